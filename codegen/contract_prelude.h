@@ -1,0 +1,104 @@
+/* The C contract between the user interface and the lighting engine library.
+ *
+ * The engine builds every reply in a QuorMessage tree and posts it to a port through the
+ * posting function the user interface hands it; the user interface copies the tree during
+ * the post, so the engine may free it as soon as the post returns. */
+#pragma once
+
+#include <stdbool.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(__GNUC__)
+#define QUOR_EXPORT __attribute__((visibility("default")))
+#else
+#define QUOR_EXPORT
+#endif
+
+typedef enum QuorMessageKind {
+    QUOR_MESSAGE_NULL = 0,
+    QUOR_MESSAGE_BOOL = 1,
+    QUOR_MESSAGE_INT32 = 2,
+    QUOR_MESSAGE_INT64 = 3,
+    QUOR_MESSAGE_DOUBLE = 4,
+    QUOR_MESSAGE_STRING = 5,
+    QUOR_MESSAGE_ARRAY = 6,
+    QUOR_MESSAGE_TYPED_DATA = 7,
+    QUOR_MESSAGE_EXTERNAL_TYPED_DATA = 8,
+} QuorMessageKind;
+
+typedef enum QuorTypedDataKind {
+    QUOR_TYPED_UINT8 = 0,
+    QUOR_TYPED_INT32 = 1,
+    QUOR_TYPED_INT64 = 2,
+    QUOR_TYPED_UINT64 = 3,
+    QUOR_TYPED_FLOAT32 = 4,
+    QUOR_TYPED_FLOAT64 = 5,
+} QuorTypedDataKind;
+
+typedef void (*QuorExternalReleaseFn)(void *peer);
+
+typedef struct QuorMessage {
+    int32_t kind; /* QuorMessageKind */
+    union {
+        bool as_bool;
+        int32_t as_int32;
+        int64_t as_int64;
+        double as_double;
+        const char *as_string; /* UTF-8, NUL-terminated */
+        struct {
+            intptr_t length;
+            struct QuorMessage **values;
+        } as_array;
+        struct {
+            int32_t kind; /* QuorTypedDataKind */
+            intptr_t length; /* elements, not bytes */
+            const uint8_t *values;
+        } as_typed_data;
+        struct {
+            int32_t kind; /* QuorTypedDataKind */
+            intptr_t length;
+            uint8_t *data;
+            void *peer;
+            QuorExternalReleaseFn release;
+        } as_external_typed_data;
+    } value;
+} QuorMessage;
+
+/* Delivers one message to a port; false when the port is closed (the message is then lost). */
+typedef bool (*QuorPostMessageFn)(int64_t port, QuorMessage *message);
+
+/* The user-interface runtime's table of native functions handed to the engine. */
+typedef struct QuorNativeApi {
+    uint32_t version;
+    QuorPostMessageFn post_message;
+} QuorNativeApi;
+
+#define QUOR_NATIVE_API_VERSION 1u
+
+typedef void (*QuorShutdownFn)(void *context);
+
+/* Runtime exports. */
+QUOR_EXPORT int32_t qbrgen_kelvora_content_hash(void);
+QUOR_EXPORT void qbrgen_kelvora_store_post_message(QuorPostMessageFn post);
+QUOR_EXPORT intptr_t qbrgen_kelvora_init_native_api(const QuorNativeApi *api);
+QUOR_EXPORT void qbrgen_kelvora_release_sync_reply(QuorMessage *reply);
+QUOR_EXPORT QuorShutdownFn qbrgen_kelvora_shutdown_callback(void);
+
+/* Test controls of the stand-in engine. Message texts are JSON: integers become 64-bit integers,
+ * numbers with a fraction or exponent doubles, {"typed": "u8|i32|i64|u64|f32|f64", "values": [...]}
+ * typed data. */
+QUOR_EXPORT void quor_test_reset(void);
+QUOR_EXPORT void quor_test_script_reply(const char *operation, const char *message_json,
+                                        int32_t times);
+QUOR_EXPORT void quor_test_hold_replies(bool hold);
+QUOR_EXPORT bool quor_test_post(int64_t port, const char *message_json);
+QUOR_EXPORT int64_t quor_test_last_sink_port(const char *operation);
+QUOR_EXPORT int64_t quor_test_sync_release_count(void);
+QUOR_EXPORT void quor_test_emit_log(const char *level, const char *logger, const char *message);
+QUOR_EXPORT void quor_test_set_content_hash(int32_t hash);
+

@@ -1,0 +1,282 @@
+"""Emits the application's engine types per module: records, unions, enumerations, wrappers."""
+
+from model import camel, upper_first
+from schema import Enum, ListOf, MapOf, Named, Opt, Pair, Prim, Record, SinkOf, UnionType
+
+CPP_PRIM = {"bool": "bool", "u8": "quint8", "u32": "quint32", "i32": "qint32", "i64": "qint64",
+            "u64": "quint64", "usize": "quint64", "f32": "double", "f64": "double",
+            "String": "QString", "DateTime": "quor::UtcTime", "unit": "void"}
+
+
+def cpp_type(texpr):
+    if isinstance(texpr, Prim):
+        return CPP_PRIM[texpr.name]
+    if isinstance(texpr, Named):
+        return texpr.name
+    if isinstance(texpr, Opt):
+        return f"std::optional<{cpp_type(texpr.inner)}>"
+    if isinstance(texpr, ListOf):
+        return f"QList<{cpp_type(texpr.inner)}>"
+    if isinstance(texpr, Pair):
+        return f"std::pair<{cpp_type(texpr.first)}, {cpp_type(texpr.second)}>"
+    if isinstance(texpr, MapOf):
+        return f"quor::OrderedMap<{cpp_type(texpr.key)}, {cpp_type(texpr.value)}>"
+    raise TypeError(texpr)
+
+
+def param_type(texpr):
+    ty = cpp_type(texpr)
+    if isinstance(texpr, Prim) and texpr.name not in ("String", "DateTime"):
+        return ty + " "
+    return f"const {ty} &"
+
+
+def getter_type(texpr):
+    return param_type(texpr)
+
+
+def result_type(o):
+    inner = cpp_type(o.result)
+    if o.kind == "async":
+        return f"QFuture<{inner}>"
+    if o.kind == "stream":
+        return f"quor::Stream<{cpp_type(sink_item(o))}>"
+    return inner
+
+
+def sink_item(o):
+    return next(a.type.item for a in o.args if isinstance(a.type, SinkOf))
+
+
+def wrapper_parts(o):
+    """(form, owner type, wrapper name) of an operation's wrapper."""
+    form, _, rest = o.wrapper.partition(":")
+    if form == "free":
+        return form, None, rest
+    owner, _, name = rest.partition(".")
+    return form, owner, name
+
+
+def wrapper_params(o):
+    """The wrapper's own parameters: not the sink, not the receiver of a method."""
+    form, _, _ = wrapper_parts(o)
+    args = [a for a in o.args if not isinstance(a.type, SinkOf)]
+    if form == "method":
+        args = args[1:]
+    return args
+
+
+def crate_api_name(o):
+    return "crateApi" + camel(o.module, upper=True) + upper_first(camel(o.function, upper=True))
+
+
+def crate_api_params(o):
+    return [a for a in o.args if not isinstance(a.type, SinkOf)]
+
+
+def field_name(name):
+    return f"m_{name}"
+
+
+class TypesEmitter:
+    def __init__(self, model):
+        self.m = model
+
+    def header(self, module):
+        m = self.m
+        out = ["#pragma once", ""]
+        for dep in m.module_deps(module):
+            out.append(f'#include "quor/api/{dep}.h"')
+        out += ['#include "quor/record_support.h"', '#include "quor/stream.h"', "",
+                "#include <QFuture>", "#include <QList>", "#include <QString>", "",
+                "#include <optional>", "#include <utility>", "#include <variant>", ""]
+        for decl in self.decls(module):
+            if isinstance(decl, Enum):
+                out += self.enum_header(decl)
+            elif isinstance(decl, Record):
+                out += self.record_header(decl.name, decl.kind, decl.fields, decl.name, module)
+            else:
+                for v in decl.variants:
+                    out += self.record_header(variant_class(decl, v), "variant", v.fields,
+                                              f"{decl.name}.{v.name}", module)
+                out += self.union_header(decl)
+        for o in m.operations:
+            if o.module == module and wrapper_parts(o)[0] == "free":
+                params = ", ".join(f"{param_type(a.type)}{camel(a.name)}"
+                                   for a in wrapper_params(o))
+                out.append(f"{result_type(o)} {wrapper_parts(o)[2]}({params});")
+        out.append("")
+        return "\n".join(out)
+
+    def source(self, module):
+        out = [f'#include "quor/api/{module}.h"', "", '#include "quor/qbr_generated.h"',
+               '#include "quor/quor_lib.h"', ""]
+        for decl in self.decls(module):
+            if isinstance(decl, Enum):
+                out += self.enum_source(decl)
+            elif isinstance(decl, Record):
+                out += self.record_source(decl.name, decl.kind, decl.fields, decl.name)
+            else:
+                for v in decl.variants:
+                    out += self.record_source(variant_class(decl, v), "variant", v.fields,
+                                              f"{decl.name}.{v.name}")
+                out += self.union_source(decl)
+        for o in self.m.operations:
+            if o.module == module:
+                out += self.wrapper_source(o)
+        return "\n".join(out)
+
+    def decls(self, module):
+        return [d for d in self.m.types.values() if d.module == module]
+
+    # ---- enumerations -------------------------------------------------------------------------
+
+    def enum_header(self, decl):
+        values = ", ".join(decl.values)
+        return [f"enum class {decl.name} : qint32 {{ {values} }};",
+                f"QLatin1StringView name({decl.name} value);",
+                f"QString toString({decl.name} value);",
+                f"inline size_t qHash({decl.name} value, size_t seed = 0) noexcept",
+                "{", "    return ::qHash(static_cast<qint32>(value), seed);", "}",
+                "template<>",
+                f"inline constexpr qint32 quor::enumCount<{decl.name}> = {len(decl.values)};",
+                ""]
+
+    def enum_source(self, decl):
+        out = [f"QLatin1StringView name({decl.name} value)", "{", "    switch (value) {"]
+        for v in decl.values:
+            out.append(f"    case {decl.name}::{v}:")
+            out.append(f'        return QLatin1StringView("{v}");')
+        out += ["    }", "    Q_UNREACHABLE();", "}", "",
+                f"QString toString({decl.name} value)", "{",
+                f'    return QLatin1StringView("{decl.name}.") + name(value);', "}", ""]
+        return out
+
+    # ---- records and variants -----------------------------------------------------------------
+
+    def record_header(self, cls, kind, fields, text_name, module):
+        out = [f"class {cls} final", "{", "public:"]
+        if kind != "plain" and fields:
+            out.append("    struct Changes")
+            out.append("    {")
+            for f in fields:
+                out.append(f"        std::optional<{cpp_type(f.type)}> {f.name};")
+            out.append("    };")
+            out.append("")
+        params = ", ".join(f"{cpp_type(f.type)} {f.name}" for f in fields)
+        explicit = "explicit " if len(fields) == 1 else ""
+        out.append(f"    {explicit}{cls}({params});")
+        for f in fields:
+            out.append(f"    {getter_type(f.type)}{f.name}() const {{ return {field_name(f.name)}; }}")
+        if kind != "plain" and fields:
+            out.append(f"    [[nodiscard]] {cls} copyWith(const Changes &changes) const;")
+        out.append(f"    bool operator==(const {cls} &other) const;")
+        out.append("    size_t hash() const;")
+        if kind != "plain":
+            out.append("    QString toString() const;")
+        for o in self.m.operations:
+            form, owner, name = wrapper_parts(o)
+            if owner == cls:
+                params = ", ".join(f"{param_type(a.type)}{camel(a.name)}"
+                                   for a in wrapper_params(o))
+                prefix = "static " if form == "static" else ""
+                suffix = " const" if form == "method" else ""
+                out.append(f"    {prefix}{result_type(o)} {name}({params}){suffix};")
+        if fields:
+            out.append("")
+            out.append("private:")
+            for f in fields:
+                out.append(f"    {cpp_type(f.type)} {field_name(f.name)};")
+        out.append("};")
+        out.append(f"inline size_t qHash(const {cls} &value, size_t seed = 0) noexcept")
+        out.append("{")
+        out.append("    return value.hash() ^ seed;")
+        out.append("}")
+        out.append("")
+        return out
+
+    def record_source(self, cls, kind, fields, text_name):
+        out = []
+        params = ", ".join(f"{cpp_type(f.type)} {f.name}" for f in fields)
+        inits = ", ".join(f"{field_name(f.name)}(std::move({f.name}))" for f in fields)
+        out.append(f"{cls}::{cls}({params})" + (f"\n    : {inits}" if fields else ""))
+        out += ["{", "}", ""]
+        if kind != "plain" and fields:
+            out.append(f"{cls} {cls}::copyWith(const Changes &changes) const")
+            out.append("{")
+            args = ",\n        ".join(f"changes.{f.name}.value_or({field_name(f.name)})"
+                                      for f in fields)
+            out.append(f"    return {cls}({args});")
+            out += ["}", ""]
+        eq = "quor::record::plainEquals" if kind == "plain" else "quor::record::valueEquals"
+        out.append(f"bool {cls}::operator==(const {cls} &other) const")
+        out.append("{")
+        if fields:
+            terms = "\n        && ".join(f"{eq}({field_name(f.name)}, other.{field_name(f.name)})"
+                                         for f in fields)
+            out.append(f"    return this == &other || ({terms});")
+        else:
+            out.append("    Q_UNUSED(other);")
+            out.append("    return true;")
+        out += ["}", ""]
+        out.append(f"size_t {cls}::hash() const")
+        out.append("{")
+        names = ", ".join(field_name(f.name) for f in fields)
+        if kind == "plain":
+            out.append(f"    return quor::record::plainHash({names});")
+        else:
+            sep = ", " if fields else ""
+            out.append(f'    return quor::record::valueHash("{text_name}"{sep}{names});')
+        out += ["}", ""]
+        if kind != "plain":
+            out.append(f"QString {cls}::toString() const")
+            out.append("{")
+            items = "".join(f', {{"{f.name}", quor::record::text({field_name(f.name)})}}'
+                            for f in fields)
+            out.append(f'    return quor::record::recordText("{text_name}", {{{items[2:]}}});')
+            out += ["}", ""]
+        return out
+
+    # ---- unions -------------------------------------------------------------------------------
+
+    def union_header(self, decl):
+        alts = ", ".join(variant_class(decl, v) for v in decl.variants)
+        return [f"class {decl.name} : public std::variant<{alts}>", "{", "public:",
+                f"    using Variants = std::variant<{alts}>;",
+                "    using Variants::Variants;",
+                "    size_t tag() const { return index(); }",
+                "    template<class T>",
+                "    bool is() const { return std::holds_alternative<T>(*this); }",
+                "    template<class T>",
+                "    const T &as() const { return std::get<T>(*this); }",
+                "    size_t hash() const;",
+                "    QString toString() const;",
+                "};",
+                f"inline size_t qHash(const {decl.name} &value, size_t seed = 0) noexcept",
+                "{", "    return value.hash() ^ seed;", "}", ""]
+
+    def union_source(self, decl):
+        return [f"size_t {decl.name}::hash() const", "{",
+                "    return std::visit([](const auto &v) { return v.hash(); }, "
+                "static_cast<const Variants &>(*this));", "}", "",
+                f"QString {decl.name}::toString() const", "{",
+                "    return std::visit([](const auto &v) { return v.toString(); }, "
+                "static_cast<const Variants &>(*this));", "}", ""]
+
+    # ---- wrappers -----------------------------------------------------------------------------
+
+    def wrapper_source(self, o):
+        form, owner, name = wrapper_parts(o)
+        params = ", ".join(f"{param_type(a.type)}{camel(a.name)}" for a in wrapper_params(o))
+        call_args = [camel(a.name) for a in crate_api_params(o)]
+        if form == "method":
+            call_args[0] = "*this"
+        qualified = f"{owner}::{name}" if owner else name
+        suffix = " const" if form == "method" else ""
+        return [f"{result_type(o)} {qualified}({params}){suffix}", "{",
+                f"    return QuorLib::instance().api().{crate_api_name(o)}({', '.join(call_args)});",
+                "}", ""]
+
+
+def variant_class(decl, v):
+    return decl.name + upper_first(v.name)

@@ -1,0 +1,410 @@
+"""Emits the application's bridge: the API interface, its implementation with the codec, and the
+lazily resolved symbol table."""
+
+from emit_app_types import (cpp_type, crate_api_name, crate_api_params, param_type, result_type,
+                            sink_item, variant_class)
+from emit_contract import ContractNames, model_field
+from model import TYPED_LIST_PRIMS, camel
+from schema import Enum, ListOf, MapOf, Named, Opt, Pair, Prim, Record, SinkOf, UnionType
+
+SCALAR_DECODERS = {"bool", "u8", "u32", "i32", "i64", "u64", "usize", "f32", "f64", "String",
+                   "DateTime", "unit"}
+ERROR_DECODERS = {"EngineException": "&quor::decodeEngineExceptionError",
+                  "EffectError": "&quor::decodeEffectErrorError"}
+
+
+class BridgeEmitter:
+    def __init__(self, model, content_hash):
+        self.m = model
+        self.n = ContractNames(model)
+        self.hash = content_hash
+        self.structs, self.boxes, self.lists = model.sent()
+        self.decoders = {}  # wire name -> texpr, in dependency order
+        self.opt_encoders = {}
+        for decl in model.types.values():
+            self.need_decoder(Named(decl.name))
+        for o in model.operations:
+            self.need_decoder(o.result)
+            if o.kind == "stream":
+                self.need_decoder(sink_item(o))
+            for a in o.args:
+                self.need_encoder(a.type)
+        for s in self.structs:
+            fields = [s.first, s.second] if isinstance(s, Pair) else \
+                [f.type for f in self.m.fields_of(self.m.decl(s))]
+            for ty in fields:
+                self.need_encoder(ty)
+
+    # ---- what is needed -----------------------------------------------------------------------
+
+    def need_decoder(self, texpr):
+        name = self.m.wire_name(texpr)
+        if name in self.decoders:
+            return
+        if isinstance(texpr, Prim):
+            return
+        if isinstance(texpr, Named):
+            for f in self.m.fields_of(self.m.decl(texpr)):
+                self.need_decoder(f.type)
+        elif isinstance(texpr, Opt) or isinstance(texpr, ListOf):
+            self.need_decoder(texpr.inner)
+        elif isinstance(texpr, Pair):
+            self.need_decoder(texpr.first)
+            self.need_decoder(texpr.second)
+        elif isinstance(texpr, MapOf):
+            self.need_decoder(ListOf(self.m.map_entry(texpr)))
+        self.decoders[name] = texpr
+
+    def need_encoder(self, texpr):
+        if isinstance(texpr, Opt):
+            self.opt_encoders[self.m.wire_name(texpr)] = texpr
+            self.need_encoder(texpr.inner)
+        elif isinstance(texpr, ListOf):
+            self.need_encoder(texpr.inner)
+
+    # ---- expressions --------------------------------------------------------------------------
+
+    def decode_fn(self, texpr):
+        return f"quor::pco_decode_{self.m.wire_name(texpr)}"
+
+    def scalar_to_wire(self, texpr, expr, wire_prim=None, as_arg=False):
+        """Expression converting an application scalar to its C form."""
+        m = self.m
+        if m.is_enum(texpr):
+            return f"cst_encode_{m.wire_name(texpr)}({expr})"
+        prim = wire_prim or texpr.name
+        if prim == "f32":
+            return f"cst_encode_f_32({expr})"
+        if prim == "u64":
+            return f"cst_encode_u_64({expr})" if as_arg else expr
+        if prim == "DateTime":
+            return f"cst_encode_Chrono_Utc({expr})"
+        return expr
+
+    def encode_expr(self, texpr, expr, as_arg=False):
+        """Expression producing the C value of a pointer-like or scalar value."""
+        m = self.m
+        if isinstance(texpr, SinkOf):
+            return f"cst_encode_{m.wire_name(texpr)}({expr})"
+        if isinstance(texpr, Prim) and texpr.name == "String":
+            return f"cst_encode_String({expr})"
+        if m.is_scalar(texpr):
+            return self.scalar_to_wire(texpr, expr, as_arg=as_arg)
+        if m.is_composite(texpr):
+            return f"cst_encode_box_autoadd_{m.wire_name(texpr)}({expr})"
+        if isinstance(texpr, (Opt, ListOf)):
+            return f"cst_encode_{m.wire_name(texpr)}({expr})"
+        if isinstance(texpr, MapOf):
+            return f"cst_encode_{m.wire_name(ListOf(m.map_entry(texpr)))}({expr}.entries())"
+        raise TypeError(texpr)
+
+    def fill_stmt(self, texpr, expr, target, wire_prim=None):
+        """Statement storing a value into a structure member."""
+        m = self.m
+        if m.is_composite(texpr) or isinstance(texpr, Pair):
+            return f"cst_api_fill_to_wire_{m.wire_name(texpr)}({expr}, {target});"
+        if wire_prim or m.is_scalar(texpr):
+            return f"{target} = {self.scalar_to_wire(texpr, expr, wire_prim)};"
+        return f"{target} = {self.encode_expr(texpr, expr)};"
+
+    # ---- header -------------------------------------------------------------------------------
+
+    def header(self):
+        m = self.m
+        out = ["#pragma once", ""]
+        out += [f'#include "quor/api/{mod}.h"' for mod in m.modules]
+        out += ['#include "quor/call_handler.h"', '#include "quor/primitive_codec.h"',
+                '#include "quor/wire_value.h"', '#include "quor_contract.h"', "",
+                "#include <QFuture>", "", "class QuorLibWire;", "",
+                "// Generated together with the engine; both sides must agree on it.",
+                f"inline constexpr qint32 kQuorContentHash = {self.hash};", "",
+                "class QuorLibApi", "{", "public:", "    virtual ~QuorLibApi() = default;"]
+        for o in m.operations:
+            out.append(f"    virtual {self.api_signature(o)} = 0;")
+        out += ["};", "", "namespace quor {", ""]
+        for name, texpr in self.decoders.items():
+            out.append(f"{cpp_type(texpr)} pco_decode_{name}(const WireValue &raw);")
+        out += ["", "} // namespace quor", ""]
+        out += ["// Encoders that fill engine-allocated argument storage.",
+                "class QuorLibApiImplPlatform", "{", "public:",
+                "    explicit QuorLibApiImplPlatform(QuorLibWire &wire) : m_wire(wire) {}", ""]
+        out += ["    " + line for line in self.encoder_declarations()]
+        out += ["", "protected:", "    QuorLibWire &m_wire;", "};", "",
+                "class QuorLibApiImpl final : public QuorLibApiImplPlatform, public QuorLibApi",
+                "{", "public:",
+                "    QuorLibApiImpl(quor::QuorCallHandler &handler, QuorLibWire &wire);", ""]
+        for o in m.operations:
+            out.append(f"    {self.api_signature(o)} override;")
+        out += ["", "private:", "    quor::QuorCallHandler &m_handler;", "};", ""]
+        return "\n".join(out)
+
+    def api_signature(self, o):
+        params = ", ".join(f"{param_type(a.type)}{camel(a.name)}" for a in crate_api_params(o))
+        return f"{result_type(o)} {crate_api_name(o)}({params})"
+
+    def encoder_declarations(self):
+        m, n = self.m, self.n
+        out = ["wire_cst_list_prim_u_8_strict *cst_encode_String(const QString &raw);",
+               "wire_cst_list_prim_u_8_strict *cst_encode_list_prim_u_8_strict(const QByteArray &raw);",
+               "static float cst_encode_f_32(double raw) { return static_cast<float>(raw); }",
+               "static int64_t cst_encode_u_64(quint64 raw) { return static_cast<int64_t>(raw); }",
+               "static int64_t cst_encode_Chrono_Utc(quor::UtcTime raw)",
+               "{", "    return raw.time_since_epoch().count();", "}"]
+        for decl in m.types.values():
+            if isinstance(decl, Enum):
+                out.append(f"static int32_t cst_encode_{decl.wire}({decl.name} raw) "
+                           "{ return static_cast<int32_t>(raw); }")
+        for s in self.structs:
+            out.append(f"void cst_api_fill_to_wire_{m.wire_name(s)}({param_type(s)}apiObj, "
+                       f"{n.struct(s)} &wireObj);")
+        for b in self.boxes:
+            if m.is_composite(b):
+                out.append(f"{n.struct(b)} *cst_encode_box_autoadd_{m.wire_name(b)}"
+                           f"({param_type(b)}raw);")
+            else:
+                ctype = n.field_ctype(b)
+                out.append(f"{ctype} *cst_encode_box_autoadd_{m.wire_name(b)}({param_type(b)}raw);")
+        for lst in self.lists:
+            if self.m.wire_name(lst) == "list_prim_u_8_strict":
+                continue
+            out.append(f"{n.struct(lst)} *cst_encode_{m.wire_name(lst)}"
+                       f"({self.list_param(lst)}raw);")
+        for name, texpr in self.opt_encoders.items():
+            out.append(f"{n.field_ctype(texpr)} cst_encode_{name}({param_type(texpr)}raw);")
+        sinks = {m.wire_name(a.type): a.type for o in m.operations for a in o.args
+                 if isinstance(a.type, SinkOf)}
+        for name, texpr in sinks.items():
+            out.append(f"wire_cst_list_prim_u_8_strict *cst_encode_{name}"
+                       f"(quor::StreamSink<{cpp_type(texpr.item)}> &sink);")
+        return out
+
+    def list_param(self, lst):
+        if isinstance(lst.inner, Pair):
+            return f"const QList<{cpp_type(lst.inner)}> &"
+        return param_type(lst)
+
+    # ---- source -------------------------------------------------------------------------------
+
+    def source(self):
+        out = ['#include "quor/qbr_generated.h"', "", '#include "quor/qbr_generated_io.h"', "",
+               "namespace quor {", ""]
+        for name, texpr in self.decoders.items():
+            out += self.decoder_source(name, texpr)
+        out += ["} // namespace quor", ""]
+        out += self.encoder_sources()
+        out += ["QuorLibApiImpl::QuorLibApiImpl(quor::QuorCallHandler &handler, QuorLibWire &wire)",
+                "    : QuorLibApiImplPlatform(wire), m_handler(handler)", "{", "}", ""]
+        for o in self.m.operations:
+            out += self.crate_api_source(o)
+        return "\n".join(out)
+
+    def decoder_source(self, name, texpr):
+        m = self.m
+        ty = cpp_type(texpr)
+        head = [f"{ty} pco_decode_{name}(const WireValue &raw)", "{"]
+        if isinstance(texpr, Opt):
+            body = [f"    return decodeOptional(raw, &{self.decode_fn(texpr.inner)});"]
+        elif isinstance(texpr, ListOf):
+            elem = texpr.inner
+            if isinstance(elem, Prim) and elem.name in TYPED_LIST_PRIMS:
+                body = [f"    return decodeTypedList<{cpp_type(elem)}>(raw, "
+                        f"&{self.decode_fn(elem)});"]
+            else:
+                body = [f"    return decodeList(raw, &{self.decode_fn(elem)});"]
+        elif isinstance(texpr, Pair):
+            body = ["    const auto &items = recordItems(raw, 2);",
+                    f"    return {{{self.decode_fn(texpr.first)}(items[0]), "
+                    f"{self.decode_fn(texpr.second)}(items[1])}};"]
+        elif isinstance(texpr, MapOf):
+            entries = self.decode_fn(ListOf(m.map_entry(texpr)))
+            body = [f"    return {ty}::fromEntries({entries}(raw));"]
+        else:
+            decl = m.decl(texpr)
+            if isinstance(decl, Enum):
+                body = [f"    return decodeEnum<{decl.name}>(raw);"]
+            elif isinstance(decl, Record):
+                args = ", ".join(f"{self.decode_fn(f.type)}(items[{i}])"
+                                 for i, f in enumerate(decl.fields))
+                body = [f"    const auto &items = recordItems(raw, {len(decl.fields)});"]
+                if not decl.fields:
+                    body.append("    Q_UNUSED(items);")
+                body.append(f"    return {decl.name}({args});")
+            else:
+                body = ["    const auto &items = unionItems(raw);", "    switch (unionTag(items)) {"]
+                for tag, v in enumerate(decl.variants):
+                    args = ", ".join(f"{self.decode_fn(f.type)}(unionField(items, {i + 1}))"
+                                     for i, f in enumerate(v.fields))
+                    body.append(f"    case {tag}:")
+                    body.append(f"        return {variant_class(decl, v)}({args});")
+                body += ["    default:", "        throw unreachable();", "    }"]
+        return head + body + ["}", ""]
+
+    def encoder_sources(self):
+        m, n = self.m, self.n
+        out = []
+        for s in self.structs:
+            out.append(f"void QuorLibApiImplPlatform::cst_api_fill_to_wire_{m.wire_name(s)}"
+                       f"({param_type(s)}apiObj, {n.struct(s)} &wireObj)")
+            out.append("{")
+            if isinstance(s, Pair):
+                out.append("    " + self.fill_stmt(s.first, "apiObj.first", "wireObj.field0"))
+                out.append("    " + self.fill_stmt(s.second, "apiObj.second", "wireObj.field1"))
+            else:
+                decl = m.decl(s)
+                if isinstance(decl, Record):
+                    for f in decl.fields:
+                        out.append("    " + self.fill_stmt(f.type, f"apiObj.{f.name}()",
+                                                           f"wireObj.{model_field(f.name)}", f.wire))
+                else:
+                    out += self.union_fill(decl)
+            out += ["}", ""]
+        for b in self.boxes:
+            name = m.wire_name(b)
+            alloc = f"m_wire.cst_new_box_autoadd_{name}"
+            if m.is_composite(b):
+                out += [f"{n.struct(b)} *QuorLibApiImplPlatform::cst_encode_box_autoadd_{name}"
+                        f"({param_type(b)}raw)", "{",
+                        f'    auto *ptr = quor::checkedAllocation({alloc}(), "box_autoadd_{name}");',
+                        f"    cst_api_fill_to_wire_{name}(raw, *ptr);", "    return ptr;", "}", ""]
+            else:
+                ctype = n.field_ctype(b)
+                out += [f"{ctype} *QuorLibApiImplPlatform::cst_encode_box_autoadd_{name}"
+                        f"({param_type(b)}raw)", "{",
+                        f"    return quor::checkedAllocation({alloc}("
+                        f"{self.scalar_to_wire(b, 'raw')}), \"box_autoadd_{name}\");", "}", ""]
+        for lst in self.lists:
+            name = m.wire_name(lst)
+            if name == "list_prim_u_8_strict":
+                continue
+            out += [f"{n.struct(lst)} *QuorLibApiImplPlatform::cst_encode_{name}"
+                    f"({self.list_param(lst)}raw)", "{",
+                    f"    auto *ans = quor::checkedAllocation(m_wire.cst_new_{name}("
+                    f"quor::wireLength(raw.size())), \"{name}\");",
+                    "    for (qsizetype i = 0; i < raw.size(); ++i) {",
+                    "        " + self.fill_stmt(lst.inner, "raw[i]", "ans->ptr[i]"),
+                    "    }", "    return ans;", "}", ""]
+        for name, texpr in self.opt_encoders.items():
+            inner = texpr.inner
+            if isinstance(inner, Prim) and inner.name == "String":
+                value = "cst_encode_String(*raw)"
+            elif m.is_scalar(inner) or m.is_composite(inner):
+                value = f"cst_encode_box_autoadd_{m.wire_name(inner)}(*raw)"
+            else:
+                value = self.encode_expr(inner, "*raw")
+            out += [f"{n.field_ctype(texpr)} QuorLibApiImplPlatform::cst_encode_{name}"
+                    f"({param_type(texpr)}raw)", "{",
+                    f"    return raw ? {value} : nullptr;", "}", ""]
+        sinks = {m.wire_name(a.type): a.type for o in m.operations for a in o.args
+                 if isinstance(a.type, SinkOf)}
+        for name, texpr in sinks.items():
+            out += [f"wire_cst_list_prim_u_8_strict *QuorLibApiImplPlatform::cst_encode_{name}"
+                    f"(quor::StreamSink<{cpp_type(texpr.item)}> &sink)", "{",
+                    "    return cst_encode_String(QString::number(sink.setupAndGetPort()));",
+                    "}", ""]
+        out += ["wire_cst_list_prim_u_8_strict *QuorLibApiImplPlatform::cst_encode_String"
+                "(const QString &raw)", "{", "    return cst_encode_list_prim_u_8_strict(raw.toUtf8());",
+                "}", "",
+                "wire_cst_list_prim_u_8_strict *QuorLibApiImplPlatform::"
+                "cst_encode_list_prim_u_8_strict(const QByteArray &raw)", "{",
+                "    auto *ans = quor::checkedAllocation(m_wire.cst_new_list_prim_u_8_strict("
+                "quor::wireLength(raw.size())), \"list_prim_u_8_strict\");",
+                "    std::copy(raw.cbegin(), raw.cend(), ans->ptr);", "    return ans;", "}", ""]
+        return out
+
+    def union_fill(self, decl):
+        out = ["    wireObj.tag = static_cast<int32_t>(apiObj.tag());"]
+        for v in decl.variants:
+            if not v.fields:
+                continue
+            cls = variant_class(decl, v)
+            out.append(f"    if (const auto *variant = std::get_if<{cls}>(&apiObj)) {{")
+            for f in v.fields:
+                target = f"wireObj.kind.{v.name}.{model_field(f.name)}"
+                out.append("        " + self.fill_stmt(f.type, f"variant->{f.name}()", target, f.wire))
+            out.append("    }")
+        return out
+
+    def crate_api_source(self, o):
+        m, n = self.m, self.n
+        error = ERROR_DECODERS[o.error] if o.error else "nullptr"
+        params = ", ".join(f"{param_type(a.type)}{camel(a.name)}" for a in crate_api_params(o))
+        head = [f"{result_type(o)} QuorLibApiImpl::{crate_api_name(o)}({params})", "{"]
+        encodes = []
+        call_args = [] if o.kind == "sync" else ["port_"]
+        for i, a in enumerate(o.args):
+            expr = "sink" if isinstance(a.type, SinkOf) else camel(a.name)
+            encodes.append(f"auto arg{i} = {self.encode_expr(a.type, expr, as_arg=True)};")
+            call_args.append(f"arg{i}")
+        call = f"m_wire.{n.export(o).removeprefix('qbrgen_kelvora_')}({', '.join(call_args)})"
+        if o.kind == "stream":
+            item = sink_item(o)
+            body = [f"    quor::StreamSink<{cpp_type(item)}> sink({{&{self.decode_fn(item)}, "
+                    f"&quor::decodeEngineExceptionError}}, \"{m.wire_name(item)}\");",
+                    "    m_handler.executeStream(\"" + o.symbol + "\", [&](qint64 port_) {"]
+            body += ["        " + e for e in encodes] + [f"        {call};", "    });",
+                                                           "    return sink.stream();"]
+        elif o.kind == "async":
+            ty = cpp_type(o.result)
+            body = [f"    return m_handler.executeAsync<{ty}>({{&{self.decode_fn(o.result)}, {error}}},",
+                    "                                     [&](qint64 port_) {"]
+            body += ["        " + e for e in encodes] + [f"        {call};", "    });"]
+        else:
+            ty = cpp_type(o.result)
+            body = [f"    return m_handler.executeSync<{ty}>({{&{self.decode_fn(o.result)}, {error}}},",
+                    "                                    [&]() -> QuorMessage * {"]
+            body += ["        " + e for e in encodes] + [f"        return {call};", "    });"]
+        return head + body + ["}", ""]
+
+    # ---- symbol table -------------------------------------------------------------------------
+
+    def symbols(self):
+        """(method name, export name, C signature pieces) for every export the table covers."""
+        m, n = self.m, self.n
+        rows = []
+        for o in m.operations:
+            params = ([("int64_t", "port_")] if o.kind != "sync" else []) + \
+                [(n.arg_ctype(a.type), camel(a.name)) for a in o.args]
+            ret = "QuorMessage *" if o.kind == "sync" else "void"
+            rows.append((n.export(o), ret, params))
+        for b in self.boxes:
+            if m.is_composite(b):
+                rows.append((n.box_alloc(b), f"{n.struct(b)} *", []))
+            else:
+                ctype = n.field_ctype(b)
+                rows.append((n.box_alloc(b), f"{ctype} *", [(ctype, "value")]))
+        for lst in self.lists:
+            rows.append((n.list_alloc(lst), f"{n.struct(lst)} *", [("int32_t", "len")]))
+        return rows
+
+    def io_header(self):
+        out = ["#pragma once", "", '#include "quor/external_library.h"', '#include "quor_contract.h"',
+               "", "#include <array>", "",
+               "// The engine's exports, each looked up on its first call and kept.",
+               "class QuorLibWire final", "{", "public:",
+               "    static QuorLibWire fromExternalLibrary(const quor::ExternalLibrary &library);", ""]
+        rows = self.symbols()
+        for export, ret, params in rows:
+            plist = ", ".join(f"{c} {p}" for c, p in params)
+            out.append(f"    {ret} {export.removeprefix('qbrgen_kelvora_')}({plist});")
+        out += ["", "private:", "    explicit QuorLibWire(const quor::ExternalLibrary &library);",
+                "    void *lookup(std::size_t index, const char *name);", "",
+                "    const quor::ExternalLibrary *m_library;",
+                f"    std::array<void *, {len(rows)}> m_entries{{}};", "};", ""]
+        return "\n".join(out)
+
+    def io_source(self):
+        out = ['#include "quor/qbr_generated_io.h"', "",
+               "QuorLibWire::QuorLibWire(const quor::ExternalLibrary &library) : m_library(&library)",
+               "{", "}", "",
+               "QuorLibWire QuorLibWire::fromExternalLibrary(const quor::ExternalLibrary &library)",
+               "{", "    return QuorLibWire(library);", "}", "",
+               "void *QuorLibWire::lookup(std::size_t index, const char *name)", "{",
+               "    if (!m_entries[index])", "        m_entries[index] = m_library->lookup(name);",
+               "    return m_entries[index];", "}", ""]
+        for i, (export, ret, params) in enumerate(self.symbols()):
+            plist = ", ".join(f"{c} {p}" for c, p in params)
+            names = ", ".join(p for _, p in params)
+            out += [f"{ret} QuorLibWire::{export.removeprefix('qbrgen_kelvora_')}({plist})", "{",
+                    f"    auto fn = reinterpret_cast<decltype(&::{export})>(lookup({i}, \"{export}\"));",
+                    f"    return fn({names});", "}", ""]
+        return "\n".join(out)

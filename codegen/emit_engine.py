@@ -1,0 +1,382 @@
+"""Emits the stand-in engine's mirror: types, codec, allocators, operation handler declarations
+and the operation exports."""
+
+from emit_app_types import sink_item, variant_class
+from emit_contract import ContractNames, model_field
+from model import C_SCALAR, TYPED_LIST_PRIMS, camel
+from schema import Enum, ListOf, MapOf, Named, Opt, Pair, Prim, Record, SinkOf, UnionType
+
+ENGINE_PRIM = {"bool": "bool", "u8": "std::uint8_t", "u32": "std::uint32_t",
+               "i32": "std::int32_t", "i64": "std::int64_t", "u64": "std::uint64_t",
+               "usize": "std::uint64_t", "f32": "float", "f64": "double", "String": "std::string",
+               "DateTime": "std::int64_t", "unit": "void"}
+
+
+def etype(texpr):
+    if isinstance(texpr, Prim):
+        return ENGINE_PRIM[texpr.name]
+    if isinstance(texpr, Named):
+        return texpr.name
+    if isinstance(texpr, Opt):
+        return f"std::optional<{etype(texpr.inner)}>"
+    if isinstance(texpr, ListOf):
+        return f"std::vector<{etype(texpr.inner)}>"
+    if isinstance(texpr, Pair):
+        return f"std::pair<{etype(texpr.first)}, {etype(texpr.second)}>"
+    if isinstance(texpr, MapOf):
+        return f"std::vector<std::pair<{etype(texpr.key)}, {etype(texpr.value)}>>"
+    if isinstance(texpr, SinkOf):
+        return f"Sink<{etype(texpr.item)}>"
+    raise TypeError(texpr)
+
+
+class EngineEmitter:
+    def __init__(self, model, content_hash):
+        self.m = model
+        self.n = ContractNames(model)
+        self.hash = content_hash
+        self.structs, self.boxes, self.lists = model.sent()
+
+    # ---- types --------------------------------------------------------------------------------
+
+    def types_header(self):
+        out = ["#pragma once", "", "#include <cstdint>", "#include <optional>", "#include <string>",
+               "#include <utility>", "#include <variant>", "#include <vector>", "",
+               "namespace quor::engine {", ""]
+        for decl in self.ordered_decls():
+            if isinstance(decl, Enum):
+                out.append(f"enum class {decl.name} : std::int32_t {{ {', '.join(decl.values)} }};")
+            elif isinstance(decl, Record):
+                out += self.struct_decl(decl.name, decl.fields)
+            else:
+                for v in decl.variants:
+                    out += self.struct_decl(variant_class(decl, v), v.fields)
+                alts = ", ".join(variant_class(decl, v) for v in decl.variants)
+                out.append(f"using {decl.name} = std::variant<{alts}>;")
+            out.append("")
+        out += ["} // namespace quor::engine", ""]
+        return "\n".join(out)
+
+    def struct_decl(self, name, fields):
+        out = [f"struct {name}", "{"]
+        for f in fields:
+            out.append(f"    {etype(f.type)} {f.name};")
+        out.append("    bool operator==(const " + name + " &) const = default;")
+        out.append("};")
+        return out
+
+    def ordered_decls(self):
+        done, order = set(), []
+
+        def visit(decl):
+            if decl.name in done:
+                return
+            done.add(decl.name)
+            for f in self.m.fields_of(decl):
+                for named in named_in(f.type):
+                    visit(self.m.types[named])
+            order.append(decl)
+
+        for decl in self.m.types.values():
+            visit(decl)
+        return order
+
+    # ---- codec --------------------------------------------------------------------------------
+
+    def codec_header(self):
+        out = ["#pragma once", "", '#include "engine_types.h"', '#include "runtime/value.h"', "",
+               "namespace quor::engine {", ""]
+        for decl in self.m.types.values():
+            out.append(f"Value toValue(const {decl.name} &value);")
+        out += ["", "template<class T>", "Value toAnyValue(const T &value)", "{",
+                "    if constexpr (std::is_same_v<T, std::string> || std::is_arithmetic_v<T>) {",
+                "        return Value(value);",
+                "    } else if constexpr (requires { value.has_value(); }) {",
+                "        return value ? toAnyValue(*value) : Value();",
+                "    } else if constexpr (requires { value.first; value.second; }) {",
+                "        return Value::list({toAnyValue(value.first), toAnyValue(value.second)});",
+                "    } else if constexpr (requires { value.size(); value.begin(); }) {",
+                "        using Elem = typename T::value_type;",
+                "        // Numeric lists of these element types travel as typed data.",
+                "        if constexpr (std::is_same_v<Elem, std::int32_t> || std::is_same_v<Elem, float>",
+                "                      || std::is_same_v<Elem, std::uint64_t>) {",
+                "            return Value(value);",
+                "        } else {",
+                "            Value::List items;",
+                "            items.reserve(value.size());",
+                "            for (const auto &item : value)",
+                "                items.push_back(toAnyValue(item));",
+                "            return Value::list(std::move(items));",
+                "        }",
+                "    } else {",
+                "        return toValue(value);",
+                "    }",
+                "}", "", "} // namespace quor::engine", ""]
+        return "\n".join(out)
+
+    def codec_source(self):
+        m, n = self.m, self.n
+        out = ['#include "engine_codec.h"', "", "namespace quor::engine {", ""]
+        for decl in self.m.types.values():
+            out.append(f"Value toValue(const {decl.name} &value)")
+            out.append("{")
+            if isinstance(decl, Enum):
+                out.append("    return Value(static_cast<std::int64_t>(value));")
+            elif isinstance(decl, Record):
+                items = ", ".join(f"toAnyValue(value.{f.name})" for f in decl.fields)
+                out.append(f"    return Value::list({{{items}}});")
+            else:
+                out.append("    switch (value.index()) {")
+                for tag, v in enumerate(decl.variants):
+                    cls = variant_class(decl, v)
+                    items = "".join(f", toAnyValue(std::get<{cls}>(value).{f.name})" for f in v.fields)
+                    out.append(f"    case {tag}:")
+                    out.append(f"        return Value::list({{Value(std::int64_t{{{tag}}}){items}}});")
+                out += ["    }", "    return Value();"]
+            out += ["}", ""]
+        out += ["} // namespace quor::engine", ""]
+        return "\n".join(out)
+
+    # ---- wire side: decoding arguments, freeing them, allocating them ---------------------------
+
+    def wire_header(self):
+        m, n = self.m, self.n
+        out = ["#pragma once", "", '#include "engine_types.h"', '#include "quor_contract.h"', "",
+               "namespace quor::engine {", "",
+               "std::string fromWireText(const wire_cst_list_prim_u_8_strict *text);",
+               "void freeWireText(wire_cst_list_prim_u_8_strict *text);"]
+        for s in self.structs:
+            out.append(f"{etype(s)} fromWire(const {n.struct(s)} &wire);")
+            out.append(f"void freeWireFields({n.struct(s)} &wire);")
+        for lst in self.lists:
+            if m.wire_name(lst) == "list_prim_u_8_strict":
+                continue
+            out.append(f"{etype(lst)} fromWire(const {n.struct(lst)} *wire);")
+            out.append(f"void freeWire({n.struct(lst)} *wire);")
+        out += ["", "} // namespace quor::engine", ""]
+        return "\n".join(out)
+
+    def decode_expr(self, texpr, expr, wire_prim=None):
+        """Engine value from a structure member or export argument."""
+        m = self.m
+        if isinstance(texpr, Prim):
+            if texpr.name == "String":
+                return f"fromWireText({expr})"
+            if texpr.name == "u64":
+                return f"static_cast<std::uint64_t>({expr})"
+            if wire_prim:
+                return f"static_cast<{etype(texpr)}>({expr})"
+            return expr
+        if m.is_enum(texpr):
+            return f"static_cast<{texpr.name}>({expr})"
+        if m.is_composite(texpr) or isinstance(texpr, Pair):
+            return f"fromWire({expr})"
+        if isinstance(texpr, Opt):
+            inner = texpr.inner
+            if isinstance(inner, Prim) and inner.name == "String":
+                return (f"({expr} ? std::optional<std::string>(fromWireText({expr})) "
+                        f": std::nullopt)")
+            deref = f"*{expr}"
+            return (f"({expr} ? std::optional<{etype(inner)}>({self.decode_expr(inner, deref)}) "
+                    f": std::nullopt)")
+        if isinstance(texpr, ListOf):
+            return f"fromWire({expr})"
+        if isinstance(texpr, MapOf):
+            return f"fromWire({expr})"
+        raise TypeError(texpr)
+
+    def free_stmts(self, texpr, expr, owned_box=False):
+        """Statements that free what a member or argument points to."""
+        m = self.m
+        if isinstance(texpr, Prim):
+            return [f"freeWireText({expr});"] if texpr.name == "String" else []
+        if m.is_enum(texpr):
+            return []
+        if m.is_composite(texpr) or isinstance(texpr, Pair):
+            if owned_box:
+                return [f"if ({expr}) {{", f"    freeWireFields(*{expr});", f"    std::free({expr});",
+                        "}"]
+            return [f"freeWireFields({expr});"]
+        if isinstance(texpr, Opt):
+            inner = texpr.inner
+            if isinstance(inner, Prim) and inner.name == "String":
+                return [f"freeWireText({expr});"]
+            if m.is_composite(inner):
+                return self.free_stmts(inner, expr, owned_box=True)
+            if isinstance(inner, (ListOf, MapOf)):
+                return self.free_stmts(inner, expr)
+            return [f"std::free({expr});"]
+        if isinstance(texpr, (ListOf, MapOf)):
+            return [f"freeWire({expr});"]
+        raise TypeError(texpr)
+
+    def wire_source(self):
+        m, n = self.m, self.n
+        out = ['#include "engine_wire.h"', "", "#include <cstdlib>", "#include <cstring>", "",
+               "namespace quor::engine {", "",
+               "std::string fromWireText(const wire_cst_list_prim_u_8_strict *text)", "{",
+               "    if (!text || !text->ptr || text->len <= 0)", "        return {};",
+               "    return std::string(reinterpret_cast<const char *>(text->ptr), "
+               "static_cast<std::size_t>(text->len));", "}", "",
+               "void freeWireText(wire_cst_list_prim_u_8_strict *text)", "{",
+               "    if (!text)", "        return;", "    std::free(text->ptr);",
+               "    std::free(text);", "}", ""]
+        for s in self.structs:
+            out += self.struct_wire_source(s)
+        for lst in self.lists:
+            if m.wire_name(lst) == "list_prim_u_8_strict":
+                continue
+            out += [f"{etype(lst)} fromWire(const {n.struct(lst)} *wire)", "{",
+                    f"    {etype(lst)} result;", "    if (!wire || !wire->ptr)", "        return result;",
+                    "    result.reserve(static_cast<std::size_t>(std::max(wire->len, 0)));",
+                    "    for (int32_t i = 0; i < wire->len; ++i)",
+                    f"        result.push_back({self.decode_expr(lst.inner, 'wire->ptr[i]')});",
+                    "    return result;", "}", "",
+                    f"void freeWire({n.struct(lst)} *wire)", "{", "    if (!wire)", "        return;"]
+            elem_free = self.free_stmts(lst.inner, "wire->ptr[i]")
+            if elem_free:
+                out.append("    for (int32_t i = 0; wire->ptr && i < wire->len; ++i) {")
+                out += ["        " + s for s in elem_free]
+                out.append("    }")
+            out += ["    std::free(wire->ptr);", "    std::free(wire);", "}", ""]
+        out += ["} // namespace quor::engine", "", "using namespace quor::engine;", ""]
+        out += self.allocators()
+        return "\n".join(out)
+
+    def struct_wire_source(self, s):
+        m, n = self.m, self.n
+        out = [f"{etype(s)} fromWire(const {n.struct(s)} &wire)", "{"]
+        frees = []
+        if isinstance(s, Pair):
+            out.append(f"    return {{{self.decode_expr(s.first, 'wire.field0')}, "
+                       f"{self.decode_expr(s.second, 'wire.field1')}}};")
+            frees = self.free_stmts(s.first, "wire.field0") + self.free_stmts(s.second, "wire.field1")
+        else:
+            decl = m.decl(s)
+            if isinstance(decl, Record):
+                items = ", ".join(self.decode_expr(f.type, f"wire.{model_field(f.name)}", f.wire)
+                                  for f in decl.fields)
+                out.append(f"    return {decl.name}{{{items}}};")
+                for f in decl.fields:
+                    frees += self.free_stmts(f.type, f"wire.{model_field(f.name)}")
+            else:
+                out.append("    switch (wire.tag) {")
+                for tag, v in enumerate(decl.variants):
+                    items = ", ".join(
+                        self.decode_expr(f.type, f"wire.kind.{v.name}.{model_field(f.name)}", f.wire)
+                        for f in v.fields)
+                    out.append(f"    case {tag}:")
+                    out.append(f"        return {variant_class(decl, v)}{{{items}}};")
+                out += ["    default:",
+                        f'        throw std::invalid_argument("unknown {decl.name} tag");', "    }"]
+                frees = ["switch (wire.tag) {"]
+                for tag, v in enumerate(decl.variants):
+                    stmts = [st for f in v.fields for st in
+                             self.free_stmts(f.type, f"wire.kind.{v.name}.{model_field(f.name)}")]
+                    if stmts:
+                        frees.append(f"case {tag}:")
+                        frees += ["    " + st for st in stmts]
+                        frees.append("    break;")
+                frees += ["default:", "    break;", "}"]
+        out += ["}", "", f"void freeWireFields({n.struct(s)} &wire)", "{"]
+        out += ["    " + st for st in frees] if frees else ["    (void)wire;"]
+        out += ["}", ""]
+        return out
+
+    def allocators(self):
+        m, n = self.m, self.n
+        out = ['extern "C" {', ""]
+        for b in self.boxes:
+            if m.is_composite(b):
+                out += [f"{n.box_alloc_signature(b)}", "{",
+                        f"    return static_cast<{n.struct(b)} *>(std::calloc(1, sizeof({n.struct(b)})));",
+                        "}", ""]
+            else:
+                ctype = "int32_t" if m.is_enum(b) else C_SCALAR[b.name]
+                out += [f"{n.box_alloc_signature(b)}", "{",
+                        f"    auto *box = static_cast<{ctype} *>(std::malloc(sizeof({ctype})));",
+                        "    if (box)", "        *box = value;", "    return box;", "}", ""]
+        for lst in self.lists:
+            s = n.struct(lst)
+            elem = n.list_elem_ctype(lst.inner)
+            out += [f"{s} *{n.list_alloc(lst)}(int32_t len)", "{",
+                    f"    auto *list = static_cast<{s} *>(std::calloc(1, sizeof({s})));",
+                    "    if (!list)", "        return nullptr;",
+                    "    list->len = len > 0 ? len : 0;",
+                    f"    list->ptr = static_cast<{elem} *>(std::calloc("
+                    f"static_cast<std::size_t>(list->len) + 1, sizeof({elem})));",
+                    "    if (!list->ptr) {", "        std::free(list);", "        return nullptr;", "    }",
+                    "    return list;", "}", ""]
+        out += ['} // extern "C"', ""]
+        return out
+
+    # ---- operations ---------------------------------------------------------------------------
+
+    def ops_header(self):
+        out = ["#pragma once", "", '#include "engine_types.h"', '#include "runtime/sink.h"', "",
+               "#include <string>", ""]
+        for module in self.m.modules:
+            ops = [o for o in self.m.operations if o.module == module]
+            if not ops:
+                continue
+            out.append(f"namespace quor::engine::{module} {{")
+            for o in ops:
+                out.append(f"{self.handler_signature(o)};")
+            out += [f"}} // namespace quor::engine::{module}", ""]
+        return "\n".join(out)
+
+    def handler_signature(self, o):
+        params = ", ".join(f"{etype(a.type)} {camel(a.name)}" for a in o.args)
+        return f"{etype(o.result)} {camel(o.function)}({params})"
+
+    def exports_source(self):
+        m, n = self.m, self.n
+        out = ['#include "engine_codec.h"', '#include "engine_ops.h"', '#include "engine_wire.h"',
+               '#include "runtime/dispatch.h"', '#include "runtime/runtime_state.h"', "",
+               "#include <cstdlib>", "", "using namespace quor::engine;", "", 'extern "C" {', "",
+               "int32_t qbrgen_kelvora_content_hash(void)", "{",
+               f"    return contentHashOverride().value_or({self.hash});", "}", ""]
+        for o in m.operations:
+            out += [n.export_signature(o), "{"]
+            decls, frees, call_args = [], [], []
+            for a in o.args:
+                name = camel(a.name)
+                if isinstance(a.type, SinkOf):
+                    item = etype(a.type.item)
+                    decls.append(f"Sink<{item}> {name}_(\"{o.symbol}\", parseSinkPort("
+                                 f"fromWireText({name})), "
+                                 f"static_cast<Value (*)(const {item} &)>(&toValue));")
+                    frees.append(f"freeWireText({name});")
+                elif m.is_composite(a.type):
+                    decls.append(f"auto {name}_ = {self.decode_expr(a.type, '*' + name)};")
+                    frees += self.free_stmts(a.type, name, owned_box=True)
+                else:
+                    decls.append(f"auto {name}_ = {self.decode_expr(a.type, name)};")
+                    frees += self.free_stmts(a.type, name)
+                call_args.append(f"std::move({name}_)")
+            # Arguments are decoded and released before the work is queued: they belong to the
+            # engine from the call on and nothing refers to them afterwards.
+            out += ["    " + d for d in decls] + ["    " + f for f in frees]
+            captures = ", ".join(f"{camel(a.name)}_ = std::move({camel(a.name)}_)" for a in o.args)
+            handler = f"{o.module}::{camel(o.function)}"
+            inner_args = ", ".join(f"std::move({camel(a.name)}_)" for a in o.args)
+            if o.result == Prim("unit"):
+                work_body = f"{handler}({inner_args}); return Value();"
+            else:
+                work_body = f"return toAnyValue({handler}({inner_args}));"
+            work = f"[{captures}]() mutable -> Value {{ {work_body} }}"
+            if o.kind == "sync":
+                out.append(f"    return dispatchSync(\"{o.symbol}\", {work});")
+            else:
+                out.append(f"    dispatchAsync(port_, \"{o.symbol}\", {work});")
+            out += ["}", ""]
+        out += ['} // extern "C"', ""]
+        return "\n".join(out)
+
+
+def named_in(texpr):
+    if isinstance(texpr, Named):
+        return [texpr.name]
+    from model import children
+    return [n for c in children(texpr) for n in named_in(c)]
+

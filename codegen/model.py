@@ -1,0 +1,237 @@
+"""Loads the module descriptions and answers the questions every emitter asks about a type."""
+
+import importlib.util
+import pathlib
+import sys
+
+import schema
+from schema import (Enum, ListOf, MapOf, Named, Opt, Pair, Prim, Record, SinkOf, UnionType)
+
+WIRE_PRIM = {"bool": "bool", "u8": "u_8", "u32": "u_32", "i32": "i_32", "i64": "i_64",
+             "u64": "u_64", "usize": "usize", "f32": "f_32", "f64": "f_64", "String": "String",
+             "DateTime": "Chrono_Utc", "unit": "unit"}
+C_SCALAR = {"bool": "bool", "u8": "uint8_t", "u32": "uint32_t", "i32": "int32_t",
+            "i64": "int64_t", "u64": "uint64_t", "usize": "uintptr_t", "f32": "float",
+            "f64": "double", "DateTime": "int64_t"}
+# Lists of these element types arrive as typed data.
+TYPED_LIST_PRIMS = {"i32", "f32", "u64"}
+
+
+def load(schema_dir):
+    sys.modules.setdefault("schema", schema)
+    files = sorted(pathlib.Path(schema_dir).glob("*.py"))
+    for path in files:
+        spec = importlib.util.spec_from_file_location(f"schema_{path.stem}", path)
+        mod = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(mod)
+    model = Model(schema.SCHEMA, [p.stem for p in files])
+    model.validate()
+    return model
+
+
+class Model:
+    def __init__(self, sch, modules):
+        self.types = sch.types
+        self.operations = sch.operations
+        self.modules = modules
+
+    # ---- lookups ------------------------------------------------------------------------------
+
+    def decl(self, texpr):
+        return self.types[texpr.name]
+
+    def is_enum(self, texpr):
+        return isinstance(texpr, Named) and isinstance(self.decl(texpr), Enum)
+
+    def is_composite(self, texpr):
+        """A record or union: travels as a structure."""
+        return isinstance(texpr, Named) and not self.is_enum(texpr)
+
+    def is_scalar(self, texpr):
+        return (isinstance(texpr, Prim) and texpr.name not in ("String", "unit")) or \
+            self.is_enum(texpr)
+
+    def validate(self):
+        for decl in self.types.values():
+            for f in self.fields_of(decl):
+                self._check(f.type, decl.name)
+        for o in self.operations:
+            for a in o.args:
+                self._check(a.type, o.symbol)
+            self._check(o.result, o.symbol)
+
+    def _check(self, texpr, where):
+        if isinstance(texpr, Named) and texpr.name not in self.types:
+            raise ValueError(f"{where}: unknown type {texpr.name}")
+        for child in children(texpr):
+            self._check(child, where)
+
+    def fields_of(self, decl):
+        if isinstance(decl, Record):
+            return decl.fields
+        if isinstance(decl, UnionType):
+            return [f for v in decl.variants for f in v.fields]
+        return []
+
+    def module_deps(self, module):
+        """Modules whose types the given module's types and wrappers mention."""
+        deps = set()
+
+        def visit(texpr):
+            if isinstance(texpr, Named):
+                deps.add(self.decl(texpr).module)
+            for child in children(texpr):
+                visit(child)
+
+        for decl in self.types.values():
+            if decl.module == module:
+                for f in self.fields_of(decl):
+                    visit(f.type)
+        for o in self.operations:
+            if o.module == module:
+                for a in o.args:
+                    visit(a.type)
+                visit(o.result)
+        deps.discard(module)
+        return sorted(deps)
+
+    # ---- names --------------------------------------------------------------------------------
+
+    def wire_name(self, texpr):
+        """The name that follows pco_decode_ / cst_encode_ for this type."""
+        if isinstance(texpr, Prim):
+            return WIRE_PRIM[texpr.name]
+        if isinstance(texpr, Named):
+            return self.decl(texpr).wire
+        if isinstance(texpr, Opt):
+            inner = texpr.inner
+            if isinstance(inner, Prim) and inner.name == "String":
+                return "opt_String"
+            if isinstance(inner, (ListOf, MapOf)):
+                return "opt_" + self.wire_name(inner)
+            return "opt_box_autoadd_" + self.wire_name(inner)
+        if isinstance(texpr, ListOf):
+            return "list_" + self.list_elem_name(texpr.inner)
+        if isinstance(texpr, Pair):
+            return f"record_{self.pair_part(texpr.first)}_{self.pair_part(texpr.second)}"
+        if isinstance(texpr, MapOf):
+            return "Map_" + self.pair_part(texpr.key) + "_" + self.pair_part(texpr.value)
+        if isinstance(texpr, SinkOf):
+            return f"StreamSink_{self.wire_name(texpr.item)}_Pco"
+        raise TypeError(texpr)
+
+    def list_elem_name(self, elem):
+        if isinstance(elem, Prim) and elem.name != "String":
+            return f"prim_{WIRE_PRIM[elem.name]}_strict"
+        return self.wire_name(elem)
+
+    def pair_part(self, texpr):
+        if isinstance(texpr, Prim) and texpr.name == "String":
+            return "string"
+        return self.wire_name(texpr)
+
+    def map_entry(self, texpr):
+        return Pair(texpr.key, texpr.value)
+
+    # ---- what travels to the engine -------------------------------------------------------------
+
+    def sent(self):
+        """Everything the user interface encodes: structures, boxes and lists, in dependency order.
+
+        Returns (structs, boxes, lists): structs are composite types and pairs that need a wire
+        structure, boxes the type expressions that need a box allocator, lists the list types."""
+        structs, boxes, lists = [], [], []
+
+        def need_struct(texpr):
+            key = self.wire_name(texpr)
+            if key in [self.wire_name(s) for s in structs]:
+                return
+            if isinstance(texpr, Pair):
+                inline(texpr.first)
+                inline(texpr.second)
+            else:
+                for f in self.fields_of(self.decl(texpr)):
+                    inline(f.type)
+            structs.append(texpr)
+
+        def need_box(texpr):
+            if self.wire_name(texpr) not in [self.wire_name(b) for b in boxes]:
+                boxes.append(texpr)
+
+        def need_list(texpr):
+            elem = texpr.inner
+            if isinstance(elem, Prim) and elem.name == "String":
+                need_text()
+            elif self.is_composite(elem) or isinstance(elem, Pair):
+                need_struct(elem)
+            else:
+                inline(elem)
+            if self.wire_name(texpr) not in [self.wire_name(x) for x in lists]:
+                lists.append(texpr)
+
+        def need_text():
+            text_list = ListOf(Prim("u8"))
+            if self.wire_name(text_list) not in [self.wire_name(x) for x in lists]:
+                lists.append(text_list)
+
+        def inline(texpr):
+            """A value stored inside a structure (or passed as an export argument)."""
+            if isinstance(texpr, Prim):
+                if texpr.name == "String":
+                    need_text()
+            elif self.is_composite(texpr):
+                need_struct(texpr)
+            elif isinstance(texpr, Opt):
+                indirect(texpr.inner)
+            elif isinstance(texpr, ListOf):
+                need_list(texpr)
+            elif isinstance(texpr, MapOf):
+                need_list(ListOf(self.map_entry(texpr)))
+            elif isinstance(texpr, Pair):
+                need_struct(texpr)
+
+        def indirect(texpr):
+            """A value behind an address: optional values and top-level arguments."""
+            if isinstance(texpr, Prim) and texpr.name != "String" or self.is_enum(texpr):
+                need_box(texpr)
+            elif self.is_composite(texpr):
+                need_struct(texpr)
+                need_box(texpr)
+            else:
+                inline(texpr)
+
+        for o in self.operations:
+            for a in o.args:
+                if isinstance(a.type, SinkOf):
+                    need_text()
+                elif self.is_composite(a.type):
+                    indirect(a.type)
+                else:
+                    inline(a.type)
+        return structs, boxes, lists
+
+
+def children(texpr):
+    if isinstance(texpr, (Opt, ListOf)):
+        return [texpr.inner]
+    if isinstance(texpr, Pair):
+        return [texpr.first, texpr.second]
+    if isinstance(texpr, MapOf):
+        return [texpr.key, texpr.value]
+    if isinstance(texpr, SinkOf):
+        return [texpr.item]
+    return []
+
+
+def camel(snake_name, upper=False):
+    parts = [p for p in snake_name.split("_") if p]
+    head = parts[0] if not upper else parts[0][:1].upper() + parts[0][1:]
+    return head + "".join(p[:1].upper() + p[1:] for p in parts[1:])
+
+
+def upper_first(name):
+    return name[:1].upper() + name[1:]
+
+
+def snake_of(name):
+    return schema.snake(name)

@@ -1,0 +1,22 @@
+#include "engine_ops.h"
+#include "modules/engine_status.h"
+#include "runtime/engine_log.h"
+#include "state/store.h"
+
+namespace quor::engine::initialize {
+
+void initializeEngine()
+{
+    state::store().load();
+    log(LogLevel::Info, "quor::initialize",
+        "engine running; state kept in " + state::Store::dataDirectory().toStdString());
+    engine_status::setEngineStatus(EngineStatusRunning{});
+}
+
+void shutdownEngine()
+{
+    engine_status::setEngineStatus(EngineStatusStopped{});
+    state::store().close();
+}
+
+} // namespace quor::engine::initialize

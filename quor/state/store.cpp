@@ -1,0 +1,191 @@
+#include "state/store.h"
+
+#include "runtime/engine_log.h"
+#include "runtime/errors.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cmath>
+#include <optional>
+
+namespace quor::engine::state {
+
+namespace {
+
+constexpr std::string_view logger = "quor::state";
+
+void logError(const QString &message)
+{
+    log(LogLevel::Error, logger, message.toStdString());
+}
+
+// The path of the first infinite or NaN number inside `value`, if there is one.
+std::optional<QString> nonFiniteNumber(const QJsonValue &value, const QString &path)
+{
+    if (value.isDouble() && !std::isfinite(value.toDouble()))
+        return path;
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (auto found = nonFiniteNumber(it.value(), path + u'.' + it.key()))
+                return found;
+        }
+    }
+    if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            if (auto found = nonFiniteNumber(array.at(i), QStringLiteral("%1[%2]").arg(path).arg(i)))
+                return found;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QJsonObject Store::section(const QString &name)
+{
+    const std::lock_guard lock(m_mutex);
+    ensureLoaded();
+    return m_document.value(name).toObject();
+}
+
+void Store::setSection(const QString &name, const QJsonObject &value)
+{
+    if (const std::optional<QString> path = nonFiniteNumber(value, name)) {
+        throw EngineError("engine state cannot keep the infinite or NaN number at "
+                          + path->toStdString());
+    }
+    const std::lock_guard lock(m_mutex);
+    ensureLoaded();
+    if (m_document.value(name) == value && !m_dirty)
+        return;
+    m_document.insert(name, value);
+    m_dirty = true;
+    save();
+}
+
+void Store::load()
+{
+    const std::lock_guard lock(m_mutex);
+    ensureLoaded();
+}
+
+void Store::close()
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_loaded && m_dirty)
+        save();
+    m_loaded = false;
+    m_document = QJsonObject();
+    m_saveBlockedBy.clear();
+}
+
+QString Store::dataDirectory()
+{
+    const QString configured = qEnvironmentVariable("KELVORA_ENGINE_DATA");
+    if (!configured.isEmpty())
+        return configured;
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return base.isEmpty() ? QString() : base + QStringLiteral("/Kelvora/engine");
+}
+
+void Store::ensureLoaded()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    m_dirty = false;
+    m_document = QJsonObject();
+    m_saveBlockedBy.clear();
+    const QString directory = dataDirectory();
+    if (directory.isEmpty()) {
+        m_path.clear();
+        m_saveBlockedBy = QStringLiteral("no data folder is known for this user");
+        logError(QStringLiteral("engine state: %1; nothing will be saved").arg(m_saveBlockedBy));
+        return;
+    }
+    m_path = QDir(directory).filePath(QStringLiteral("state.json"));
+    read(m_path);
+}
+
+void Store::read(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_saveBlockedBy = QStringLiteral("%1 could not be read (%2)").arg(path, file.errorString());
+        logError(QStringLiteral("engine state: %1; starting empty and saving nothing")
+                     .arg(m_saveBlockedBy));
+        return;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    file.close();
+    if (parseError.error != QJsonParseError::NoError) {
+        setAside(path, QStringLiteral("%1 at offset %2")
+                           .arg(parseError.errorString())
+                           .arg(parseError.offset));
+        return;
+    }
+    if (!document.isObject()) {
+        setAside(path, QStringLiteral("the document is not a JSON object"));
+        return;
+    }
+    m_document = document.object();
+}
+
+void Store::setAside(const QString &path, const QString &problem)
+{
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    QString target = QStringLiteral("%1.corrupt-%2").arg(path, stamp);
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = QStringLiteral("%1.corrupt-%2-%3").arg(path, stamp).arg(n);
+    QFile file(path);
+    if (!file.rename(target)) {
+        m_saveBlockedBy = QStringLiteral("%1 is damaged (%2) and could not be set aside (%3)")
+                              .arg(path, problem, file.errorString());
+        logError(QStringLiteral("engine state: %1; starting empty and saving nothing")
+                     .arg(m_saveBlockedBy));
+        return;
+    }
+    logError(QStringLiteral("engine state: %1 is damaged (%2); kept as %3, starting empty")
+                 .arg(path, problem, target));
+}
+
+void Store::save()
+{
+    if (!m_saveBlockedBy.isEmpty())
+        throw EngineError("engine state cannot be saved: " + m_saveBlockedBy.toStdString());
+    const QFileInfo info(m_path);
+    if (!QDir().mkpath(info.absolutePath())) {
+        const QString problem = QStringLiteral("cannot create %1").arg(info.absolutePath());
+        logError(QStringLiteral("engine state: %1").arg(problem));
+        throw EngineError("engine state could not be saved: " + problem.toStdString());
+    }
+    QSaveFile file(m_path);
+    const QByteArray bytes = QJsonDocument(m_document).toJson(QJsonDocument::Indented);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        const QString problem = QStringLiteral("%1: %2").arg(m_path, file.errorString());
+        logError(QStringLiteral("engine state could not be saved to %1").arg(problem));
+        throw EngineError("engine state could not be saved: " + problem.toStdString());
+    }
+    m_dirty = false;
+}
+
+Store &store()
+{
+    static Store instance;
+    return instance;
+}
+
+} // namespace quor::engine::state

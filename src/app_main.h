@@ -1,0 +1,4 @@
+#pragma once
+
+// The user interface's entry point, run by the host once Qt is up.
+void startApp();
