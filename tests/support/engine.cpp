@@ -1,0 +1,78 @@
+#include "support/engine.h"
+
+#include "quor/quor_lib.h"
+#include "support/await.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <dlfcn.h>
+#include <stdexcept>
+
+namespace test {
+
+namespace {
+
+void *engineHandle()
+{
+    const QByteArray dir = qgetenv("QBR_LUMO_LOAD_EXTERNAL_LIBRARY_NATIVE_LIB_DIR");
+    const QByteArray path = QDir(QString::fromLocal8Bit(dir)).filePath("libquor_lib.so").toLocal8Bit();
+    void *handle = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        throw std::runtime_error(dlerror());
+    return handle;
+}
+
+template<class Fn>
+Fn symbol(void *handle, const char *name)
+{
+    auto fn = reinterpret_cast<Fn>(dlsym(handle, name));
+    if (!fn)
+        throw std::runtime_error(std::string("missing test control ") + name);
+    return fn;
+}
+
+} // namespace
+
+void ensureBridge()
+{
+    if (QuorLib::instance().isInitialized())
+        return;
+    static QTemporaryDir dataDir;
+    qputenv("KELVORA_ENGINE_DATA", dataDir.path().toLocal8Bit());
+    auto task = QuorLib::instance().init();
+    bool done = false;
+    std::exception_ptr error;
+    auto waiter = [&]() -> QCoro::Task<> {
+        try {
+            co_await task;
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+    }();
+    waitUntil([&] { return done; });
+    if (error)
+        std::rethrow_exception(error);
+}
+
+EngineControls &EngineControls::get()
+{
+    static EngineControls controls = [] {
+        void *h = engineHandle();
+        return EngineControls{
+            symbol<decltype(&quor_test_reset)>(h, "quor_test_reset"),
+            symbol<decltype(&quor_test_script_reply)>(h, "quor_test_script_reply"),
+            symbol<decltype(&quor_test_hold_replies)>(h, "quor_test_hold_replies"),
+            symbol<decltype(&quor_test_post)>(h, "quor_test_post"),
+            symbol<decltype(&quor_test_last_sink_port)>(h, "quor_test_last_sink_port"),
+            symbol<decltype(&quor_test_sync_release_count)>(h, "quor_test_sync_release_count"),
+            symbol<decltype(&quor_test_emit_log)>(h, "quor_test_emit_log"),
+            symbol<decltype(&quor_test_set_content_hash)>(h, "quor_test_set_content_hash"),
+        };
+    }();
+    return controls;
+}
+
+} // namespace test

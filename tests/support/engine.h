@@ -1,0 +1,35 @@
+#pragma once
+
+#include "quor_contract.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace test {
+
+// Initialises the bridge once for the test process, on a fresh engine data directory.
+void ensureBridge();
+
+// The stand-in engine's test controls, reached in the library the bridge loaded.
+struct EngineControls
+{
+    static EngineControls &get();
+
+    decltype(&quor_test_reset) reset;
+    decltype(&quor_test_script_reply) scriptReply;
+    decltype(&quor_test_hold_replies) holdReplies;
+    decltype(&quor_test_post) post;
+    decltype(&quor_test_last_sink_port) lastSinkPort;
+    decltype(&quor_test_sync_release_count) syncReleaseCount;
+    decltype(&quor_test_emit_log) emitLog;
+    decltype(&quor_test_set_content_hash) setContentHash;
+};
+
+// Scripts the next call of `operation` (its export suffix, e.g. "ui__ui_config_read").
+inline void scriptReply(const char *operation, const char *json, int times = 1)
+{
+    EngineControls::get().scriptReply(operation, json, times);
+}
+
+} // namespace test
