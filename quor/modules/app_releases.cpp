@@ -39,8 +39,8 @@ std::string getNewReleaseNotes()
 void acknowledgeRelease()
 {
     state::store().setSection(section,
-                              {{acknowledgedKey, QString::fromUtf8(releaseVersion.data(),
-                                                                   releaseVersion.size())}});
+                              {{acknowledgedKey,
+                                QString::fromUtf8(releaseVersion.data(), releaseVersion.size())}});
 }
 
 } // namespace quor::engine::app_releases

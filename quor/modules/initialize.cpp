@@ -8,7 +8,8 @@ namespace quor::engine::initialize {
 void initializeEngine()
 {
     state::store().load();
-    log(LogLevel::Info, "quor::initialize",
+    log(LogLevel::Info,
+        "quor::initialize",
         "engine running; state kept in " + state::Store::dataDirectory().toStdString());
     engine_status::setEngineStatus(EngineStatusRunning{});
 }

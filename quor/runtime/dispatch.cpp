@@ -26,8 +26,7 @@ Value reply(std::int32_t action, Value payload)
 
 Value panicReply(std::string_view operation, const std::string &text)
 {
-    log(LogLevel::Error, "quor::dispatch",
-        std::string(operation) + " panicked: " + text);
+    log(LogLevel::Error, "quor::dispatch", std::string(operation) + " panicked: " + text);
     return reply(Panic, text);
 }
 
@@ -38,7 +37,7 @@ Value runWork(std::string_view operation, const Work &work)
         return reply(Success, work());
     } catch (const TypedError &error) {
         return reply(Failure, error.payload());
-    } catch (const EngineError &error) {
+    } catch (const OperationError &error) {
         return reply(Failure, std::string(error.what()));
     } catch (const std::exception &error) {
         return panicReply(operation, error.what());
@@ -76,7 +75,8 @@ std::int64_t parseSinkPort(std::string_view text)
     std::int64_t port = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
     if (error != std::errc() || end != text.data() + text.size()) {
-        log(LogLevel::Error, "quor::dispatch",
+        log(LogLevel::Error,
+            "quor::dispatch",
             "stream sink port is not a decimal number: '" + std::string(text) + "'");
         return -1;
     }

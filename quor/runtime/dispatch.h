@@ -12,7 +12,7 @@ namespace quor::engine {
 using Work = std::function<Value()>;
 
 // Runs `work` on the engine's worker thread, in call order, and posts exactly one reply
-// [action, payload] to `port`: 0 with the result, 1 for EngineError / TypedError, 3 (panic) for
+// [action, payload] to `port`: 0 with the result, 1 for OperationError / TypedError, 3 (panic) for
 // anything else thrown.
 void dispatchAsync(std::int64_t port, std::string_view operation, Work work);
 

@@ -17,8 +17,12 @@ namespace {
 
 constexpr std::size_t maxBufferedRecords = 256;
 
-constexpr std::array<std::string_view, 6> levelNames{"OFF",  "ERROR", "WARN",
-                                                     "INFO", "DEBUG", "TRACE"};
+constexpr std::array<std::string_view, 6> levelNames{"OFF",
+                                                     "ERROR",
+                                                     "WARN",
+                                                     "INFO",
+                                                     "DEBUG",
+                                                     "TRACE"};
 
 struct EngineLog
 {
@@ -44,8 +48,11 @@ bool passes(const LogRecord &record, LogLevel maxLevel)
 void printRecord(const LogRecord &record)
 {
     const QByteArray time = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8();
-    std::printf("%s %s %s: %s\n", time.constData(), logLevelName(record.level).data(),
-                record.logger.c_str(), record.message.c_str());
+    std::printf("%s %s %s: %s\n",
+                time.constData(),
+                logLevelName(record.level).data(),
+                record.logger.c_str(),
+                record.message.c_str());
     std::fflush(stdout);
 }
 
@@ -80,7 +87,10 @@ std::optional<LogLevel> parseLogLevel(std::string_view name)
 {
     for (std::size_t i = 0; i < levelNames.size(); ++i) {
         const std::string_view candidate = levelNames[i];
-        const bool same = std::equal(name.begin(), name.end(), candidate.begin(), candidate.end(),
+        const bool same = std::equal(name.begin(),
+                                     name.end(),
+                                     candidate.begin(),
+                                     candidate.end(),
                                      [](char a, char b) {
                                          return std::toupper(static_cast<unsigned char>(a)) == b;
                                      });
@@ -113,7 +123,8 @@ void setLogOutput(LogOutput output, LogLevel maxLevel)
     log.maxLevel = maxLevel;
     std::deque<LogRecord> pending = std::exchange(log.buffer, {});
     if (const std::size_t dropped = std::exchange(log.dropped, 0); dropped != 0) {
-        pending.push_front(LogRecord{LogLevel::Warn, "quor::log",
+        pending.push_front(LogRecord{LogLevel::Warn,
+                                     "quor::log",
                                      std::to_string(dropped)
                                          + " engine log records were dropped before the logger "
                                            "was ready"});

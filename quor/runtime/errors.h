@@ -8,7 +8,7 @@
 namespace quor::engine {
 
 // An operation's failure; posted as action 1 with the message text.
-class EngineError : public std::runtime_error
+class OperationError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;

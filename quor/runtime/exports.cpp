@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <string_view>
 
 using namespace quor::engine;
@@ -47,9 +48,14 @@ void qbrgen_kelvora_store_post_message(QuorPostMessageFn post)
 
 intptr_t qbrgen_kelvora_init_native_api(const QuorNativeApi *api)
 {
-    if (!api || api->version != QUOR_NATIVE_API_VERSION || !api->post_message) {
-        qWarning("quor: native API table refused (%s)",
-                 !api ? "null" : api->post_message ? "wrong version" : "no post function");
+    if (!api || !api->post_message) {
+        qWarning("quor: native API table refused: no post function");
+        return -1;
+    }
+    if (api->version != QUOR_NATIVE_API_VERSION) {
+        qWarning("quor: native API table refused: version %u, expected %u",
+                 api->version,
+                 QUOR_NATIVE_API_VERSION);
         return -1;
     }
     setPostMessage(api->post_message);
@@ -110,8 +116,8 @@ void quor_test_emit_log(const char *level, const char *logger, const char *messa
 {
     const std::optional<LogLevel> parsed = parseLogLevel(textOf(level));
     if (!parsed || *parsed == LogLevel::Off) {
-        qWarning("quor: quor_test_emit_log: unknown level '%s'; record dropped",
-                 level ? level : "");
+        const std::string name(textOf(level));
+        qWarning("quor: quor_test_emit_log: unknown level '%s'; record dropped", name.c_str());
         return;
     }
     quor::engine::log(*parsed, textOf(logger), textOf(message));

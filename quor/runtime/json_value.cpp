@@ -34,7 +34,9 @@ struct Json
 class Parser final
 {
 public:
-    explicit Parser(std::string_view text) : m_text(text) {}
+    explicit Parser(std::string_view text)
+        : m_text(text)
+    {}
 
     Json parseDocument()
     {

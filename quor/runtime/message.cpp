@@ -36,8 +36,6 @@ constexpr QuorTypedDataKind typedDataKind()
         return QUOR_TYPED_FLOAT64;
 }
 
-void fill(QuorMessage &message, const Value &value);
-
 struct Filler
 {
     QuorMessage &message;

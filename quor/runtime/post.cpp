@@ -76,8 +76,7 @@ void holdReplies(bool hold)
         return;
     for (const auto &[port, reply] : held.queue) {
         if (!post(port, reply))
-            qInfo("quor: held reply to port %lld was not delivered",
-                     static_cast<long long>(port));
+            qInfo("quor: held reply to port %lld was not delivered", static_cast<long long>(port));
     }
     held.queue.clear();
 }

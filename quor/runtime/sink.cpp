@@ -23,7 +23,8 @@ struct SinkState
 };
 
 SinkPort::SinkPort(std::string_view operation, std::int64_t port)
-    : m_port(port), m_state(std::make_shared<SinkState>())
+    : m_port(port)
+    , m_state(std::make_shared<SinkState>())
 {
     recordSinkPort(operation, port);
 }

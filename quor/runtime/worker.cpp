@@ -8,7 +8,7 @@ namespace quor::engine {
 
 namespace {
 
-thread_local bool onWorkerThread = false;
+thread_local const Worker *runningWorker = nullptr;
 
 } // namespace
 
@@ -19,28 +19,28 @@ Worker::~Worker()
 
 void Worker::enqueue(Task task)
 {
-    // A task that enqueues runs on the live thread, which drains the queue before it ends; taking
-    // the lifecycle lock there would deadlock against a stop() joining that thread.
-    if (!onWorkerThread) {
-        const std::lock_guard lifecycle(m_lifecycleMutex);
-        if (!m_thread.joinable()) {
-            {
-                const std::lock_guard lock(m_queueMutex);
-                m_stopping = false;
-            }
-            m_thread = std::thread([this] { run(); });
+    // The live thread drains the queue before it ends, so a task may enqueue without the
+    // lifecycle lock, which a stop() joining that very thread holds.
+    if (runningWorker == this) {
+        push(std::move(task));
+        return;
+    }
+    // Pushed under the lifecycle lock: a stop() between starting and pushing would let the
+    // thread end with this task still queued.
+    const std::lock_guard lifecycle(m_lifecycleMutex);
+    if (!m_thread.joinable()) {
+        {
+            const std::lock_guard lock(m_queueMutex);
+            m_stopping = false;
         }
+        m_thread = std::thread([this] { run(); });
     }
-    {
-        const std::lock_guard lock(m_queueMutex);
-        m_queue.push_back(std::move(task));
-    }
-    m_wake.notify_one();
+    push(std::move(task));
 }
 
 void Worker::stop()
 {
-    if (onWorkerThread) {
+    if (runningWorker == this) {
         qWarning("quor: the worker cannot stop itself; stop ignored");
         return;
     }
@@ -58,7 +58,7 @@ void Worker::stop()
 
 void Worker::run()
 {
-    onWorkerThread = true;
+    runningWorker = this;
     for (;;) {
         Task task;
         {
@@ -77,6 +77,15 @@ void Worker::run()
             qCritical("quor: worker task failed with an unknown exception");
         }
     }
+}
+
+void Worker::push(Task task)
+{
+    {
+        const std::lock_guard lock(m_queueMutex);
+        m_queue.push_back(std::move(task));
+    }
+    m_wake.notify_one();
 }
 
 Worker &worker()

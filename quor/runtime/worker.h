@@ -25,6 +25,7 @@ public:
     void stop();
 
 private:
+    void push(Task task);
     void run();
 
     // Serialises starting and stopping the thread; held while joining.

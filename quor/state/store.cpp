@@ -42,7 +42,8 @@ std::optional<QString> nonFiniteNumber(const QJsonValue &value, const QString &p
     if (value.isArray()) {
         const QJsonArray array = value.toArray();
         for (qsizetype i = 0; i < array.size(); ++i) {
-            if (auto found = nonFiniteNumber(array.at(i), QStringLiteral("%1[%2]").arg(path).arg(i)))
+            const QString itemPath = QStringLiteral("%1[%2]").arg(path).arg(i);
+            if (auto found = nonFiniteNumber(array.at(i), itemPath))
                 return found;
         }
     }
@@ -61,7 +62,7 @@ QJsonObject Store::section(const QString &name)
 void Store::setSection(const QString &name, const QJsonObject &value)
 {
     if (const std::optional<QString> path = nonFiniteNumber(value, name)) {
-        throw EngineError("engine state cannot keep the infinite or NaN number at "
+        throw OperationError("engine state cannot keep the infinite or NaN number at "
                           + path->toStdString());
     }
     const std::lock_guard lock(m_mutex);
@@ -132,9 +133,10 @@ void Store::read(const QString &path)
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
     file.close();
     if (parseError.error != QJsonParseError::NoError) {
-        setAside(path, QStringLiteral("%1 at offset %2")
-                           .arg(parseError.errorString())
-                           .arg(parseError.offset));
+        setAside(path,
+                 QStringLiteral("%1 at offset %2")
+                     .arg(parseError.errorString())
+                     .arg(parseError.offset));
         return;
     }
     if (!document.isObject()) {
@@ -146,7 +148,8 @@ void Store::read(const QString &path)
 
 void Store::setAside(const QString &path, const QString &problem)
 {
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(
+        QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     QString target = QStringLiteral("%1.corrupt-%2").arg(path, stamp);
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = QStringLiteral("%1.corrupt-%2-%3").arg(path, stamp).arg(n);
@@ -165,19 +168,19 @@ void Store::setAside(const QString &path, const QString &problem)
 void Store::save()
 {
     if (!m_saveBlockedBy.isEmpty())
-        throw EngineError("engine state cannot be saved: " + m_saveBlockedBy.toStdString());
+        throw OperationError("engine state cannot be saved: " + m_saveBlockedBy.toStdString());
     const QFileInfo info(m_path);
     if (!QDir().mkpath(info.absolutePath())) {
         const QString problem = QStringLiteral("cannot create %1").arg(info.absolutePath());
         logError(QStringLiteral("engine state: %1").arg(problem));
-        throw EngineError("engine state could not be saved: " + problem.toStdString());
+        throw OperationError("engine state could not be saved: " + problem.toStdString());
     }
     QSaveFile file(m_path);
     const QByteArray bytes = QJsonDocument(m_document).toJson(QJsonDocument::Indented);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         const QString problem = QStringLiteral("%1: %2").arg(m_path, file.errorString());
         logError(QStringLiteral("engine state could not be saved to %1").arg(problem));
-        throw EngineError("engine state could not be saved: " + problem.toStdString());
+        throw OperationError("engine state could not be saved: " + problem.toStdString());
     }
     m_dirty = false;
 }

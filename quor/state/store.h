@@ -19,7 +19,7 @@ public:
 
     // An empty object when the section was never written.
     QJsonObject section(const QString &name);
-    // Saves at once. Throws EngineError for a value holding an infinite or NaN number, which JSON
+    // Saves at once. Throws OperationError for a value holding an infinite or NaN number, which JSON
     // cannot keep, and when the change could not be saved (it then stays in memory and is saved
     // with the next change or close).
     void setSection(const QString &name, const QJsonObject &value);
@@ -27,7 +27,7 @@ public:
     // Reads the document now unless it was read already.
     void load();
     // Saves a change still pending and forgets the document, so that the next use reads the file
-    // again. Throws EngineError, keeping the document, when the change cannot be saved.
+    // again. Throws OperationError, keeping the document, when the change cannot be saved.
     void close();
 
     // Where the document is kept: $KELVORA_ENGINE_DATA, or the user's data folder.
