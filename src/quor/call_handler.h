@@ -28,9 +28,12 @@ public:
     qint64 setupAndGetPort()
     {
         if (m_port == 0) {
-            std::weak_ptr<StreamController<T>> weak = m_controller;
+            // The open port keeps the stream alive, so a subscriber alone suffices; the port
+            // closes when the stream ends or is cancelled.
             const Codec<T> codec = m_codec;
-            m_port = openPort([weak, codec](PortMessage message) { onMessage(weak, codec, std::move(message)); },
+            m_port = openPort([controller = m_controller, codec](PortMessage message) {
+                                  onMessage(*controller, codec, std::move(message));
+                              },
                               false, nextDebugName(m_kind));
             const qint64 port = m_port;
             m_controller->setOnEnd([port] { closePort(port); });
@@ -41,21 +44,18 @@ public:
     Stream<T> stream() const { return Stream<T>(m_controller); }
 
 private:
-    static void onMessage(const std::weak_ptr<StreamController<T>> &weak, const Codec<T> &codec,
+    static void onMessage(StreamController<T> &controller, const Codec<T> &codec,
                           PortMessage message)
     {
-        auto controller = weak.lock();
-        if (!controller)
-            return;
         try {
             if (message.conversionError)
                 std::rethrow_exception(message.conversionError);
-            controller->add(readReply(message.value, codec));
+            controller.add(readReply(message.value, codec));
         } catch (const StreamClosedSignal &) {
-            controller->close();
+            controller.close();
         } catch (...) {
-            controller->addError(std::current_exception());
-            controller->close();
+            controller.addError(std::current_exception());
+            controller.close();
         }
     }
 

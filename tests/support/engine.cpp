@@ -35,12 +35,12 @@ Fn symbol(void *handle, const char *name)
 
 } // namespace
 
-void ensureBridge()
+void ensureBridge(const QString &dataDir)
 {
     if (QuorLib::instance().isInitialized())
         return;
-    static QTemporaryDir dataDir;
-    qputenv("KELVORA_ENGINE_DATA", dataDir.path().toLocal8Bit());
+    static QTemporaryDir temporary;
+    qputenv("KELVORA_ENGINE_DATA", (dataDir.isEmpty() ? temporary.path() : dataDir).toLocal8Bit());
     auto task = QuorLib::instance().init();
     bool done = false;
     std::exception_ptr error;

@@ -8,8 +8,9 @@
 
 namespace test {
 
-// Initialises the bridge once for the test process, on a fresh engine data directory.
-void ensureBridge();
+// Initialises the bridge once for the test process, on the given engine data directory or a
+// fresh temporary one.
+void ensureBridge(const QString &dataDir = {});
 
 // The stand-in engine's test controls, reached in the library the bridge loaded.
 struct EngineControls
