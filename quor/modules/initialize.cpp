@@ -9,7 +9,7 @@ void initializeEngine()
 {
     state::store().load();
     log(LogLevel::Info,
-        "quor::initialize",
+        "quor.initialize",
         "engine running; state kept in " + state::Store::dataDirectory().toStdString());
     engine_status::setEngineStatus(EngineStatusRunning{});
 }

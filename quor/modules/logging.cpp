@@ -10,7 +10,7 @@ namespace quor::engine::logging {
 
 namespace {
 
-constexpr std::string_view logger = "quor::logging";
+constexpr std::string_view logger = "quor.logging";
 
 struct LogStream
 {

@@ -26,7 +26,7 @@ Value reply(std::int32_t action, Value payload)
 
 Value panicReply(std::string_view operation, const std::string &text)
 {
-    log(LogLevel::Error, "quor::dispatch", std::string(operation) + " panicked: " + text);
+    log(LogLevel::Error, "quor.dispatch", std::string(operation) + " panicked: " + text);
     return reply(Panic, text);
 }
 
@@ -76,7 +76,7 @@ std::int64_t parseSinkPort(std::string_view text)
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
     if (error != std::errc() || end != text.data() + text.size()) {
         log(LogLevel::Error,
-            "quor::dispatch",
+            "quor.dispatch",
             "stream sink port is not a decimal number: '" + std::string(text) + "'");
         return -1;
     }

@@ -124,7 +124,7 @@ void setLogOutput(LogOutput output, LogLevel maxLevel)
     std::deque<LogRecord> pending = std::exchange(log.buffer, {});
     if (const std::size_t dropped = std::exchange(log.dropped, 0); dropped != 0) {
         pending.push_front(LogRecord{LogLevel::Warn,
-                                     "quor::log",
+                                     "quor.log",
                                      std::to_string(dropped)
                                          + " engine log records were dropped before the logger "
                                            "was ready"});

@@ -20,7 +20,7 @@ namespace quor::engine::state {
 
 namespace {
 
-constexpr std::string_view logger = "quor::state";
+constexpr std::string_view logger = "quor.state";
 
 void logError(const QString &message)
 {
