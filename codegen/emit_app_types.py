@@ -87,7 +87,8 @@ class TypesEmitter:
         out = ["#pragma once", ""]
         for dep in m.module_deps(module):
             out.append(f'#include "quor/api/{dep}.h"')
-        out += ['#include "quor/record_support.h"', '#include "quor/stream.h"', "",
+        out += ['#include "quor/errors.h"', '#include "quor/record_support.h"',
+                '#include "quor/stream.h"', "",
                 "#include <QFuture>", "#include <QList>", "#include <QString>", "",
                 "#include <optional>", "#include <utility>", "#include <variant>", ""]
         for decl in self.decls(module):
@@ -172,8 +173,7 @@ class TypesEmitter:
             out.append(f"    [[nodiscard]] {cls} copyWith(const Changes &changes) const;")
         out.append(f"    bool operator==(const {cls} &other) const;")
         out.append("    size_t hash() const;")
-        if kind != "plain":
-            out.append("    QString toString() const;")
+        out.append("    QString toString() const;")
         for o in self.m.operations:
             form, owner, name = wrapper_parts(o)
             if owner == cls:
@@ -228,20 +228,24 @@ class TypesEmitter:
             sep = ", " if fields else ""
             out.append(f'    return quor::record::valueHash("{text_name}"{sep}{names});')
         out += ["}", ""]
-        if kind != "plain":
-            out.append(f"QString {cls}::toString() const")
-            out.append("{")
-            items = "".join(f', {{"{f.name}", quor::record::text({field_name(f.name)})}}'
-                            for f in fields)
-            out.append(f'    return quor::record::recordText("{text_name}", {{{items[2:]}}});')
-            out += ["}", ""]
+        out.append(f"QString {cls}::toString() const")
+        out.append("{")
+        items = "".join(f', {{"{f.name}", quor::record::text({field_name(f.name)})}}'
+                        for f in fields)
+        out.append(f'    return quor::record::recordText("{text_name}", {{{items[2:]}}});')
+        out += ["}", ""]
         return out
 
     # ---- unions -------------------------------------------------------------------------------
 
     def union_header(self, decl):
         alts = ", ".join(variant_class(decl, v) for v in decl.variants)
-        return [f"class {decl.name} : public std::variant<{alts}>", "{", "public:",
+        bases = f"public std::variant<{alts}>"
+        if decl.error:
+            bases += ", public quor::DomainError"
+        error_members = ["    const char *what() const noexcept override;", "", "private:",
+                         "    mutable QByteArray m_what;"] if decl.error else []
+        return [f"class {decl.name} : {bases}", "{", "public:",
                 f"    using Variants = std::variant<{alts}>;",
                 "    using Variants::Variants;",
                 "    size_t tag() const { return index(); }",
@@ -251,12 +255,16 @@ class TypesEmitter:
                 "    const T &as() const { return std::get<T>(*this); }",
                 "    size_t hash() const;",
                 "    QString toString() const;",
+                *error_members,
                 "};",
                 f"inline size_t qHash(const {decl.name} &value, size_t seed = 0) noexcept",
                 "{", "    return value.hash() ^ seed;", "}", ""]
 
     def union_source(self, decl):
-        return [f"size_t {decl.name}::hash() const", "{",
+        what = [f"const char *{decl.name}::what() const noexcept", "{",
+                "    m_what = toString().toUtf8();", "    return m_what.constData();", "}",
+                ""] if decl.error else []
+        return what + [f"size_t {decl.name}::hash() const", "{",
                 "    return std::visit([](const auto &v) { return v.hash(); }, "
                 "static_cast<const Variants &>(*this));", "}", "",
                 f"QString {decl.name}::toString() const", "{",
@@ -279,4 +287,4 @@ class TypesEmitter:
 
 
 def variant_class(decl, v):
-    return decl.name + upper_first(v.name)
+    return f"{decl.name}_{upper_first(v.name)}"

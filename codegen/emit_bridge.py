@@ -4,13 +4,18 @@ lazily resolved symbol table."""
 from emit_app_types import (cpp_type, crate_api_name, crate_api_params, param_type, result_type,
                             sink_item, variant_class)
 from emit_contract import ContractNames, model_field
-from model import TYPED_LIST_PRIMS, camel
+from model import C_SCALAR, TYPED_LIST_PRIMS, camel
+
+C_SCALAR_INT = {"u8", "u32", "i32", "i64", "u64", "usize"}
 from schema import Enum, ListOf, MapOf, Named, Opt, Pair, Prim, Record, SinkOf, UnionType
 
 SCALAR_DECODERS = {"bool", "u8", "u32", "i32", "i64", "u64", "usize", "f32", "f64", "String",
                    "DateTime", "unit"}
-ERROR_DECODERS = {"EngineException": "&quor::decodeEngineExceptionError",
-                  "EffectError": "&quor::decodeEffectErrorError"}
+ERROR_DECODERS = {"EngineException": "&quor::decodeEngineExceptionError"}
+
+
+def error_decoder(name):
+    return ERROR_DECODERS.get(name, f"&quor::decode{name}Error")
 
 
 class BridgeEmitter:
@@ -67,11 +72,14 @@ class BridgeEmitter:
     def decode_fn(self, texpr):
         return f"quor::pco_decode_{self.m.wire_name(texpr)}"
 
-    def scalar_to_wire(self, texpr, expr, wire_prim=None, as_arg=False):
+    def scalar_to_wire(self, texpr, expr, wire_prim=None, as_arg=False, narrow="bits"):
         """Expression converting an application scalar to its C form."""
         m = self.m
         if m.is_enum(texpr):
             return f"cst_encode_{m.wire_name(texpr)}({expr})"
+        if wire_prim and wire_prim in C_SCALAR_INT and wire_prim != texpr.name:
+            fn = "quor::narrowClamped" if narrow == "clamp" else "quor::narrowBits"
+            return f"{fn}<{C_SCALAR[wire_prim]}>({expr})"
         prim = wire_prim or texpr.name
         if prim == "f32":
             return f"cst_encode_f_32({expr})"
@@ -98,14 +106,17 @@ class BridgeEmitter:
             return f"cst_encode_{m.wire_name(ListOf(m.map_entry(texpr)))}({expr}.entries())"
         raise TypeError(texpr)
 
-    def fill_stmt(self, texpr, expr, target, wire_prim=None):
+    def fill_stmt(self, texpr, expr, target, wire_prim=None, narrow="bits"):
         """Statement storing a value into a structure member."""
         m = self.m
         if m.is_composite(texpr) or isinstance(texpr, Pair):
             return f"cst_api_fill_to_wire_{m.wire_name(texpr)}({expr}, {target});"
         if wire_prim or m.is_scalar(texpr):
-            return f"{target} = {self.scalar_to_wire(texpr, expr, wire_prim)};"
+            return f"{target} = {self.scalar_to_wire(texpr, expr, wire_prim, narrow=narrow)};"
         return f"{target} = {self.encode_expr(texpr, expr)};"
+
+    def error_unions(self):
+        return [d for d in self.m.types.values() if isinstance(d, UnionType) and d.error]
 
     # ---- header -------------------------------------------------------------------------------
 
@@ -113,7 +124,8 @@ class BridgeEmitter:
         m = self.m
         out = ["#pragma once", ""]
         out += [f'#include "quor/api/{mod}.h"' for mod in m.modules]
-        out += ['#include "quor/call_handler.h"', '#include "quor/primitive_codec.h"',
+        out += ['#include "quor/call_handler.h"', '#include "quor/narrowing.h"',
+                '#include "quor/primitive_codec.h"',
                 '#include "quor/wire_value.h"', '#include "quor_contract.h"', "",
                 "#include <QFuture>", "", "class QuorLibWire;", "",
                 "// Generated together with the engine; both sides must agree on it.",
@@ -124,6 +136,8 @@ class BridgeEmitter:
         out += ["};", "", "namespace quor {", ""]
         for name, texpr in self.decoders.items():
             out.append(f"{cpp_type(texpr)} pco_decode_{name}(const WireValue &raw);")
+        for decl in self.error_unions():
+            out.append(f"std::exception_ptr decode{decl.name}Error(const WireValue &raw);")
         out += ["", "} // namespace quor", ""]
         out += ["// Encoders that fill engine-allocated argument storage.",
                 "class QuorLibApiImplPlatform", "{", "public:",
@@ -190,6 +204,9 @@ class BridgeEmitter:
                "namespace quor {", ""]
         for name, texpr in self.decoders.items():
             out += self.decoder_source(name, texpr)
+        for decl in self.error_unions():
+            out += [f"std::exception_ptr decode{decl.name}Error(const WireValue &raw)", "{",
+                    f"    return std::make_exception_ptr(pco_decode_{decl.wire}(raw));", "}", ""]
         out += ["} // namespace quor", ""]
         out += self.encoder_sources()
         out += ["QuorLibApiImpl::QuorLibApiImpl(quor::QuorCallHandler &handler, QuorLibWire &wire)",
@@ -212,7 +229,7 @@ class BridgeEmitter:
             else:
                 body = [f"    return decodeList(raw, &{self.decode_fn(elem)});"]
         elif isinstance(texpr, Pair):
-            body = ["    const auto &items = recordItems(raw, 2);",
+            body = ["    const auto &items = pairItems(raw);",
                     f"    return {{{self.decode_fn(texpr.first)}(items[0]), "
                     f"{self.decode_fn(texpr.second)}(items[1])}};"]
         elif isinstance(texpr, MapOf):
@@ -254,7 +271,8 @@ class BridgeEmitter:
                 if isinstance(decl, Record):
                     for f in decl.fields:
                         out.append("    " + self.fill_stmt(f.type, f"apiObj.{f.name}()",
-                                                           f"wireObj.{model_field(f.name)}", f.wire))
+                                                           f"wireObj.{model_field(f.name)}", f.wire,
+                                                           f.narrow))
                 else:
                     out += self.union_fill(decl)
             out += ["}", ""]
@@ -320,13 +338,18 @@ class BridgeEmitter:
             out.append(f"    if (const auto *variant = std::get_if<{cls}>(&apiObj)) {{")
             for f in v.fields:
                 target = f"wireObj.kind.{v.name}.{model_field(f.name)}"
-                out.append("        " + self.fill_stmt(f.type, f"variant->{f.name}()", target, f.wire))
+                value = f"variant->{f.name}()"
+                if self.m.is_boxed_field(decl, f):
+                    stmt = f"{target} = {self.encode_expr(f.type, value)};"
+                else:
+                    stmt = self.fill_stmt(f.type, value, target, f.wire, f.narrow)
+                out.append("        " + stmt)
             out.append("    }")
         return out
 
     def crate_api_source(self, o):
         m, n = self.m, self.n
-        error = ERROR_DECODERS[o.error] if o.error else "nullptr"
+        error = error_decoder(o.error) if o.error else "nullptr"
         params = ", ".join(f"{param_type(a.type)}{camel(a.name)}" for a in crate_api_params(o))
         head = [f"{result_type(o)} QuorLibApiImpl::{crate_api_name(o)}({params})", "{"]
         encodes = []

@@ -144,7 +144,9 @@ def emit_struct(model, n, texpr):
         for v in with_fields:
             out.append(f"typedef struct {variant_struct(decl, v)} {{")
             for f in v.fields:
-                out.append(f"    {n.field_ctype(f.type, f.wire)} {model_field(f.name)};")
+                ctype = n.indirect_ctype(f.type) if model.is_boxed_field(decl, f) else \
+                    n.field_ctype(f.type, f.wire)
+                out.append(f"    {ctype} {model_field(f.name)};")
             out.append(f"}} {variant_struct(decl, v)};")
         if with_fields:
             out.append(f"typedef union {decl.name}Kind {{")

@@ -212,12 +212,17 @@ class EngineEmitter:
 
     def wire_source(self):
         m, n = self.m, self.n
-        out = ['#include "engine_wire.h"', "", "#include <cstdlib>", "#include <cstring>", "",
+        out = ['#include "engine_wire.h"', "", "#include <cstdlib>", "#include <cstring>",
+               "#include <stdexcept>", "",
                "namespace quor::engine {", "",
                "std::string fromWireText(const wire_cst_list_prim_u_8_strict *text)", "{",
                "    if (!text || !text->ptr || text->len <= 0)", "        return {};",
                "    return std::string(reinterpret_cast<const char *>(text->ptr), "
                "static_cast<std::size_t>(text->len));", "}", "",
+               "template<class T>", "static const T &requireBox(const T *box)", "{",
+               "    if (!box)",
+               '        throw std::invalid_argument("missing boxed value in a union argument");',
+               "    return *box;", "}", "",
                "void freeWireText(wire_cst_list_prim_u_8_strict *text)", "{",
                "    if (!text)", "        return;", "    std::free(text->ptr);",
                "    std::free(text);", "}", ""]
@@ -262,9 +267,7 @@ class EngineEmitter:
             else:
                 out.append("    switch (wire.tag) {")
                 for tag, v in enumerate(decl.variants):
-                    items = ", ".join(
-                        self.decode_expr(f.type, f"wire.kind.{v.name}.{model_field(f.name)}", f.wire)
-                        for f in v.fields)
+                    items = ", ".join(self.variant_field_expr(decl, v, f) for f in v.fields)
                     out.append(f"    case {tag}:")
                     out.append(f"        return {variant_class(decl, v)}{{{items}}};")
                 out += ["    default:",
@@ -272,7 +275,8 @@ class EngineEmitter:
                 frees = ["switch (wire.tag) {"]
                 for tag, v in enumerate(decl.variants):
                     stmts = [st for f in v.fields for st in
-                             self.free_stmts(f.type, f"wire.kind.{v.name}.{model_field(f.name)}")]
+                             self.free_stmts(f.type, f"wire.kind.{v.name}.{model_field(f.name)}",
+                                             owned_box=m.is_boxed_field(decl, f))]
                     if stmts:
                         frees.append(f"case {tag}:")
                         frees += ["    " + st for st in stmts]
@@ -282,6 +286,12 @@ class EngineEmitter:
         out += ["    " + st for st in frees] if frees else ["    (void)wire;"]
         out += ["}", ""]
         return out
+
+    def variant_field_expr(self, decl, v, f):
+        expr = f"wire.kind.{v.name}.{model_field(f.name)}"
+        if self.m.is_boxed_field(decl, f):
+            return f"fromWire(requireBox({expr}))"
+        return self.decode_expr(f.type, expr, f.wire)
 
     def allocators(self):
         m, n = self.m, self.n

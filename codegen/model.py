@@ -51,6 +51,10 @@ class Model:
         return (isinstance(texpr, Prim) and texpr.name not in ("String", "unit")) or \
             self.is_enum(texpr)
 
+    def is_boxed_field(self, decl, f):
+        """Records and unions inside a union variant travel behind an address."""
+        return isinstance(decl, UnionType) and self.is_composite(f.type)
+
     def validate(self):
         for decl in self.types.values():
             for f in self.fields_of(decl):
@@ -150,8 +154,12 @@ class Model:
                 inline(texpr.first)
                 inline(texpr.second)
             else:
-                for f in self.fields_of(self.decl(texpr)):
-                    inline(f.type)
+                decl = self.decl(texpr)
+                for f in self.fields_of(decl):
+                    if self.is_boxed_field(decl, f):
+                        indirect(f.type)
+                    else:
+                        inline(f.type)
             structs.append(texpr)
 
         def need_box(texpr):

@@ -89,6 +89,8 @@ class Field:
     type: TypeExpr
     wire: Optional[str] = None  # narrower primitive on the wire (f32 for an f64 field)
     offset: Optional[int] = None  # offset in the wire structure, asserted
+    # How an integer narrows to `wire`: "bits" keeps the low bits, "clamp" the nearest value.
+    narrow: str = "bits"
 
 
 @dataclass
@@ -114,6 +116,7 @@ class UnionType:
     variants: list
     wire: str
     size: Optional[int] = None
+    error: bool = False  # raised as an exception by the operations that declare it
 
 
 @dataclass
@@ -173,8 +176,9 @@ def snake(name):
     return "".join(out)
 
 
-def field(name, type_, wire=None, offset=None):
-    return Field(name, t(type_), wire, offset)
+def field(name, type_, wire=None, offset=None, narrow="bits"):
+    assert narrow in ("bits", "clamp"), narrow
+    return Field(name, t(type_), wire, offset, narrow)
 
 
 def value(name, fields, wire=None, size=None):
@@ -194,7 +198,7 @@ def positional(*types):
     return [Field(f"field{i}", t(ty)) for i, ty in enumerate(types)]
 
 
-def union(name, variants, wire=None, size=None):
+def union(name, variants, wire=None, size=None, error=False):
     normalised = []
     for v in variants:
         if isinstance(v, str):
@@ -202,7 +206,7 @@ def union(name, variants, wire=None, size=None):
         else:
             fields = [f for group in v.fields for f in (group if isinstance(group, list) else [group])]
             normalised.append(Variant(v.name, fields))
-    SCHEMA.add_type(UnionType(name, SCHEMA.module, normalised, wire or snake(name), size))
+    SCHEMA.add_type(UnionType(name, SCHEMA.module, normalised, wire or snake(name), size, error))
 
 
 def enum(name, values, wire=None):

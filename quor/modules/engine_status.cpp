@@ -13,7 +13,7 @@ struct Status
 {
     // Held while broadcasting so that events arrive in the order the status changed.
     std::mutex mutex;
-    EngineStatus current = EngineStatusStopped{};
+    EngineStatus current = EngineStatus_Stopped{};
 };
 
 Status &status()
@@ -36,7 +36,7 @@ void setEngineStatus(EngineStatus next)
     Status &engine = status();
     const std::lock_guard lock(engine.mutex);
     engine.current = next;
-    app_events::broadcast(AppEventEngineStatusChanged{std::move(next)});
+    app_events::broadcast(AppEvent_EngineStatusChanged{std::move(next)});
 }
 
 } // namespace quor::engine::engine_status

@@ -11,12 +11,12 @@ void initializeEngine()
     log(LogLevel::Info,
         "quor.initialize",
         "engine running; state kept in " + state::Store::dataDirectory().toStdString());
-    engine_status::setEngineStatus(EngineStatusRunning{});
+    engine_status::setEngineStatus(EngineStatus_Running{});
 }
 
 void shutdownEngine()
 {
-    engine_status::setEngineStatus(EngineStatusStopped{});
+    engine_status::setEngineStatus(EngineStatus_Stopped{});
     state::store().close();
 }
 

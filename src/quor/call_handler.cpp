@@ -19,7 +19,7 @@ QuorMessage *QuorCallHandler::callSync(const std::function<QuorMessage *()> &tas
 {
     try {
         return task();
-    } catch (const quor::MessageError &) {
+    } catch (const DomainError &) {
         throw;
     } catch (const std::exception &e) {
         throw EnginePanic(QStringLiteral("EXECUTE_SYNC_ABORT ") + QString::fromUtf8(e.what()));

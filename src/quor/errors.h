@@ -6,8 +6,14 @@
 
 namespace quor {
 
+// An error that an engine operation reports as such (as opposed to a failure of the bridge):
+// it reaches the caller unchanged, also from a synchronous call.
+class DomainError : public std::exception
+{
+};
+
 // An error that carries a message text and renders as "TypeName(message)".
-class MessageError : public std::exception
+class MessageError : public DomainError
 {
 public:
     MessageError(const char *typeName, QString message);

@@ -134,6 +134,14 @@ const WireValue::List &recordItems(const WireValue &raw, qsizetype fieldCount)
     return items;
 }
 
+const WireValue::List &pairItems(const WireValue &raw)
+{
+    const auto &items = asList(raw);
+    if (items.size() != 2)
+        throw DecodeError(QStringLiteral("Expected 2 elements, got %1").arg(items.size()));
+    return items;
+}
+
 const WireValue::List &unionItems(const WireValue &raw)
 {
     const auto &items = asList(raw);

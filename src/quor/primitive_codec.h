@@ -34,6 +34,8 @@ std::exception_ptr decodeEngineExceptionError(const WireValue &raw);
 const WireValue::List &asList(const WireValue &raw);
 // The items of a record payload, which must have exactly `fieldCount` of them.
 const WireValue::List &recordItems(const WireValue &raw, qsizetype fieldCount);
+// The two items of a pair payload.
+const WireValue::List &pairItems(const WireValue &raw);
 const WireValue::List &unionItems(const WireValue &raw);
 qint64 unionTag(const WireValue::List &items);
 const WireValue &unionField(const WireValue::List &items, qsizetype index);

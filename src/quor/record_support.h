@@ -1,10 +1,12 @@
 #pragma once
 
+#include "quor/ordered_map.h"
 #include "quor/utc_time.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <bit>
 #include <cmath>
@@ -34,6 +36,11 @@ concept HasHash = requires(const T &v) {
     { v.hash() } -> std::convertible_to<size_t>;
 };
 
+template<class T>
+inline constexpr bool isOrderedMap = false;
+template<class K, class V>
+inline constexpr bool isOrderedMap<OrderedMap<K, V>> = true;
+
 inline size_t combine(size_t seed, size_t value)
 {
     return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
@@ -51,6 +58,16 @@ bool valueEqualsImpl(const T &a, const T &b)
         return std::bit_cast<std::conditional_t<sizeof(T) == 8, quint64, quint32>>(a)
                    == std::bit_cast<std::conditional_t<sizeof(T) == 8, quint64, quint32>>(b)
                || a == b;
+    } else if constexpr (isOrderedMap<T>) {
+        // Maps are equal with the same keys and equal values, whatever their order.
+        if (a.size() != b.size())
+            return false;
+        for (const auto &[key, value] : a) {
+            const auto *other = b.find(key);
+            if (!other || !valueEquals(value, *other))
+                return false;
+        }
+        return true;
     } else if constexpr (requires { a.has_value(); *a; }) {
         if (a.has_value() != b.has_value())
             return false;
@@ -84,6 +101,11 @@ size_t hashOne(const T &value)
     if constexpr (std::is_floating_point_v<T>) {
         // Agrees with valueEquals: -0.0 and 0.0 hash alike, every NaN with the same bits alike.
         return value == 0 ? 0 : ::qHash(std::bit_cast<std::conditional_t<sizeof(T) == 8, quint64, quint32>>(value));
+    } else if constexpr (isOrderedMap<T>) {
+        size_t sum = 31; // order-independent, as equality is
+        for (const auto &[key, item] : value)
+            sum += combine(hashOne(key), hashOne(item));
+        return sum;
     } else if constexpr (requires { value.has_value(); *value; }) {
         return value ? combine(1, hashOne(*value)) : 0;
     } else if constexpr (requires { value.first; value.second; }) {
@@ -161,6 +183,11 @@ QString text(const T &value)
         return value ? text(*value) : QStringLiteral("null");
     } else if constexpr (requires { value.first; value.second; }) {
         return u'(' + text(value.first) + QStringLiteral(", ") + text(value.second) + u')';
+    } else if constexpr (isOrderedMap<T>) {
+        QStringList items;
+        for (const auto &[key, item] : value)
+            items.append(text(key) + QStringLiteral(": ") + text(item));
+        return u'{' + items.join(QStringLiteral(", ")) + u'}';
     } else if constexpr (HasToString<T>) {
         return value.toString();
     } else {

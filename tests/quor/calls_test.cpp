@@ -192,9 +192,9 @@ TEST_F(EngineStreams, ItemsPostedBeforeListenArriveInOrderOnceListened)
     Collector collector;
     auto subscription = collector.listen(*m_stream);
     test::waitUntil([&] { return collector.items.size() == 3; });
-    EXPECT_EQ(collector.items[0], AppEvent(AppEventSceneChanged(1)));
-    EXPECT_EQ(collector.items[1], AppEvent(AppEventFixtureDeviceHealthChanged(QStringLiteral("lamp-7"))));
-    EXPECT_EQ(collector.items[2], AppEvent(AppEventEngineStatusChanged(EngineStatusRunning())));
+    EXPECT_EQ(collector.items[0], AppEvent(AppEvent_SceneChanged(1)));
+    EXPECT_EQ(collector.items[1], AppEvent(AppEvent_FixtureDeviceHealthChanged(QStringLiteral("lamp-7"))));
+    EXPECT_EQ(collector.items[2], AppEvent(AppEvent_EngineStatusChanged(EngineStatus_Running())));
     EXPECT_FALSE(collector.done);
 }
 
@@ -268,8 +268,8 @@ TEST_F(EngineStreams, InitialisingTheEngineAnnouncesTheRunningStatus)
     auto subscription = collector.listen(*m_stream);
     test::await(initializeEngine());
     test::waitUntil([&] { return !collector.items.isEmpty(); });
-    EXPECT_EQ(collector.items.last(), AppEvent(AppEventEngineStatusChanged(EngineStatusRunning())));
-    EXPECT_EQ(test::await(getEngineStatus()), EngineStatus(EngineStatusRunning()));
+    EXPECT_EQ(collector.items.last(), AppEvent(AppEvent_EngineStatusChanged(EngineStatus_Running())));
+    EXPECT_EQ(test::await(getEngineStatus()), EngineStatus(EngineStatus_Running()));
 }
 
 TEST_F(EngineStreams, AStreamCanBeListenedToOnlyOnce)

@@ -38,12 +38,12 @@ TEST(ValueRecords, FloatingPointFieldsCompareByBitsOrValue)
 
 TEST(ValueRecords, UnionVariantsAreEqualOnlyToTheSameVariant)
 {
-    EXPECT_EQ(EngineStatus(EngineStatusRunning()), EngineStatus(EngineStatusRunning()));
-    EXPECT_EQ(qHash(EngineStatus(EngineStatusRunning())), qHash(EngineStatus(EngineStatusRunning())));
-    EXPECT_NE(EngineStatus(EngineStatusRunning()), EngineStatus(EngineStatusStopped()));
-    EXPECT_NE(qHash(EngineStatus(EngineStatusRunning())), qHash(EngineStatus(EngineStatusStopped())));
-    EXPECT_EQ(AppEvent(AppEventSceneChanged(4)), AppEvent(AppEventSceneChanged(4)));
-    EXPECT_NE(AppEvent(AppEventSceneChanged(4)), AppEvent(AppEventSceneChanged(5)));
+    EXPECT_EQ(EngineStatus(EngineStatus_Running()), EngineStatus(EngineStatus_Running()));
+    EXPECT_EQ(qHash(EngineStatus(EngineStatus_Running())), qHash(EngineStatus(EngineStatus_Running())));
+    EXPECT_NE(EngineStatus(EngineStatus_Running()), EngineStatus(EngineStatus_Stopped()));
+    EXPECT_NE(qHash(EngineStatus(EngineStatus_Running())), qHash(EngineStatus(EngineStatus_Stopped())));
+    EXPECT_EQ(AppEvent(AppEvent_SceneChanged(4)), AppEvent(AppEvent_SceneChanged(4)));
+    EXPECT_NE(AppEvent(AppEvent_SceneChanged(4)), AppEvent(AppEvent_SceneChanged(5)));
 }
 
 TEST(ValueRecords, TextForms)
@@ -55,12 +55,12 @@ TEST(ValueRecords, TextForms)
     };
     const Case cases[] = {
         {UIConfig(1280.5, 800.0).toString(), "UIConfig(windowWidth: 1280.5, windowHeight: 800.0)"},
-        {EngineStatus(EngineStatusRunning()).toString(), "EngineStatus.running()"},
-        {AppEvent(AppEventSceneChanged(42)).toString(), "AppEvent.sceneChanged(field0: 42)"},
-        {EngineStatus(EngineStatusError(EngineError(EngineErrorUnexpected(QStringLiteral("no device")))))
+        {EngineStatus(EngineStatus_Running()).toString(), "EngineStatus.running()"},
+        {AppEvent(AppEvent_SceneChanged(42)).toString(), "AppEvent.sceneChanged(field0: 42)"},
+        {EngineStatus(EngineStatus_Error(EngineError(EngineError_Unexpected(QStringLiteral("no device")))))
              .toString(),
          "EngineStatus.error(field0: EngineError.unexpected(field0: no device))"},
-        {AppEvent(AppEventEngineStatusChanged(EngineStatusStopped())).toString(),
+        {AppEvent(AppEvent_EngineStatusChanged(EngineStatus_Stopped())).toString(),
          "AppEvent.engineStatusChanged(field0: EngineStatus.stopped())"},
         {quor::record::text(std::optional<QString>()), "null"},
         {quor::record::text(QList<double>{1, 2.5}), "[1.0, 2.5]"},
@@ -114,7 +114,7 @@ TEST(Codec, RecordsUnionsAndEnumerationsDecodeOrFailWithTheirTexts)
               OnboardingState(true, std::nullopt));
     // Extra trailing items of a union are ignored.
     EXPECT_EQ(quor::pco_decode_app_event(WireValue(WireValue::List{0, 42, "extra"})),
-              AppEvent(AppEventSceneChanged(42)));
+              AppEvent(AppEvent_SceneChanged(42)));
     EXPECT_EQ(quor::decodeEnum<Colour>(WireValue(1)), Colour::green);
 
     struct Case
