@@ -1,0 +1,155 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class LocaleNotifier;
+class QWidget;
+
+// Every text the application shows, one implementation per supported language. A message is a
+// text, a function of a count (plural forms) or a function of its placeholders. The sets are
+// immutable and live until the process ends, so a reference obtained from of() never dangles;
+// pages re-read their texts when LocaleNotifier::localeChanged is emitted.
+//
+// A new message is one pure virtual here and its override in AppLocalizationsEn and
+// AppLocalizationsFr.
+class AppLocalizations
+{
+public:
+    AppLocalizations(const AppLocalizations &) = delete;
+    AppLocalizations &operator=(const AppLocalizations &) = delete;
+    virtual ~AppLocalizations();
+
+    // The canonical language code ("en" or "fr") whose plural rules and number formats the
+    // counted messages follow.
+    const QString &localeName() const { return m_localeName; }
+
+    // The current set; until setCurrent() runs, the set chosen for the system's preferred
+    // languages. The widget is accepted so that call sites read like every other provider
+    // lookup: one set serves the whole process.
+    static const AppLocalizations &of(const QWidget *widget = nullptr);
+    // Throws UnsupportedLocaleError for a locale whose language is neither English nor French.
+    static void setCurrent(const QLocale &locale);
+    // Emits localeChanged() whenever setCurrent() switches to the other set.
+    static LocaleNotifier &notifier();
+    // The supported locale of the first preferred language (BCP 47 tags, most preferred
+    // first) that has one, else English: German gives English, French (Canada) gives French.
+    static QLocale resolveLocale(const QStringList &preferredLanguages);
+
+    // Plural labels: pass 2 for the plural form.
+    virtual QString scene(qint64 count) const = 0;
+    virtual QString library() const = 0;
+    virtual QString setting(qint64 count) const = 0;
+
+    virtual QString checkForUpdates() const = 0;
+    virtual QString file() const = 0;
+    virtual QString save() const = 0;
+    virtual QString view() const = 0;
+    virtual QString window() const = 0;
+    virtual QString audioDeviceNotConnected() const = 0;
+
+    virtual QString continueTutorial() const = 0;
+    virtual QString doYouWantToContinueTheTutorial() const = 0;
+    virtual QString dismiss() const = 0;
+    // "Continue"; the plain name is a keyword.
+    virtual QString continueLabel() const = 0;
+    virtual QString welcomeToKelvora() const = 0;
+    virtual QString thisTutorialWillGuideYou() const = 0;
+    virtual QString configureAudioInput() const = 0;
+    virtual QString firstConfigureYourAudioInput() const = 0;
+    virtual QString greatNextAddAFixtureDevice() const = 0;
+    virtual QString addAFixtureDevice() const = 0;
+    virtual QString aFixtureDeviceIsAPhysicalLight() const = 0;
+    virtual QString greatNextAddAFixture() const = 0;
+    virtual QString addAFixture() const = 0;
+    virtual QString fixturesAreVirtualLights() const = 0;
+    virtual QString greatNextCreateAScene() const = 0;
+    virtual QString createAScene() const = 0;
+    virtual QString scenesRunEffectsOnYourFixtures() const = 0;
+    virtual QString addOneOrMoreFixtureToYourScene() const = 0;
+    virtual QString selectAnEffectMix() const = 0;
+    virtual QString nowAssignAnEffectMix() const = 0;
+    virtual QString activateYourScene() const = 0;
+    virtual QString pressThePlayButton() const = 0;
+    virtual QString enjoyKelvora() const = 0;
+    virtual QString youNowKnowTheBasics() const = 0;
+    virtual QString next() const = 0;
+    virtual QString skip() const = 0;
+    virtual QString finish() const = 0;
+    virtual QString close() const = 0;
+
+    virtual QString updateAvailable() const = 0;
+    virtual QString updateRequired() const = 0;
+    virtual QString updateFailed() const = 0;
+    virtual QString upToDate() const = 0;
+    virtual QString downloadingUpdate() const = 0;
+    virtual QString installingUpdate() const = 0;
+    virtual QString anErrorOccurred() const = 0;
+    virtual QString retry() const = 0;
+    virtual QString theUpdateIsReadyToInstall() const = 0;
+    virtual QString notNow() const = 0;
+    virtual QString restartNow() const = 0;
+    virtual QString thisVersionIsNoLongerSupported() const = 0;
+    virtual QString thisUpdateMustBeInstalledFromAFreshDownload() const = 0;
+    virtual QString download() const = 0;
+    virtual QString remindMeLater() const = 0;
+    virtual QString skipThisVersion() const = 0;
+    virtual QString updateDownloaded() const = 0;
+    virtual QString checkingForUpdate() const = 0;
+    virtual QString acknowledgments() const = 0;
+    virtual QString back() const = 0;
+
+    virtual QString importingFiles() const = 0;
+    virtual QString importComplete() const = 0;
+    // current counts from 1.
+    virtual QString importingFile(qint64 current, qint64 total) const = 0;
+    virtual QString errorImporting(const QString &file, const QString &error) const = 0;
+    virtual QString filesImported(qint64 count) const = 0;
+
+    virtual QString remove() const = 0;
+
+protected:
+    struct PluralForms
+    {
+        QString zero;
+        QString one;
+        QString other;
+    };
+
+    explicit AppLocalizations(const QString &localeName);
+
+    // 0 takes the zero form and 1 the one form; any other count takes the form of its CLDR
+    // plural category in this locale ("zero", "one", else other).
+    QString plural(qint64 count, const PluralForms &forms) const;
+    // A count as it stands inside a text: the locale's short compact form (1.2K, "1,2 k").
+    QString compactNumber(qint64 number) const;
+
+private:
+    struct Formats;
+
+    QString m_localeName;
+    std::unique_ptr<const Formats> m_formats;
+};
+
+// The supported language codes, in order of preference when nothing else decides.
+const QStringList &supportedLanguageCodes();
+
+// The language subtag of a locale given as a BCP 47 tag or a locale name ("fr-CA", "fr_CA"),
+// with deprecated codes replaced by their preferred values ("iw" gives "he", "mo" gives "ro").
+QString canonicalLanguageCode(const QString &languageTag);
+
+// True exactly when the canonical language code is "en" or "fr".
+bool isSupported(const QLocale &locale);
+bool isSupported(const QString &languageTag);
+
+// The set for a locale; throws UnsupportedLocaleError when isSupported() is false. The error
+// names the locale by QLocale::name(), or by the tag as given.
+const AppLocalizations &lookupAppLocalizations(const QLocale &locale);
+const AppLocalizations &lookupAppLocalizations(const QString &languageTag);
+
+// Whether the widget's set is the French one: labels of engine enumerations are fixed
+// English and French pairs chosen by this.
+bool isFrench(const QWidget *widget = nullptr);
