@@ -1,15 +1,16 @@
 #include "app_main.h"
 
 #include "data/logging/logger.h"
+#include "data/logging/setup_logging.h"
+#include "platform/platform_services.h"
 #include "quor/api/initialize.h"
 #include "quor/quor_lib.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
-
-#include <memory>
 
 namespace {
 
@@ -19,17 +20,20 @@ QCoro::Task<> run()
     try {
         co_await QuorLib::instance().init();
         co_await initializeEngine();
-        auto *window = new QLabel(QStringLiteral("Kelvora"));
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->setAlignment(Qt::AlignCenter);
+        QMainWindow *window = PlatformServices::mainWindow();
+        auto *placeholder = new QLabel(QStringLiteral("Kelvora"), window);
+        placeholder->setAlignment(Qt::AlignCenter);
+        window->setCentralWidget(placeholder);
         window->resize(800, 500);
         window->show();
     } catch (const std::exception &e) {
         log.severe(QStringLiteral("Start-up failed"), LogError::fromException(e));
-        QMessageBox::critical(nullptr, QStringLiteral("Kelvora"),
-                              QStringLiteral("Kelvora could not start: %1")
-                                  .arg(QString::fromUtf8(e.what())));
-        QCoreApplication::exit(1);
+        auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Kelvora"),
+                                    QStringLiteral("Kelvora could not start: %1")
+                                        .arg(QString::fromUtf8(e.what())));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(box, &QMessageBox::finished, qApp, [] { QCoreApplication::exit(1); });
+        box->open();
     }
 }
 
@@ -37,5 +41,6 @@ QCoro::Task<> run()
 
 void startApp()
 {
+    setupLogging();
     run();
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFuture>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+// The system's file open and save dialogs, behind an interface so that tests can answer them.
+class FileDialogs
+{
+public:
+    virtual ~FileDialogs() = default;
+
+    // The chosen files' paths in the dialog's order; empty when cancelled. `extensions` are
+    // given without dots ("kveffect"); none allows every file.
+    virtual QFuture<QStringList> openFiles(const QStringList &extensions, bool allowMultiple) = 0;
+
+    // Creates the chosen file with `content` and completes with its path, or with none when
+    // cancelled; fails with std::runtime_error when the file cannot be written.
+    virtual QFuture<std::optional<QString>> saveFile(const QString &suggestedName,
+                                                     const QByteArray &content)
+        = 0;
+
+    // Window-modal dialogs over `parent` (the main window at the time of each call when null).
+    static std::unique_ptr<FileDialogs> createSystemDialogs(QWidget *parent = nullptr);
+};

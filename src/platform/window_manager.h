@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QPointer>
+#include <QSizeF>
+#include <QWidget>
+
+// Controls the application's main window. The host keeps that window hidden at start; the user
+// interface sizes, centres and shows it once its first frame is ready. Every call does nothing
+// once the window is gone.
+class WindowManager final
+{
+public:
+    explicit WindowManager(QWidget *window);
+
+    // Fails with std::logic_error when there is no window to manage.
+    void ensureInitialized() const;
+
+    bool isVisible() const;
+    void setMinimumSize(QSizeF size) const;
+    void setSize(QSizeF size) const;
+    // Centres the window on the available area of the screen it is on.
+    void center() const;
+    void show() const;
+    // Raises the window and gives it the keyboard focus.
+    void focus() const;
+
+private:
+    QPointer<QWidget> m_window;
+};

@@ -1,0 +1,103 @@
+#include "data/logging/logger.h"
+#include "platform/file_dialogs.h"
+#include "platform/url_opener.h"
+#include "support/await.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The dialog that the last call opened over `window`.
+QFileDialog *openDialog(QWidget &window)
+{
+    QFileDialog *dialog = nullptr;
+    test::waitUntil([&] {
+        dialog = window.findChild<QFileDialog *>();
+        return dialog && dialog->isVisible();
+    });
+    return dialog;
+}
+
+class SystemFileDialogsTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir m_dir;
+    QMainWindow m_window;
+    const std::unique_ptr<FileDialogs> m_dialogs = FileDialogs::createSystemDialogs(&m_window);
+};
+
+TEST_F(SystemFileDialogsTest, SaveCreatesTheChosenFileWithTheContent)
+{
+    const QString path = QDir(m_dir.path()).filePath(QStringLiteral("glow.kveffect"));
+    QFuture<std::optional<QString>> saved = m_dialogs->saveFile(QStringLiteral("glow"), "{}");
+    QFileDialog *dialog = openDialog(m_window);
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    dialog->selectFile(path);
+    static_cast<QDialog *>(dialog)->accept();
+
+    EXPECT_EQ(test::await(saved), std::optional(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("{}"));
+}
+
+TEST_F(SystemFileDialogsTest, OpenListsTheChosenFilesAndNothingWhenCancelled)
+{
+    QStringList paths;
+    for (const char *name : {"a.kvmix", "b.kvmix"}) {
+        paths.append(QDir(m_dir.path()).filePath(QString::fromLatin1(name)));
+        QFile file(paths.last());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    QFuture<QStringList> chosen = m_dialogs->openFiles({QStringLiteral("kvmix")}, true);
+    QFileDialog *dialog = openDialog(m_window);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+    EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("(*.kvmix)")});
+    dialog->setDirectory(m_dir.path());
+    dialog->selectFile(QStringLiteral("\"a.kvmix\" \"b.kvmix\""));
+    static_cast<QDialog *>(dialog)->accept();
+    EXPECT_EQ(test::await(chosen), paths);
+
+    QFuture<QStringList> cancelled = m_dialogs->openFiles({QStringLiteral("kvmix")}, false);
+    openDialog(m_window)->reject();
+    EXPECT_EQ(test::await(cancelled), QStringList());
+}
+
+TEST(SystemFileDialogsGoneTest, DialogTakenDownWithItsWindowCountsAsCancelled)
+{
+    auto window = std::make_unique<QMainWindow>();
+    const auto dialogs = FileDialogs::createSystemDialogs(window.get());
+    QFuture<QStringList> chosen = dialogs->openFiles({}, false);
+    QFuture<std::optional<QString>> saved = dialogs->saveFile(QStringLiteral("x"), {});
+    window.reset();
+    EXPECT_EQ(test::await(chosen), QStringList());
+    EXPECT_EQ(test::await(saved), std::nullopt);
+}
+
+TEST(SystemUrlOpenerTest, RefusesAddressesOtherThanWebOnes)
+{
+    std::vector<QString> warnings;
+    const auto subscription = Logger::root().onRecord([&](const LogRecord &record) {
+        if (record.loggerName == u"kelvora.platform")
+            warnings.push_back(record.message);
+    });
+    const std::unique_ptr<UrlOpener> opener = UrlOpener::createSystemOpener();
+    for (const char *address : {"file:///etc/passwd", "javascript:alert(1)", "ssh://host", ""}) {
+        SCOPED_TRACE(address);
+        warnings.clear();
+        EXPECT_FALSE(opener->openUrl(QUrl(QString::fromLatin1(address))));
+        EXPECT_EQ(warnings.size(), 1u);
+    }
+}
+
+} // namespace
