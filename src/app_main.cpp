@@ -5,6 +5,7 @@
 #include "platform/platform_services.h"
 #include "quor/api/initialize.h"
 #include "quor/quor_lib.h"
+#include "theme/app_fonts.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
@@ -42,5 +43,6 @@ QCoro::Task<> run()
 void startApp()
 {
     setupLogging();
+    loadAppFonts();
     run();
 }

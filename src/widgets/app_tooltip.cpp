@@ -1,0 +1,123 @@
+#include "widgets/app_tooltip.h"
+
+#include "theme/app_material.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int bubbleMinimumHeight = 24;
+constexpr QRgb bubbleColor = 0xE6FFFFFF;
+constexpr qreal bubbleRadius = 4;
+
+class TooltipBubble final : public QWidget
+{
+public:
+    TooltipBubble(const QString &text, QWidget *parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *label = new QLabel(text, this);
+        label->setTextFormat(Qt::PlainText);
+        QFont font = AppMaterial::themeData().textTheme.bodyMedium;
+        font.setPixelSize(12);
+        label->setFont(font);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(palette);
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(8, 4, 8, 4);
+        layout->addWidget(label, 0, Qt::AlignCenter);
+        setMinimumHeight(bubbleMinimumHeight);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), bubbleRadius, bubbleRadius);
+        painter.fillPath(shape, QColor::fromRgba(bubbleColor));
+    }
+};
+
+} // namespace
+
+AppTooltip::AppTooltip(QWidget *child, const QString &text, QWidget *parent)
+    : QWidget(parent)
+    , m_child(child)
+    , m_text(text)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (child)
+        layout->addWidget(child);
+}
+
+AppTooltip::~AppTooltip()
+{
+    hideBubble();
+}
+
+void AppTooltip::setText(const QString &text)
+{
+    m_text = text;
+    if (m_bubble) {
+        hideBubble();
+        showBubble();
+    }
+}
+
+void AppTooltip::showBubble()
+{
+    QWidget *overlay = window();
+    if (m_bubble || overlay == this || m_text.isEmpty())
+        return;
+    auto *bubble = new TooltipBubble(m_text, overlay);
+    bubble->adjustSize();
+    const QSize size = bubble->size();
+    const QSize area = overlay->size();
+    const QPoint target = mapTo(overlay, rect().center());
+
+    const bool fitsBelow = target.y() + verticalOffset + size.height() <= area.height();
+    const bool fitsAbove = target.y() - verticalOffset - size.height() >= 0;
+    const bool below = fitsAbove == fitsBelow ? false : fitsBelow;
+    const int y = below ? std::min(target.y() + verticalOffset, area.height())
+                        : std::max(target.y() - verticalOffset - size.height(), 0);
+    const int x = area.width() < size.width()
+                      ? (area.width() - size.width()) / 2
+                      : std::clamp(target.x() - size.width() / 2, 0, area.width() - size.width());
+    bubble->move(x, y);
+    bubble->show();
+    bubble->raise();
+    m_bubble = bubble;
+}
+
+void AppTooltip::hideBubble()
+{
+    delete m_bubble.data();
+}
+
+void AppTooltip::enterEvent(QEnterEvent *event)
+{
+    showBubble();
+    QWidget::enterEvent(event);
+}
+
+void AppTooltip::leaveEvent(QEvent *event)
+{
+    hideBubble();
+    QWidget::leaveEvent(event);
+}
+
+void AppTooltip::hideEvent(QHideEvent *event)
+{
+    hideBubble();
+    QWidget::hideEvent(event);
+}

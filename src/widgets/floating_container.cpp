@@ -1,0 +1,60 @@
+#include "widgets/floating_container.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+FloatingContainer::FloatingContainer(QWidget *child, QWidget *parent)
+    : QWidget(parent)
+    , m_child(child)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    if (child)
+        layout->addWidget(child);
+    updateLayout();
+}
+
+void FloatingContainer::setPaneWidth(std::optional<int> width)
+{
+    m_width = width;
+    updateLayout();
+}
+
+void FloatingContainer::setPadding(const QMargins &padding)
+{
+    m_padding = padding;
+    updateLayout();
+}
+
+void FloatingContainer::setMargin(const QMargins &margin)
+{
+    m_margin = margin;
+    updateLayout();
+}
+
+void FloatingContainer::updateLayout()
+{
+    layout()->setContentsMargins(m_margin + m_padding);
+    if (m_width) {
+        setFixedWidth(*m_width + m_margin.left() + m_margin.right());
+    } else {
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    update();
+}
+
+QRect FloatingContainer::paneRect() const
+{
+    return rect().marginsRemoved(m_margin);
+}
+
+void FloatingContainer::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(paneRect()), cornerRadius, cornerRadius);
+    painter.fillPath(shape, QColor::fromRgba(backgroundColor));
+}

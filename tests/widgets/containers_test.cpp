@@ -1,0 +1,133 @@
+#include "support/screenshot.h"
+#include "theme/app_fonts.h"
+#include "theme/app_theme.h"
+#include "widgets/app_card.h"
+#include "widgets/app_icon.h"
+#include "widgets/app_icon_button.h"
+#include "widgets/app_scaffold.h"
+#include "widgets/floating_container.h"
+#include "widgets/material_icons.h"
+#include "widgets/page_container.h"
+#include "widgets/section.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ContainersTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { loadAppFonts(); }
+
+    static void showSized(QWidget *widget, QSize size)
+    {
+        widget->resize(size);
+        widget->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(widget));
+    }
+};
+
+TEST_F(ContainersTest, PageContainerDrawsStripLineAndBlackBox)
+{
+    auto *child = new QWidget;
+    PageContainer page(child);
+    showSized(&page, QSize(100, 50));
+    const QImage image = test::render(&page);
+    for (int x = 0; x < 10; ++x)
+        EXPECT_EQ(image.pixel(x, 25), AppTheme::baseBackground) << x;
+    EXPECT_EQ(image.pixel(10, 25), AppTheme::backgroundColorL1().rgba());
+    EXPECT_EQ(image.pixel(11, 25), QColor(Qt::black).rgba());
+    EXPECT_EQ(image.pixel(99, 0), QColor(Qt::black).rgba());
+    EXPECT_EQ(child->geometry(), QRect(11, 0, 89, 50));
+}
+
+TEST_F(ContainersTest, PageContainerDecorationReplacesBoxAndLine)
+{
+    auto *child = new QWidget;
+    PageContainer page(child);
+    BoxDecoration decoration;
+    decoration.color = QColor(Qt::darkBlue);
+    page.setDecoration(decoration);
+    showSized(&page, QSize(100, 50));
+    const QImage image = test::render(&page);
+    EXPECT_EQ(image.pixel(9, 25), AppTheme::baseBackground);
+    EXPECT_EQ(image.pixel(10, 25), QColor(Qt::darkBlue).rgba());
+    EXPECT_EQ(image.pixel(50, 25), QColor(Qt::darkBlue).rgba());
+    EXPECT_EQ(child->geometry(), QRect(10, 0, 90, 50));
+}
+
+TEST_F(ContainersTest, FloatingContainerKeepsItsMarginAndWidth)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *child = new QWidget;
+    child->setFixedHeight(30);
+    auto *pane = new FloatingContainer(child);
+    pane->setPadding(QMargins(10, 4, 10, 4));
+    pane->setPaneWidth(200);
+    layout->addWidget(pane, 0, Qt::AlignLeft | Qt::AlignTop);
+    showSized(&window, QSize(300, 100));
+
+    EXPECT_EQ(pane->geometry(), QRect(0, 0, 216, 54));
+    EXPECT_EQ(pane->paneRect(), QRect(8, 8, 200, 38));
+    EXPECT_EQ(child->geometry(), QRect(18, 12, 180, 30));
+    const QImage image = test::render(pane);
+    EXPECT_NE(image.pixel(4, 27), FloatingContainer::backgroundColor);
+    EXPECT_EQ(image.pixel(9, 27), FloatingContainer::backgroundColor);
+}
+
+TEST_F(ContainersTest, SectionPutsTitleLeftAndActionsRight)
+{
+    Section bare(QStringLiteral("Filters"), {}, new QWidget);
+    showSized(&bare, QSize(200, 60));
+    EXPECT_EQ(bare.titleLabel()->x(), 0);
+    EXPECT_EQ(bare.titleLabel()->font().weight(), QFont::Bold);
+
+    auto *add = new AppIconButton(new AppIcon(MaterialIcons::add));
+    auto *remove = new AppIconButton(new AppIcon(MaterialIcons::remove));
+    auto *child = new QWidget;
+    Section section(QStringLiteral("Filters"), {add, remove}, child);
+    showSized(&section, QSize(200, 60));
+    EXPECT_EQ(section.titleLabel()->x(), 0);
+    EXPECT_EQ(remove->geometry().right(), 199);
+    EXPECT_EQ(add->geometry().right() + 1, remove->x());
+    EXPECT_GT(child->y(), add->geometry().bottom());
+}
+
+TEST_F(ContainersTest, ScaffoldBuildsItsBodyOnce)
+{
+    int builds = 0;
+    AppScaffold *seen = nullptr;
+    AppScaffold scaffold([&](AppScaffold *context) {
+        ++builds;
+        seen = context;
+        return new QLabel(QStringLiteral("Ports"));
+    });
+    showSized(&scaffold, QSize(120, 80));
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(seen, &scaffold);
+    ASSERT_NE(scaffold.body(), nullptr);
+    EXPECT_EQ(scaffold.body()->geometry(), scaffold.rect());
+}
+
+TEST_F(ContainersTest, CardPadsItsChildBy20)
+{
+    for (const AppCardVariant variant :
+         {AppCardVariant::elevated, AppCardVariant::filled, AppCardVariant::outlined}) {
+        SCOPED_TRACE(int(variant));
+        auto *child = new QWidget;
+        AppCard card(child, variant);
+        showSized(&card, QSize(150, 100));
+        const int inset = AppCard::outerMargin + AppCard::contentPadding;
+        EXPECT_EQ(child->geometry(), QRect(inset, inset, 150 - 2 * inset, 100 - 2 * inset));
+        EXPECT_EQ(test::render(&card).pixel(75, 10), card.surfaceColor().rgba());
+    }
+}
+
+} // namespace
