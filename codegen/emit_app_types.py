@@ -1,6 +1,6 @@
 """Emits the application's engine types per module: records, unions, enumerations, wrappers."""
 
-from model import camel, upper_first
+from model import camel, ident, upper_first
 from schema import Enum, ListOf, MapOf, Named, Opt, Pair, Prim, Record, SinkOf, UnionType
 
 CPP_PRIM = {"bool": "bool", "u8": "quint8", "u32": "quint32", "i32": "qint32", "i64": "qint64",
@@ -52,9 +52,9 @@ def wrapper_parts(o):
     """(form, owner type, wrapper name) of an operation's wrapper."""
     form, _, rest = o.wrapper.partition(":")
     if form == "free":
-        return form, None, rest
+        return form, None, ident(rest)
     owner, _, name = rest.partition(".")
-    return form, owner, name
+    return form, owner, ident(name)
 
 
 def wrapper_params(o):
@@ -78,6 +78,11 @@ def field_name(name):
     return f"m_{name}"
 
 
+def member(f):
+    """A field's getter, constructor parameter and copyWith change."""
+    return ident(f.name)
+
+
 class TypesEmitter:
     def __init__(self, model):
         self.m = model
@@ -91,6 +96,9 @@ class TypesEmitter:
                 '#include "quor/stream.h"', "",
                 "#include <QFuture>", "#include <QList>", "#include <QString>", "",
                 "#include <optional>", "#include <utility>", "#include <variant>", ""]
+        # Wrappers may name a type of the module that is defined further down.
+        forward = [f"class {d.name};" for d in self.decls(module) if not isinstance(d, Enum)]
+        out += forward + ([""] if forward else [])
         for decl in self.decls(module):
             if isinstance(decl, Enum):
                 out += self.enum_header(decl)
@@ -133,7 +141,7 @@ class TypesEmitter:
     # ---- enumerations -------------------------------------------------------------------------
 
     def enum_header(self, decl):
-        values = ", ".join(decl.values)
+        values = ", ".join(ident(v) for v in decl.values)
         return [f"enum class {decl.name} : qint32 {{ {values} }};",
                 f"QLatin1StringView name({decl.name} value);",
                 f"QString toString({decl.name} value);",
@@ -146,7 +154,7 @@ class TypesEmitter:
     def enum_source(self, decl):
         out = [f"QLatin1StringView name({decl.name} value)", "{", "    switch (value) {"]
         for v in decl.values:
-            out.append(f"    case {decl.name}::{v}:")
+            out.append(f"    case {decl.name}::{ident(v)}:")
             out.append(f'        return QLatin1StringView("{v}");')
         out += ["    }", "    Q_UNREACHABLE();", "}", "",
                 f"QString toString({decl.name} value)", "{",
@@ -161,27 +169,21 @@ class TypesEmitter:
             out.append("    struct Changes")
             out.append("    {")
             for f in fields:
-                out.append(f"        std::optional<{cpp_type(f.type)}> {f.name};")
+                # Initialised so that callers name only the changed fields without a warning.
+                out.append(f"        std::optional<{cpp_type(f.type)}> {member(f)} = std::nullopt;")
             out.append("    };")
             out.append("")
-        params = ", ".join(f"{cpp_type(f.type)} {f.name}" for f in fields)
+        params = ", ".join(f"{cpp_type(f.type)} {member(f)}" for f in fields)
         explicit = "explicit " if len(fields) == 1 else ""
         out.append(f"    {explicit}{cls}({params});")
         for f in fields:
-            out.append(f"    {getter_type(f.type)}{f.name}() const {{ return {field_name(f.name)}; }}")
+            out.append(f"    {getter_type(f.type)}{member(f)}() const {{ return {field_name(f.name)}; }}")
         if kind != "plain" and fields:
             out.append(f"    [[nodiscard]] {cls} copyWith(const Changes &changes) const;")
         out.append(f"    bool operator==(const {cls} &other) const;")
         out.append("    size_t hash() const;")
         out.append("    QString toString() const;")
-        for o in self.m.operations:
-            form, owner, name = wrapper_parts(o)
-            if owner == cls:
-                params = ", ".join(f"{param_type(a.type)}{camel(a.name)}"
-                                   for a in wrapper_params(o))
-                prefix = "static " if form == "static" else ""
-                suffix = " const" if form == "method" else ""
-                out.append(f"    {prefix}{result_type(o)} {name}({params}){suffix};")
+        out += self.member_wrappers(cls)
         if fields:
             out.append("")
             out.append("private:")
@@ -197,14 +199,14 @@ class TypesEmitter:
 
     def record_source(self, cls, kind, fields, text_name):
         out = []
-        params = ", ".join(f"{cpp_type(f.type)} {f.name}" for f in fields)
-        inits = ", ".join(f"{field_name(f.name)}(std::move({f.name}))" for f in fields)
+        params = ", ".join(f"{cpp_type(f.type)} {member(f)}" for f in fields)
+        inits = ", ".join(f"{field_name(f.name)}(std::move({member(f)}))" for f in fields)
         out.append(f"{cls}::{cls}({params})" + (f"\n    : {inits}" if fields else ""))
         out += ["{", "}", ""]
         if kind != "plain" and fields:
             out.append(f"{cls} {cls}::copyWith(const Changes &changes) const")
             out.append("{")
-            args = ",\n        ".join(f"changes.{f.name}.value_or({field_name(f.name)})"
+            args = ",\n        ".join(f"changes.{member(f)}.value_or({field_name(f.name)})"
                                       for f in fields)
             out.append(f"    return {cls}({args});")
             out += ["}", ""]
@@ -236,6 +238,19 @@ class TypesEmitter:
         out += ["}", ""]
         return out
 
+    def member_wrappers(self, cls):
+        """Declarations of the wrappers that are static functions or methods of a type."""
+        out = []
+        for o in self.m.operations:
+            form, owner, name = wrapper_parts(o)
+            if owner == cls:
+                params = ", ".join(f"{param_type(a.type)}{camel(a.name)}"
+                                   for a in wrapper_params(o))
+                prefix = "static " if form == "static" else ""
+                suffix = " const" if form == "method" else ""
+                out.append(f"    {prefix}{result_type(o)} {name}({params}){suffix};")
+        return out
+
     # ---- unions -------------------------------------------------------------------------------
 
     def union_header(self, decl):
@@ -255,6 +270,7 @@ class TypesEmitter:
                 "    const T &as() const { return std::get<T>(*this); }",
                 "    size_t hash() const;",
                 "    QString toString() const;",
+                *self.member_wrappers(decl.name),
                 *error_members,
                 "};",
                 f"inline size_t qHash(const {decl.name} &value, size_t seed = 0) noexcept",

@@ -3,8 +3,8 @@ lazily resolved symbol table."""
 
 from emit_app_types import (cpp_type, crate_api_name, crate_api_params, param_type, result_type,
                             sink_item, variant_class)
-from emit_contract import ContractNames, model_field
-from model import C_SCALAR, TYPED_LIST_PRIMS, camel
+from emit_contract import ContractNames, model_field, variant_member
+from model import C_SCALAR, TYPED_LIST_PRIMS, camel, ident
 
 C_SCALAR_INT = {"u8", "u32", "i32", "i64", "u64", "usize"}
 from schema import Enum, ListOf, MapOf, Named, Opt, Pair, Prim, Record, SinkOf, UnionType
@@ -81,6 +81,8 @@ class BridgeEmitter:
             fn = "quor::narrowClamped" if narrow == "clamp" else "quor::narrowBits"
             return f"{fn}<{C_SCALAR[wire_prim]}>({expr})"
         prim = wire_prim or texpr.name
+        if prim == "f32" and narrow == "clamp":
+            return f"quor::narrowClamped<float>({expr})"
         if prim == "f32":
             return f"cst_encode_f_32({expr})"
         if prim == "u64":
@@ -270,7 +272,7 @@ class BridgeEmitter:
                 decl = m.decl(s)
                 if isinstance(decl, Record):
                     for f in decl.fields:
-                        out.append("    " + self.fill_stmt(f.type, f"apiObj.{f.name}()",
+                        out.append("    " + self.fill_stmt(f.type, f"apiObj.{ident(f.name)}()",
                                                            f"wireObj.{model_field(f.name)}", f.wire,
                                                            f.narrow))
                 else:
@@ -337,8 +339,8 @@ class BridgeEmitter:
             cls = variant_class(decl, v)
             out.append(f"    if (const auto *variant = std::get_if<{cls}>(&apiObj)) {{")
             for f in v.fields:
-                target = f"wireObj.kind.{v.name}.{model_field(f.name)}"
-                value = f"variant->{f.name}()"
+                target = f"wireObj.kind.{variant_member(v)}.{model_field(f.name)}"
+                value = f"variant->{ident(f.name)}()"
                 if self.m.is_boxed_field(decl, f):
                     stmt = f"{target} = {self.encode_expr(f.type, value)};"
                 else:

@@ -1,6 +1,6 @@
 """Emits the C contract: wire structures, allocators and operation exports."""
 
-from model import C_SCALAR, camel
+from model import C_SCALAR, camel, ident
 from schema import Enum, ListOf, MapOf, Named, Opt, Pair, Prim, SinkOf, UnionType
 
 
@@ -151,7 +151,7 @@ def emit_struct(model, n, texpr):
         if with_fields:
             out.append(f"typedef union {decl.name}Kind {{")
             for v in with_fields:
-                out.append(f"    struct {variant_struct(decl, v)} {v.name};")
+                out.append(f"    struct {variant_struct(decl, v)} {variant_member(v)};")
             out.append(f"}} {decl.name}Kind;")
         out.append(f"typedef struct {name} {{")
         out.append("    int32_t tag;")
@@ -174,11 +174,16 @@ def emit_asserts(model, n, texpr):
     out = []
     if decl.size is not None:
         out.append(f"static_assert(sizeof({name}) == {decl.size}, \"{name} size\");")
-    if not isinstance(decl, UnionType):
-        for f in decl.fields:
-            if f.offset is not None:
-                out.append(f"static_assert(offsetof({name}, {model_field(f.name)}) == {f.offset}, "
-                           f"\"{name}.{f.name} offset\");")
+    if isinstance(decl, UnionType):
+        # Offsets of variant fields count from the start of the whole structure.
+        members = [(f"kind.{variant_member(v)}.{model_field(f.name)}", f"{v.name}.{f.name}", f)
+                   for v in decl.variants for f in v.fields]
+    else:
+        members = [(model_field(f.name), f.name, f) for f in decl.fields]
+    for member, label, f in members:
+        if f.offset is not None:
+            out.append(f"static_assert(offsetof({name}, {member}) == {f.offset}, "
+                       f"\"{name}.{label} offset\");")
     return out
 
 
@@ -186,6 +191,10 @@ def variant_struct(decl, v):
     return f"wire_cst_{decl.name}_{v.name}"
 
 
+def variant_member(v):
+    return ident(v.name)
+
+
 def model_field(name):
     from model import snake_of
-    return snake_of(name)
+    return ident(snake_of(name))

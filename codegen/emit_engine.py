@@ -2,8 +2,8 @@
 and the operation exports."""
 
 from emit_app_types import sink_item, variant_class
-from emit_contract import ContractNames, model_field
-from model import C_SCALAR, TYPED_LIST_PRIMS, camel
+from emit_contract import ContractNames, model_field, variant_member
+from model import C_SCALAR, TYPED_LIST_PRIMS, camel, ident
 from schema import Enum, ListOf, MapOf, Named, Opt, Pair, Prim, Record, SinkOf, UnionType
 
 ENGINE_PRIM = {"bool": "bool", "u8": "std::uint8_t", "u32": "std::uint32_t",
@@ -45,7 +45,8 @@ class EngineEmitter:
                "namespace quor::engine {", ""]
         for decl in self.ordered_decls():
             if isinstance(decl, Enum):
-                out.append(f"enum class {decl.name} : std::int32_t {{ {', '.join(decl.values)} }};")
+                values = ", ".join(ident(v) for v in decl.values)
+                out.append(f"enum class {decl.name} : std::int32_t {{ {values} }};")
             elif isinstance(decl, Record):
                 out += self.struct_decl(decl.name, decl.fields)
             else:
@@ -60,7 +61,7 @@ class EngineEmitter:
     def struct_decl(self, name, fields):
         out = [f"struct {name}", "{"]
         for f in fields:
-            out.append(f"    {etype(f.type)} {f.name};")
+            out.append(f"    {etype(f.type)} {ident(f.name)};")
         out.append("    bool operator==(const " + name + " &) const = default;")
         out.append("};")
         return out
@@ -123,13 +124,14 @@ class EngineEmitter:
             if isinstance(decl, Enum):
                 out.append("    return Value(static_cast<std::int64_t>(value));")
             elif isinstance(decl, Record):
-                items = ", ".join(f"toAnyValue(value.{f.name})" for f in decl.fields)
+                items = ", ".join(f"toAnyValue(value.{ident(f.name)})" for f in decl.fields)
                 out.append(f"    return Value::list({{{items}}});")
             else:
                 out.append("    switch (value.index()) {")
                 for tag, v in enumerate(decl.variants):
                     cls = variant_class(decl, v)
-                    items = "".join(f", toAnyValue(std::get<{cls}>(value).{f.name})" for f in v.fields)
+                    items = "".join(f", toAnyValue(std::get<{cls}>(value).{ident(f.name)})"
+                                    for f in v.fields)
                     out.append(f"    case {tag}:")
                     out.append(f"        return Value::list({{Value(std::int64_t{{{tag}}}){items}}});")
                 out += ["    }", "    return Value();"]
@@ -275,7 +277,8 @@ class EngineEmitter:
                 frees = ["switch (wire.tag) {"]
                 for tag, v in enumerate(decl.variants):
                     stmts = [st for f in v.fields for st in
-                             self.free_stmts(f.type, f"wire.kind.{v.name}.{model_field(f.name)}",
+                             self.free_stmts(f.type,
+                                             f"wire.kind.{variant_member(v)}.{model_field(f.name)}",
                                              owned_box=m.is_boxed_field(decl, f))]
                     if stmts:
                         frees.append(f"case {tag}:")
@@ -288,7 +291,7 @@ class EngineEmitter:
         return out
 
     def variant_field_expr(self, decl, v, f):
-        expr = f"wire.kind.{v.name}.{model_field(f.name)}"
+        expr = f"wire.kind.{variant_member(v)}.{model_field(f.name)}"
         if self.m.is_boxed_field(decl, f):
             return f"fromWire(requireBox({expr}))"
         return self.decode_expr(f.type, expr, f.wire)

@@ -15,6 +15,26 @@ C_SCALAR = {"bool": "bool", "u8": "uint8_t", "u32": "uint32_t", "i32": "int32_t"
             "f64": "double", "DateTime": "int64_t"}
 # Lists of these element types arrive as typed data.
 TYPED_LIST_PRIMS = {"i32", "f32", "u64"}
+# Names that C or C++ reserve; a description's name that hits one (a variant `float`, a wrapper
+# `delete`) becomes an identifier with a trailing underscore, its text form unchanged.
+KEYWORDS = {
+    "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break",
+    "case", "catch", "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept",
+    "const", "consteval", "constexpr", "constinit", "const_cast", "continue", "co_await",
+    "co_return", "co_yield", "decltype", "default", "delete", "do", "double", "dynamic_cast",
+    "else", "enum", "explicit", "export", "extern", "false", "float", "for", "friend", "goto",
+    "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq",
+    "nullptr", "operator", "or", "or_eq", "private", "protected", "public", "register",
+    "reinterpret_cast", "requires", "restrict", "return", "short", "signed", "sizeof", "static",
+    "static_assert", "static_cast", "struct", "switch", "template", "this", "thread_local",
+    "throw", "true", "try", "typedef", "typeid", "typename", "union", "unsigned", "using",
+    "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq",
+}
+
+
+def ident(name):
+    """The identifier for a described name in generated C and C++."""
+    return name + "_" if name in KEYWORDS else name
 
 
 def load(schema_dir):

@@ -89,7 +89,8 @@ class Field:
     type: TypeExpr
     wire: Optional[str] = None  # narrower primitive on the wire (f32 for an f64 field)
     offset: Optional[int] = None  # offset in the wire structure, asserted
-    # How an integer narrows to `wire`: "bits" keeps the low bits, "clamp" the nearest value.
+    # How a number narrows to `wire`: "bits" keeps an integer's low bits and rounds a float to
+    # the nearest value or an infinity, "clamp" keeps the nearest finite value.
     narrow: str = "bits"
 
 

@@ -27,4 +27,16 @@ constexpr To narrowClamped(From value)
     return static_cast<To>(value);
 }
 
+// The same for a floating-point number: a value beyond the narrower type's range, infinities
+// included, becomes its largest finite value, which the engine can store; NaN stays NaN.
+template<std::floating_point To, std::floating_point From>
+constexpr To narrowClamped(From value)
+{
+    if (value > From(std::numeric_limits<To>::max()))
+        return std::numeric_limits<To>::max();
+    if (value < From(std::numeric_limits<To>::lowest()))
+        return std::numeric_limits<To>::lowest();
+    return static_cast<To>(value);
+}
+
 } // namespace quor

@@ -120,6 +120,9 @@ size_t hashOne(const T &value)
         return value.hash();
     } else if constexpr (std::is_same_v<T, UtcTime>) {
         return ::qHash(value.time_since_epoch().count());
+    } else if constexpr (std::is_enum_v<T>) {
+        // An enumeration's own qHash is declared later, out of this qualified call's sight.
+        return ::qHash(static_cast<std::underlying_type_t<T>>(value));
     } else {
         return ::qHash(value);
     }

@@ -4,6 +4,7 @@
 #include "quor/api/onboarding.h"
 #include "quor/api/ui.h"
 #include "quor/quor_initializers.h"
+#include "quor/quor_lib.h"
 #include "support/await.h"
 #include "support/engine.h"
 
@@ -174,6 +175,8 @@ TEST(EnginePersistence, KillingTheEngineMidWriteLeavesACompleteFile)
 
 TEST(EnginePersistence, CorruptStateIsSetAsideAndTheEngineStartsEmpty)
 {
+    if (QuorLib::instance().isInitialized())
+        GTEST_SKIP() << "needs an engine started in a process of its own";
     QTemporaryDir data;
     QFile file(QDir(data.path()).filePath(QStringLiteral("state.json")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -1,0 +1,720 @@
+#include "modules/effect.h"
+
+#include "engine_ops.h"
+#include "modules/effect_color.h"
+#include "modules/json_fields.h"
+#include "runtime/errors.h"
+#include "state/store.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QStringList>
+#include <QUuid>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace quor::engine::effect {
+
+namespace {
+
+const QString section = QStringLiteral("effects");
+const QString itemsKey = QStringLiteral("items");
+const QString effectKey = QStringLiteral("effect");
+const QString createdKey = QStringLiteral("created");
+const QString modifiedKey = QStringLiteral("modified");
+
+const QString fileFormat = QStringLiteral("kveffect");
+constexpr qint64 fileVersion = 1;
+// Far above any real effect; keeps a wrongly chosen file from being read into memory.
+constexpr qint64 maxFileSize = 16 * 1024 * 1024;
+
+constexpr std::array runtimeNames = {"wgsl", "javascript"};
+constexpr std::array parameterKinds = {"color", "palette", "float", "integer", "boolean"};
+
+const char defaultSource[] = R"(// Called for every light on every frame; returns the light's colour.
+function render(light, params, colors, audio, time) {
+    const level = audio.beat ? 1 : 0.6;
+    return {
+        r: colors.primary.r * level,
+        g: colors.primary.g * level,
+        b: colors.primary.b * level,
+    };
+}
+)";
+
+std::mutex &storeMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::int64_t nowMicros()
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+QString freshId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString qt(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+template<std::size_t N>
+std::size_t indexOfName(const std::array<const char *, N> &names,
+                        const QString &name,
+                        const QString &place,
+                        const char *what)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (name == QLatin1StringView(names[i]))
+            return i;
+    }
+    JsonFields::fail(place, QStringLiteral("is not %1").arg(QLatin1StringView(what)));
+}
+
+QJsonObject parameterToJson(const EffectParameter &parameter)
+{
+    QJsonObject json{{QStringLiteral("type"), QLatin1StringView(parameterKinds[parameter.index()])}};
+    std::visit(
+        [&json](const auto &p) {
+            using P = std::decay_t<decltype(p)>;
+            json.insert(QStringLiteral("name"), qt(p.name));
+            if constexpr (std::is_same_v<P, EffectParameter_Color>) {
+                json.insert(QStringLiteral("value"), effect_color::colorJson(p.value));
+            } else if constexpr (std::is_same_v<P, EffectParameter_Palette>) {
+                QJsonArray colors;
+                for (const EffectColor &color : p.colors)
+                    colors.append(effect_color::colorJson(color));
+                json.insert(QStringLiteral("colors"), colors);
+            } else if constexpr (std::is_same_v<P, EffectParameter_Boolean>) {
+                json.insert(QStringLiteral("value"), p.value);
+            } else if constexpr (std::is_same_v<P, EffectParameter_Float>) {
+                json.insert(QStringLiteral("value"), p.value);
+                json.insert(QStringLiteral("min"), p.min);
+                json.insert(QStringLiteral("max"), p.max);
+            } else {
+                json.insert(QStringLiteral("value"), qint64(p.value));
+                json.insert(QStringLiteral("min"), qint64(p.min));
+                json.insert(QStringLiteral("max"), qint64(p.max));
+            }
+        },
+        parameter);
+    return json;
+}
+
+EffectParameter parameterFromJson(const QJsonValue &value, const QString &place)
+{
+    const JsonFields fields(value, place);
+    const QString typeKey = QStringLiteral("type");
+    const QString name = fields.text(QStringLiteral("name"));
+    const QString valueKey = QStringLiteral("value");
+    switch (indexOfName(parameterKinds,
+                        fields.text(typeKey),
+                        fields.place(typeKey),
+                        "a parameter type")) {
+    case 0:
+        return EffectParameter_Color{name.toStdString(),
+                                     effect_color::colorFromJson(fields.value(valueKey),
+                                                                 fields.place(valueKey))};
+    case 1: {
+        const QString colorsPlace = fields.place(QStringLiteral("colors"));
+        const QJsonArray items = fields.array(QStringLiteral("colors"));
+        std::vector<EffectColor> colors;
+        for (qsizetype i = 0; i < items.size(); ++i)
+            colors.push_back(
+                effect_color::colorFromJson(items.at(i), JsonFields::place(colorsPlace, i)));
+        return EffectParameter_Palette{name.toStdString(), std::move(colors)};
+    }
+    case 2:
+        return EffectParameter_Float{name.toStdString(),
+                                     fields.number(valueKey),
+                                     fields.number(QStringLiteral("min")),
+                                     fields.number(QStringLiteral("max"))};
+    case 3:
+        return EffectParameter_Integer{name.toStdString(),
+                                       fields.integer(valueKey),
+                                       fields.integer(QStringLiteral("min")),
+                                       fields.integer(QStringLiteral("max"))};
+    default:
+        return EffectParameter_Boolean{name.toStdString(), fields.boolean(valueKey)};
+    }
+}
+
+struct StoredEffect
+{
+    Effect effect;
+    std::int64_t created;
+    std::int64_t modified;
+};
+
+std::vector<StoredEffect> storedEffects()
+{
+    const QJsonArray items = state::store().section(section).value(itemsKey).toArray();
+    std::vector<StoredEffect> effects;
+    effects.reserve(std::size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const JsonFields entry(items.at(i), JsonFields::place(QStringLiteral("stored effect"), i));
+        effects.push_back(
+            {effectFromJson(items.at(i).toObject().value(effectKey), entry.place(effectKey)),
+             entry.integer(createdKey),
+             entry.integer(modifiedKey)});
+    }
+    return effects;
+}
+
+void storeEffects(const std::vector<StoredEffect> &effects)
+{
+    QJsonArray items;
+    for (const StoredEffect &stored : effects) {
+        items.append(QJsonObject{{effectKey, effectJson(stored.effect)},
+                                 {createdKey, qint64(stored.created)},
+                                 {modifiedKey, qint64(stored.modified)}});
+    }
+    state::store().setSection(section, {{itemsKey, items}});
+}
+
+std::string noEffect(const std::string &id)
+{
+    return "no effect has the id " + id;
+}
+
+struct OpenBracket
+{
+    char bracket;
+    std::int32_t line;
+};
+
+char partner(char closing)
+{
+    return closing == ')' ? '(' : closing == ']' ? '[' : '{';
+}
+
+QString quoted(char c)
+{
+    return QStringLiteral("'%1'").arg(QLatin1Char(c));
+}
+
+QString linesText(const std::vector<std::int32_t> &lines)
+{
+    QStringList texts;
+    for (std::int32_t line : lines)
+        texts.append(QString::number(line));
+    return texts.join(QStringLiteral(", "));
+}
+
+struct ErrorStreams
+{
+    // Held while posting so that every stream sees errors in the same order.
+    std::mutex mutex;
+    std::vector<Sink<EffectError>> sinks;
+};
+
+ErrorStreams &errorStreams()
+{
+    static ErrorStreams instance;
+    return instance;
+}
+
+struct Updaters
+{
+    std::mutex mutex;
+    std::map<EmbeddedEffectHolder, EmbeddedEffectUpdater> byHolder;
+};
+
+Updaters &updaters()
+{
+    static Updaters instance;
+    return instance;
+}
+
+struct Vocabulary
+{
+    const char *language;
+    const char *number;
+    const char *integer;
+    const char *boolean;
+    const char *color;
+    const char *entry;
+};
+
+constexpr Vocabulary javascriptWords{"JavaScript",
+                                     "number",
+                                     "number (whole)",
+                                     "boolean",
+                                     "colour {r, g, b}, channels from 0 to 255",
+                                     "`render(light, params, colors, audio, time)` returns the "
+                                     "colour {r, g, b} of one light"};
+constexpr Vocabulary wgslWords{"WGSL",
+                               "f32",
+                               "i32",
+                               "u32, 1 for true and 0 for false",
+                               "vec3<f32>, channels from 0 to 1",
+                               "`fn render(light: Light) -> vec3<f32>` returns the colour of one "
+                               "light; `params`, `colors`, `audio` and `time` are uniforms"};
+
+QString hex(const RgbColor &color)
+{
+    return QStringLiteral("#%1%2%3")
+        .arg(color.r, 2, 16, QLatin1Char('0'))
+        .arg(color.g, 2, 16, QLatin1Char('0'))
+        .arg(color.b, 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+QString colorText(const EffectColor &color, const EffectColorScheme &scheme)
+{
+    if (const auto *rgb = std::get_if<EffectColor_RgbColor>(&color))
+        return hex(rgb->field0);
+    const ColorReference &reference = std::get<EffectColor_ColorReference>(color).field0;
+    const QString role = effect_color::roleName(reference.role);
+    return hex(effect_color::resolve(scheme, reference))
+           + (reference.modifier ? QStringLiteral(" (%1, modified)").arg(role)
+                                 : QStringLiteral(" (%1)").arg(role));
+}
+
+QString parameterLine(const EffectParameter &parameter,
+                      const EffectColorScheme &scheme,
+                      const Vocabulary &words)
+{
+    return std::visit(
+        [&](const auto &p) {
+            using P = std::decay_t<decltype(p)>;
+            const QString head = QStringLiteral("- `params.%1`: ").arg(qt(p.name));
+            if constexpr (std::is_same_v<P, EffectParameter_Color>) {
+                return head + QLatin1StringView(words.color) + QStringLiteral(", now ")
+                       + colorText(p.value, scheme);
+            } else if constexpr (std::is_same_v<P, EffectParameter_Palette>) {
+                QStringList colors;
+                for (const EffectColor &color : p.colors)
+                    colors.append(colorText(color, scheme));
+                return head
+                       + QStringLiteral("list of %1 colours (%2), now [%3]")
+                             .arg(p.colors.size())
+                             .arg(QLatin1StringView(words.color), colors.join(QStringLiteral(", ")));
+            } else if constexpr (std::is_same_v<P, EffectParameter_Boolean>) {
+                return head + QLatin1StringView(words.boolean) + QStringLiteral(", now ")
+                       + (p.value ? QStringLiteral("true") : QStringLiteral("false"));
+            } else {
+                const char *type = std::is_same_v<P, EffectParameter_Float> ? words.number
+                                                                            : words.integer;
+                return head
+                       + QStringLiteral("%1, now %2 (from %3 to %4)")
+                             .arg(QLatin1StringView(type))
+                             .arg(p.value)
+                             .arg(p.min)
+                             .arg(p.max);
+            }
+        },
+        parameter);
+}
+
+} // namespace
+
+QJsonObject effectJson(const Effect &effect)
+{
+    QJsonArray parameters;
+    for (const EffectParameter &parameter : effect.parameters)
+        parameters.append(parameterToJson(parameter));
+    QJsonObject json{{QStringLiteral("id"), qt(effect.id)},
+                     {QStringLiteral("name"), qt(effect.name)},
+                     {QStringLiteral("runtime"),
+                      QLatin1StringView(runtimeNames.at(std::size_t(effect.runtime)))},
+                     {QStringLiteral("source"), qt(effect.source)},
+                     {QStringLiteral("parameters"), parameters}};
+    if (effect.embeddedFrom)
+        json.insert(QStringLiteral("embeddedFrom"), qt(*effect.embeddedFrom));
+    return json;
+}
+
+Effect effectFromJson(const QJsonValue &value, const QString &place)
+{
+    const JsonFields fields(value, place);
+    const QString runtimeKey = QStringLiteral("runtime");
+    Effect effect{fields.text(QStringLiteral("id")).toStdString(),
+                  std::nullopt,
+                  fields.text(QStringLiteral("name")).toStdString(),
+                  static_cast<EffectRuntime>(indexOfName(runtimeNames,
+                                                         fields.text(runtimeKey),
+                                                         fields.place(runtimeKey),
+                                                         "an effect runtime")),
+                  fields.text(QStringLiteral("source")).toStdString(),
+                  {}};
+    if (const auto from = fields.optionalText(QStringLiteral("embeddedFrom")))
+        effect.embeddedFrom = from->toStdString();
+    const QString parametersPlace = fields.place(QStringLiteral("parameters"));
+    const QJsonArray parameters = fields.array(QStringLiteral("parameters"));
+    for (qsizetype i = 0; i < parameters.size(); ++i)
+        effect.parameters.push_back(
+            parameterFromJson(parameters.at(i), JsonFields::place(parametersPlace, i)));
+    return effect;
+}
+
+std::optional<EffectError_CompileError> compileCheck(const Effect &effect)
+{
+    const std::string &source = effect.source;
+    const bool javascript = effect.runtime == EffectRuntime::javascript;
+    const auto failure = [&effect](const QString &message, std::vector<std::int32_t> lines) {
+        return EffectError_CompileError{effect.id, message.toStdString(), std::move(lines)};
+    };
+    std::vector<OpenBracket> open;
+    std::int32_t line = 1;
+    std::size_t i = 0;
+    while (i < source.size()) {
+        const char c = source[i];
+        const char next = i + 1 < source.size() ? source[i + 1] : '\0';
+        if (c == '\n') {
+            ++line;
+            ++i;
+        } else if (c == '/' && next == '/') {
+            while (i < source.size() && source[i] != '\n')
+                ++i;
+        } else if (c == '/' && next == '*') {
+            // WGSL block comments nest; JavaScript ones end at the first "*/".
+            const std::int32_t startLine = line;
+            int depth = 1;
+            i += 2;
+            while (i < source.size() && depth > 0) {
+                if (source[i] == '\n')
+                    ++line;
+                if (source.compare(i, 2, "*/") == 0) {
+                    --depth;
+                    i += 2;
+                } else if (!javascript && source.compare(i, 2, "/*") == 0) {
+                    ++depth;
+                    i += 2;
+                } else {
+                    ++i;
+                }
+            }
+            if (depth > 0)
+                return failure(QStringLiteral("comment opened on line %1 is not closed")
+                                   .arg(startLine),
+                               {startLine});
+        } else if (javascript && (c == '"' || c == '\'' || c == '`')) {
+            const std::int32_t startLine = line;
+            ++i;
+            // Quotes end at the line's end; template literals may span lines.
+            while (i < source.size() && source[i] != c) {
+                if (source[i] == '\n') {
+                    if (c != '`')
+                        break;
+                    ++line;
+                } else if (source[i] == '\\' && i + 1 < source.size()) {
+                    if (source[i + 1] == '\n')
+                        ++line;
+                    ++i;
+                }
+                ++i;
+            }
+            if (i >= source.size() || source[i] != c)
+                return failure(QStringLiteral("text opened on line %1 is not closed").arg(startLine),
+                               {startLine});
+            ++i;
+        } else if (c == '(' || c == '[' || c == '{') {
+            open.push_back({c, line});
+            ++i;
+        } else if (c == ')' || c == ']' || c == '}') {
+            if (open.empty())
+                return failure(QStringLiteral("unexpected %1 on line %2").arg(quoted(c)).arg(line),
+                               {line});
+            const OpenBracket last = open.back();
+            if (last.bracket != partner(c)) {
+                return failure(QStringLiteral("%1 opened on line %2 is closed by %3 on line %4")
+                                   .arg(quoted(last.bracket))
+                                   .arg(last.line)
+                                   .arg(quoted(c))
+                                   .arg(line),
+                               last.line == line ? std::vector{line} : std::vector{last.line, line});
+            }
+            open.pop_back();
+            ++i;
+        } else {
+            ++i;
+        }
+    }
+    if (open.empty())
+        return std::nullopt;
+    std::vector<std::int32_t> lines;
+    for (const OpenBracket &bracket : open) {
+        if (lines.empty() || lines.back() != bracket.line)
+            lines.push_back(bracket.line);
+    }
+    if (open.size() == 1) {
+        return failure(QStringLiteral("%1 opened on line %2 is never closed")
+                           .arg(quoted(open.front().bracket))
+                           .arg(open.front().line),
+                       lines);
+    }
+    return failure(QStringLiteral("brackets opened on lines %1 are never closed")
+                       .arg(linesText(lines)),
+                   lines);
+}
+
+void reportEffectError(const EffectError &error)
+{
+    ErrorStreams &streams = errorStreams();
+    const std::lock_guard lock(streams.mutex);
+    std::erase_if(streams.sinks,
+                  [&error](const Sink<EffectError> &open) { return !open.add(error); });
+}
+
+void registerEmbeddedEffectUpdater(EmbeddedEffectHolder holder, EmbeddedEffectUpdater updater)
+{
+    Updaters &all = updaters();
+    const std::lock_guard lock(all.mutex);
+    all.byHolder[holder] = std::move(updater);
+}
+
+Effect updatedEmbeddedCopy(const Effect &libraryEffect, const Effect &copy)
+{
+    Effect updated = libraryEffect;
+    updated.id = copy.id;
+    updated.embeddedFrom = copy.embeddedFrom;
+    for (EffectParameter &parameter : updated.parameters) {
+        std::visit(
+            [&copy](auto &target) {
+                using P = std::decay_t<decltype(target)>;
+                for (const EffectParameter &old : copy.parameters) {
+                    const P *same = std::get_if<P>(&old);
+                    if (!same || same->name != target.name)
+                        continue;
+                    if constexpr (std::is_same_v<P, EffectParameter_Palette>)
+                        target.colors = same->colors;
+                    else
+                        target.value = same->value;
+                    return;
+                }
+            },
+            parameter);
+    }
+    return updated;
+}
+
+std::vector<EffectItem> effectList()
+{
+    const std::lock_guard lock(storeMutex());
+    std::vector<EffectItem> items;
+    for (const StoredEffect &stored : storedEffects()) {
+        // The flag tells whether the program passes the compile check.
+        items.push_back({stored.effect.id,
+                         stored.effect.name,
+                         !compileCheck(stored.effect).has_value(),
+                         stored.created,
+                         stored.modified});
+    }
+    return items;
+}
+
+Effect effectRead(std::string id)
+{
+    const std::lock_guard lock(storeMutex());
+    for (StoredEffect &stored : storedEffects()) {
+        if (stored.effect.id == id)
+            return std::move(stored.effect);
+    }
+    throw OperationError(noEffect(id));
+}
+
+Effect effectCreate()
+{
+    return {freshId().toStdString(),
+            std::nullopt,
+            "New Effect",
+            EffectRuntime::javascript,
+            defaultSource,
+            {}};
+}
+
+void effectWrite(Effect that)
+{
+    if (that.id.empty())
+        throw OperationError("an effect needs an id to be stored");
+    {
+        const std::lock_guard lock(storeMutex());
+        std::vector<StoredEffect> effects = storedEffects();
+        const std::int64_t now = nowMicros();
+        const auto same = std::find_if(effects.begin(), effects.end(), [&](const auto &stored) {
+            return stored.effect.id == that.id;
+        });
+        if (same != effects.end()) {
+            same->effect = that;
+            same->modified = now;
+        } else {
+            effects.push_back({that, now, now});
+        }
+        storeEffects(effects);
+    }
+    if (const auto error = compileCheck(that))
+        reportEffectError(*error);
+}
+
+void effectDeleteById(std::string id)
+{
+    const std::lock_guard lock(storeMutex());
+    std::vector<StoredEffect> effects = storedEffects();
+    if (std::erase_if(effects, [&](const auto &stored) { return stored.effect.id == id; }) == 0)
+        throw OperationError(noEffect(id));
+    storeEffects(effects);
+}
+
+Effect effectEmbed(Effect that)
+{
+    Effect copy = std::move(that);
+    copy.embeddedFrom = copy.id;
+    copy.id = freshId().toStdString();
+    return copy;
+}
+
+std::pair<std::int64_t, std::int64_t> effectUpdateEmbeddedInstances(Effect that)
+{
+    if (that.embeddedFrom)
+        throw OperationError("effect " + that.id + " is an embedded copy of " + *that.embeddedFrom
+                             + "; only a library effect updates its copies");
+    std::map<EmbeddedEffectHolder, EmbeddedEffectUpdater> byHolder;
+    {
+        Updaters &all = updaters();
+        const std::lock_guard lock(all.mutex);
+        byHolder = all.byHolder;
+    }
+    const auto run = [&](EmbeddedEffectHolder holder) -> std::int64_t {
+        const auto found = byHolder.find(holder);
+        return found == byHolder.end() ? 0 : found->second(that);
+    };
+    const std::int64_t inMixes = run(EmbeddedEffectHolder::EffectMixes);
+    return {inMixes, run(EmbeddedEffectHolder::Scenes)};
+}
+
+void effectWriteToFile(Effect that, std::string path)
+{
+    const QString filePath = qt(path);
+    const QJsonObject document{{QStringLiteral("format"), fileFormat},
+                               {QStringLiteral("version"), fileVersion},
+                               {effectKey, effectJson(that)}};
+    const QByteArray bytes = QJsonDocument(document).toJson(QJsonDocument::Indented);
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw OperationError("cannot write " + path + ": " + file.errorString().toStdString());
+}
+
+Effect effectReadFromFile(std::string path)
+{
+    const QString filePath = qt(path);
+    const QString name = QFileInfo(filePath).fileName();
+    const auto fail = [&name](const QString &problem) -> OperationError {
+        return OperationError((name + QStringLiteral(": ") + problem).toStdString());
+    };
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw fail(QStringLiteral("cannot be opened (%1)").arg(file.errorString()));
+    if (file.size() > maxFileSize)
+        throw fail(QStringLiteral("is too large to be an effect file"));
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.read(maxFileSize + 1), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        throw fail(QStringLiteral("is not an effect file (%1 at offset %2)")
+                       .arg(parseError.errorString())
+                       .arg(parseError.offset));
+    }
+    const QJsonObject root = document.object();
+    const QJsonValue format = root.value(QStringLiteral("format"));
+    if (!document.isObject() || format != fileFormat) {
+        throw fail(format.isString()
+                       ? QStringLiteral("is not an effect file (its format is \"%1\")")
+                             .arg(format.toString())
+                       : QStringLiteral("is not an effect file"));
+    }
+    qint64 version = 0;
+    std::optional<Effect> effect;
+    try {
+        version = JsonFields(root, QString()).integer(QStringLiteral("version"));
+        if (version <= fileVersion)
+            effect = effectFromJson(root.value(effectKey), effectKey);
+    } catch (const OperationError &error) {
+        throw fail(QString::fromUtf8(error.what()));
+    }
+    if (!effect) {
+        throw fail(
+            QStringLiteral("was written by a newer version (effect file version %1)").arg(version));
+    }
+    return std::move(*effect);
+}
+
+std::string effectToJson(Effect that)
+{
+    return QJsonDocument(effectJson(that)).toJson(QJsonDocument::Compact).toStdString();
+}
+
+std::string effectItemToJson(EffectItem that)
+{
+    const QJsonObject json{{QStringLiteral("id"), qt(that.id)},
+                           {QStringLiteral("name"), qt(that.name)},
+                           {QStringLiteral("flag"), that.flag},
+                           {QStringLiteral("firstTimestamp"), qint64(that.firstTimestamp)},
+                           {QStringLiteral("secondTimestamp"), qint64(that.secondTimestamp)}};
+    return QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString();
+}
+
+std::string effectGetDataDocumentation(Effect that, EffectColorScheme scheme)
+{
+    const Vocabulary &words = that.runtime == EffectRuntime::javascript ? javascriptWords
+                                                                        : wgslWords;
+    QStringList lines{QStringLiteral("# Data for \"%1\" (%2)")
+                          .arg(qt(that.name), QLatin1StringView(words.language)),
+                      QString(),
+                      QString(QLatin1StringView(words.entry)) + u'.',
+                      QString(),
+                      QStringLiteral("## Parameters")};
+    if (that.parameters.empty())
+        lines.append(QStringLiteral("This effect has no parameters."));
+    for (const EffectParameter &parameter : that.parameters)
+        lines.append(parameterLine(parameter, scheme, words));
+    lines += QStringList{QString(),
+                         QStringLiteral("## Colours of the scheme \"%1\"").arg(qt(scheme.name))};
+    for (std::int32_t role = 0; role < std::int32_t(ColorRole::custom); ++role) {
+        const auto colorRole = static_cast<ColorRole>(role);
+        lines.append(QStringLiteral("- `colors.%1`: %2, now %3")
+                         .arg(effect_color::roleName(colorRole),
+                              QLatin1StringView(words.color),
+                              hex(effect_color::roleColor(scheme, colorRole))));
+    }
+    lines += QStringList{QString(),
+                         QStringLiteral("## Light"),
+                         QStringLiteral("- `light.index`: the light's place on the strip, from 0"),
+                         QStringLiteral("- `light.count`: the number of lights on the strip"),
+                         QStringLiteral(
+                             "- `light.position`: the light's place from 0 (first) to 1 (last)"),
+                         QString(),
+                         QStringLiteral("## Audio"),
+                         QStringLiteral("- `audio.beat`: 1 on the frame of a beat, else 0"),
+                         QStringLiteral("- `audio.downbeat`: 1 on the frame of a downbeat, else 0"),
+                         QStringLiteral(
+                             "- `audio.low`, `audio.lowMid`, `audio.highMid`, `audio.high`: the "
+                             "level of each band, from 0 to 1"),
+                         QString(),
+                         QStringLiteral("## Time"),
+                         QStringLiteral("- `time`: seconds since the effect started")};
+    return lines.join(u'\n').toStdString();
+}
+
+void createEffectErrorStream(Sink<EffectError> sink)
+{
+    ErrorStreams &streams = errorStreams();
+    const std::lock_guard lock(streams.mutex);
+    std::erase_if(streams.sinks, [](const Sink<EffectError> &open) { return open.isClosed(); });
+    streams.sinks.push_back(std::move(sink));
+}
+
+} // namespace quor::engine::effect
