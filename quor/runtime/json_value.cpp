@@ -15,6 +15,8 @@ namespace {
 // Deep enough for any message a test writes, shallow enough to keep the stack safe.
 constexpr int maxDepth = 128;
 
+struct JsonMember;
+
 struct Json
 {
     enum class Kind { Null, Bool, Number, String, Array, Object };
@@ -23,7 +25,13 @@ struct Json
     bool boolean = false;
     std::string text; // the string's content, or the number's token as written
     std::vector<Json> items;
-    std::vector<std::pair<std::string, Json>> members;
+    std::vector<JsonMember> members;
+};
+
+struct JsonMember
+{
+    std::string name;
+    Json value;
 };
 
 [[noreturn]] void fail(const std::string &what, std::size_t position)
@@ -92,7 +100,7 @@ private:
             std::string name = parseString();
             if (!consume(':'))
                 fail("expected ':'", m_pos);
-            node.members.emplace_back(std::move(name), parseValue(depth + 1));
+            node.members.push_back({std::move(name), parseValue(depth + 1)});
         } while (consume(','));
         if (!consume('}'))
             fail("expected ',' or '}'", m_pos);

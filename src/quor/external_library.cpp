@@ -40,6 +40,14 @@ void *ExternalLibrary::lookup(const char *symbol) const
     return address;
 }
 
+QString appLibraryDirectory()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void *>(&appLibraryDirectory), &info) == 0 || !info.dli_fname)
+        throw LibraryLoadError(QStringLiteral("Cannot tell where the application library lies"));
+    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
+}
+
 ExternalLibrary loadEngineLibrary(const QProcessEnvironment &environment)
 {
     QString note;
@@ -52,14 +60,17 @@ ExternalLibrary loadEngineLibrary(const QProcessEnvironment &environment)
             return ExternalLibrary::open(path);
         note = QStringLiteral("(after trying ") + path + QStringLiteral(" but it does not exist)");
     }
-    const QString builder = QLatin1StringView(engineBuilderLibrary);
+    // The installed engine lies beside the application library, like a framework inside an
+    // application bundle; a bare name would let the loader's search path choose.
+    const QDir installed(appLibraryDirectory());
+    const QString builder = installed.filePath(QLatin1StringView(engineBuilderLibrary));
     try {
         return ExternalLibrary::open(builder, note);
     } catch (const LibraryLoadError &e) {
         note += QStringLiteral(" (after trying ") + builder + QStringLiteral(" but has error ")
                 + QString::fromUtf8(e.what()) + u')';
     }
-    return ExternalLibrary::open(QLatin1StringView(engineLibraryFile), note);
+    return ExternalLibrary::open(installed.filePath(QLatin1StringView(engineLibraryFile)), note);
 }
 
 } // namespace quor

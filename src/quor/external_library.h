@@ -27,8 +27,11 @@ inline constexpr char engineLibraryDirVariable[] = "QBR_LUMO_LOAD_EXTERNAL_LIBRA
 inline constexpr char engineLibraryFile[] = "libquor_lib.so";
 inline constexpr char engineBuilderLibrary[] = "libquor_builder.so";
 
+// The directory of the loaded application library, where the engine library is installed.
+QString appLibraryDirectory();
+
 // Finds and opens the engine library: the development directory named by the environment,
-// then the builder library, then the engine library through the platform's search.
+// then the builder library, then the engine library beside the application library.
 ExternalLibrary loadEngineLibrary(const QProcessEnvironment &environment);
 
 } // namespace quor

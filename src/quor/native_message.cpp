@@ -2,6 +2,7 @@
 
 #include "quor/errors.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quor {
@@ -41,12 +42,38 @@ TypedList typedList(int32_t kind, const void *data, intptr_t length)
     }
 }
 
-WireValue convert(const QuorMessage *message, int depth)
+// Shared or cyclic nodes could make a shallow tree expand without end.
+constexpr qint64 maxNodes = qint64(1) << 22;
+
+// One copy of a message tree: how many nodes it visited and which external buffers it has
+// handed back to the engine.
+struct Walk
+{
+    qint64 nodes = 0;
+    std::vector<const QuorMessage *> released;
+
+    bool wasReleased(const QuorMessage *node) const
+    {
+        return std::find(released.begin(), released.end(), node) != released.end();
+    }
+    void release(const QuorMessage *node)
+    {
+        const auto &ext = node->value.as_external_typed_data;
+        if (ext.release && !wasReleased(node)) {
+            released.push_back(node);
+            ext.release(ext.peer);
+        }
+    }
+};
+
+WireValue convert(const QuorMessage *message, int depth, Walk &walk)
 {
     if (!message)
         throw DecodeError(QStringLiteral("Can't read invalid data type null pointer"));
     if (depth > maxDepth)
         throw DecodeError(QStringLiteral("Message nested more than %1 levels deep").arg(maxDepth));
+    if (++walk.nodes > maxNodes)
+        throw DecodeError(QStringLiteral("Message of more than %1 values").arg(maxNodes));
     const auto &v = message->value;
     switch (message->kind) {
     case QUOR_MESSAGE_NULL:
@@ -69,7 +96,7 @@ WireValue convert(const QuorMessage *message, int depth)
         WireValue::List items;
         items.reserve(size_t(v.as_array.length));
         for (intptr_t i = 0; i < v.as_array.length; ++i)
-            items.push_back(convert(v.as_array.values[i], depth + 1));
+            items.push_back(convert(v.as_array.values[i], depth + 1, walk));
         return WireValue(std::move(items));
     }
     case QUOR_MESSAGE_TYPED_DATA:
@@ -77,20 +104,32 @@ WireValue convert(const QuorMessage *message, int depth)
                                    v.as_typed_data.length));
     case QUOR_MESSAGE_EXTERNAL_TYPED_DATA: {
         const auto &ext = v.as_external_typed_data;
-        // Release the engine's buffer whether or not it could be read.
-        struct Release
-        {
-            const decltype(ext) &data;
-            ~Release()
-            {
-                if (data.release)
-                    data.release(data.peer);
-            }
-        } release{ext};
-        return WireValue(typedList(ext.kind, ext.data, ext.length));
+        WireValue copied;
+        try {
+            copied = WireValue(typedList(ext.kind, ext.data, ext.length));
+        } catch (...) {
+            walk.release(message);
+            throw;
+        }
+        walk.release(message);
+        return copied;
     }
     default:
         throw DecodeError(QStringLiteral("Can't read invalid data type %1").arg(message->kind));
+    }
+}
+
+// After a failed copy: hands back the external buffers that the copy never reached.
+void releaseRest(const QuorMessage *message, int depth, qint64 &nodes, Walk &walk)
+{
+    if (!message || depth > maxDepth || ++nodes > maxNodes)
+        return;
+    if (message->kind == QUOR_MESSAGE_ARRAY) {
+        const auto &array = message->value.as_array;
+        for (intptr_t i = 0; array.values && i < array.length; ++i)
+            releaseRest(array.values[i], depth + 1, nodes, walk);
+    } else if (message->kind == QUOR_MESSAGE_EXTERNAL_TYPED_DATA) {
+        walk.release(message);
     }
 }
 
@@ -98,7 +137,14 @@ WireValue convert(const QuorMessage *message, int depth)
 
 WireValue fromNativeMessage(const QuorMessage *message)
 {
-    return convert(message, 0);
+    Walk walk;
+    try {
+        return convert(message, 0, walk);
+    } catch (...) {
+        qint64 nodes = 0;
+        releaseRest(message, 0, nodes, walk);
+        throw;
+    }
 }
 
 } // namespace quor

@@ -68,12 +68,18 @@ QList<T> decodeTypedList(const WireValue &raw, T (*decode)(const WireValue &))
 {
     if (const auto *typed = std::get_if<TypedList>(&raw.storage())) {
         return std::visit(
-            [](const auto &values) {
-                QList<T> result;
-                result.reserve(qsizetype(values.size()));
-                for (const auto &v : values)
-                    result.append(static_cast<T>(v));
-                return result;
+            [&raw](const auto &values) -> QList<T> {
+                using V = typename std::decay_t<decltype(values)>::value_type;
+                // Converting a NaN or an out-of-range float to an integer is undefined.
+                if constexpr (std::is_integral_v<T> && std::is_floating_point_v<V>) {
+                    throw typeError(raw, "List<int>");
+                } else {
+                    QList<T> result;
+                    result.reserve(qsizetype(values.size()));
+                    for (const auto &v : values)
+                        result.append(static_cast<T>(v));
+                    return result;
+                }
             },
             *typed);
     }

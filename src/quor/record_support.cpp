@@ -21,8 +21,13 @@ QString doubleText(double value)
 QString timeText(UtcTime value)
 {
     const qint64 micros = value.time_since_epoch().count();
-    const qint64 millis = micros / 1000 - (micros % 1000 < 0 ? 1 : 0);
-    const qint64 rest = micros - millis * 1000;
+    // Floor division without multiplying back, which could overflow near the limits.
+    qint64 millis = micros / 1000;
+    qint64 rest = micros % 1000;
+    if (rest < 0) {
+        --millis;
+        rest += 1000;
+    }
     const QDateTime time = QDateTime::fromMSecsSinceEpoch(millis, Qt::UTC);
     return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
            + QStringLiteral("%1Z").arg(rest, 3, 10, QLatin1Char('0'));

@@ -28,10 +28,13 @@ TEST(EngineLibraryLookup, DirectoryWithoutTheLibraryFallsBackToThePlatformSearch
     QTemporaryDir empty;
     const quor::ExternalLibrary library = quor::loadEngineLibrary(environmentWithDir(empty.path()));
     const QString text = library.debugText();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("by open(libquor_lib.so)"))) << text.toStdString();
+    const QDir installed(quor::appLibraryDirectory());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("by open(") + installed.filePath("libquor_lib.so") + u')'))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("(after trying ") + QDir(empty.path()).filePath("libquor_lib.so")
                               + QStringLiteral(" but it does not exist)")));
-    EXPECT_TRUE(text.contains(QStringLiteral(" (after trying libquor_builder.so but has error ")));
+    EXPECT_TRUE(text.contains(QStringLiteral(" (after trying ") + installed.filePath("libquor_builder.so")
+                              + QStringLiteral(" but has error ")));
     EXPECT_NO_THROW(library.lookup("qbrgen_kelvora_content_hash"));
 }
 
@@ -61,7 +64,7 @@ TEST(EngineLibraryLookup, MissingExportNamesTheLibrary)
         const std::string text = e.what();
         EXPECT_NE(text.find("qbrgen_kelvora_no_such_export"), std::string::npos);
         EXPECT_NE(text.find("may not be loaded correctly"), std::string::npos);
-        EXPECT_NE(text.find("by open(libquor_lib.so)"), std::string::npos);
+        EXPECT_NE(text.find("libquor_lib.so)"), std::string::npos);
     }
 }
 

@@ -1,0 +1,23 @@
+# Writes one KELVORA_DECODER(name) line per result decoder `pco_decode_*` and one
+# KELVORA_ERROR_DECODER(name) line per error decoder `decode*Error` declared in HEADERS.
+set(entries "")
+foreach(header IN LISTS HEADERS)
+    file(STRINGS ${header} lines REGEX "(pco_decode_|decode)[A-Za-z0-9_]+\\(const WireValue &raw\\);")
+    foreach(line IN LISTS lines)
+        if(line MATCHES "exception_ptr (decode[A-Za-z0-9_]+Error)\\(")
+            string(APPEND entries "KELVORA_ERROR_DECODER(${CMAKE_MATCH_1})\n")
+        elseif(line MATCHES "(pco_decode_[A-Za-z0-9_]+)\\(")
+            string(APPEND entries "KELVORA_DECODER(${CMAKE_MATCH_1})\n")
+        endif()
+    endforeach()
+endforeach()
+if(NOT entries MATCHES "KELVORA_DECODER" OR NOT entries MATCHES "KELVORA_ERROR_DECODER")
+    message(FATAL_ERROR "No decoders found in ${HEADERS}")
+endif()
+# Rewriting an unchanged table would rebuild the fuzzer for nothing.
+if(EXISTS ${OUTPUT})
+    file(READ ${OUTPUT} previous)
+endif()
+if(NOT previous STREQUAL entries)
+    file(WRITE ${OUTPUT} "${entries}")
+endif()
