@@ -3,8 +3,8 @@
 from model import camel, ident, upper_first
 from schema import Enum, ListOf, MapOf, Named, Opt, Pair, Prim, Record, SinkOf, UnionType
 
-CPP_PRIM = {"bool": "bool", "u8": "quint8", "u32": "quint32", "i32": "qint32", "i64": "qint64",
-            "u64": "quint64", "usize": "quint64", "f32": "double", "f64": "double",
+CPP_PRIM = {"bool": "bool", "u8": "quint8", "u16": "quint16", "u32": "quint32", "i32": "qint32",
+            "i64": "qint64", "u64": "quint64", "usize": "quint64", "f32": "double", "f64": "double",
             "String": "QString", "DateTime": "quor::UtcTime", "unit": "void"}
 
 
@@ -63,7 +63,7 @@ def wrapper_params(o):
     args = [a for a in o.args if not isinstance(a.type, SinkOf)]
     if form == "method":
         args = args[1:]
-    return args
+    return [a for a in args if a.fixed is None]
 
 
 def crate_api_name(o):
@@ -292,7 +292,7 @@ class TypesEmitter:
     def wrapper_source(self, o):
         form, owner, name = wrapper_parts(o)
         params = ", ".join(f"{param_type(a.type)}{camel(a.name)}" for a in wrapper_params(o))
-        call_args = [camel(a.name) for a in crate_api_params(o)]
+        call_args = [camel(a.name) if a.fixed is None else a.fixed for a in crate_api_params(o)]
         if form == "method":
             call_args[0] = "*this"
         qualified = f"{owner}::{name}" if owner else name

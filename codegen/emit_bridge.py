@@ -6,11 +6,11 @@ from emit_app_types import (cpp_type, crate_api_name, crate_api_params, param_ty
 from emit_contract import ContractNames, model_field, variant_member
 from model import C_SCALAR, TYPED_LIST_PRIMS, camel, ident
 
-C_SCALAR_INT = {"u8", "u32", "i32", "i64", "u64", "usize"}
+C_SCALAR_INT = {"u8", "u16", "u32", "i32", "i64", "u64", "usize"}
 from schema import Enum, ListOf, MapOf, Named, Opt, Pair, Prim, Record, SinkOf, UnionType
 
-SCALAR_DECODERS = {"bool", "u8", "u32", "i32", "i64", "u64", "usize", "f32", "f64", "String",
-                   "DateTime", "unit"}
+SCALAR_DECODERS = {"bool", "u8", "u16", "u32", "i32", "i64", "u64", "usize", "f32", "f64",
+                   "String", "DateTime", "unit"}
 ERROR_DECODERS = {"EngineException": "&quor::decodeEngineExceptionError"}
 
 

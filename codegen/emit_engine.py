@@ -6,10 +6,10 @@ from emit_contract import ContractNames, model_field, variant_member
 from model import C_SCALAR, TYPED_LIST_PRIMS, camel, ident
 from schema import Enum, ListOf, MapOf, Named, Opt, Pair, Prim, Record, SinkOf, UnionType
 
-ENGINE_PRIM = {"bool": "bool", "u8": "std::uint8_t", "u32": "std::uint32_t",
-               "i32": "std::int32_t", "i64": "std::int64_t", "u64": "std::uint64_t",
-               "usize": "std::uint64_t", "f32": "float", "f64": "double", "String": "std::string",
-               "DateTime": "std::int64_t", "unit": "void"}
+ENGINE_PRIM = {"bool": "bool", "u8": "std::uint8_t", "u16": "std::uint16_t",
+               "u32": "std::uint32_t", "i32": "std::int32_t", "i64": "std::int64_t",
+               "u64": "std::uint64_t", "usize": "std::uint64_t", "f32": "float", "f64": "double",
+               "String": "std::string", "DateTime": "std::int64_t", "unit": "void"}
 
 
 def etype(texpr):

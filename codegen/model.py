@@ -7,12 +7,12 @@ import sys
 import schema
 from schema import (Enum, ListOf, MapOf, Named, Opt, Pair, Prim, Record, SinkOf, UnionType)
 
-WIRE_PRIM = {"bool": "bool", "u8": "u_8", "u32": "u_32", "i32": "i_32", "i64": "i_64",
-             "u64": "u_64", "usize": "usize", "f32": "f_32", "f64": "f_64", "String": "String",
-             "DateTime": "Chrono_Utc", "unit": "unit"}
-C_SCALAR = {"bool": "bool", "u8": "uint8_t", "u32": "uint32_t", "i32": "int32_t",
-            "i64": "int64_t", "u64": "uint64_t", "usize": "uintptr_t", "f32": "float",
-            "f64": "double", "DateTime": "int64_t"}
+WIRE_PRIM = {"bool": "bool", "u8": "u_8", "u16": "u_16", "u32": "u_32", "i32": "i_32",
+             "i64": "i_64", "u64": "u_64", "usize": "usize", "f32": "f_32", "f64": "f_64",
+             "String": "String", "DateTime": "Chrono_Utc", "unit": "unit"}
+C_SCALAR = {"bool": "bool", "u8": "uint8_t", "u16": "uint16_t", "u32": "uint32_t",
+            "i32": "int32_t", "i64": "int64_t", "u64": "uint64_t", "usize": "uintptr_t",
+            "f32": "float", "f64": "double", "DateTime": "int64_t"}
 # Lists of these element types arrive as typed data.
 TYPED_LIST_PRIMS = {"i32", "f32", "u64"}
 # Names that C or C++ reserve; a description's name that hits one (a variant `float`, a wrapper

@@ -13,7 +13,7 @@ from typing import Optional, Union
 
 @dataclass(frozen=True)
 class Prim:
-    name: str  # bool u8 u32 i32 i64 u64 usize f32 f64 String DateTime unit
+    name: str  # bool u8 u16 u32 i32 i64 u64 usize f32 f64 String DateTime unit
 
 
 @dataclass(frozen=True)
@@ -50,8 +50,8 @@ class SinkOf:
 
 TypeExpr = Union[Prim, Named, Opt, ListOf, Pair, MapOf, SinkOf]
 
-PRIMS = {"bool", "u8", "u32", "i32", "i64", "u64", "usize", "f32", "f64", "String", "DateTime",
-         "unit"}
+PRIMS = {"bool", "u8", "u16", "u32", "i32", "i64", "u64", "usize", "f32", "f64", "String",
+         "DateTime", "unit"}
 
 
 def t(spec) -> TypeExpr:
@@ -132,6 +132,8 @@ class Enum:
 class Arg:
     name: str
     type: TypeExpr
+    # A C++ literal that the wrapper always passes; the wrapper then has no parameter for it.
+    fixed: Optional[str] = None
 
 
 @dataclass
@@ -214,8 +216,8 @@ def enum(name, values, wire=None):
     SCHEMA.add_type(Enum(name, SCHEMA.module, list(values), wire or snake(name)))
 
 
-def arg(name, type_):
-    return Arg(name, t(type_))
+def arg(name, type_, fixed=None):
+    return Arg(name, t(type_), fixed)
 
 
 def op(function, kind, wrapper, args=(), result="unit", error=None):

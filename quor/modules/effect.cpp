@@ -1,16 +1,14 @@
 #include "modules/effect.h"
 
 #include "engine_ops.h"
+#include "modules/document_file.h"
 #include "modules/effect_color.h"
 #include "modules/json_fields.h"
 #include "runtime/errors.h"
 #include "state/store.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QStringList>
 #include <QUuid>
 
@@ -31,10 +29,11 @@ const QString effectKey = QStringLiteral("effect");
 const QString createdKey = QStringLiteral("created");
 const QString modifiedKey = QStringLiteral("modified");
 
-const QString fileFormat = QStringLiteral("kveffect");
-constexpr qint64 fileVersion = 1;
-// Far above any real effect; keeps a wrongly chosen file from being read into memory.
-constexpr qint64 maxFileSize = 16 * 1024 * 1024;
+const DocumentFileKind fileKind{QStringLiteral("kveffect"),
+                                1,
+                                effectKey,
+                                QStringLiteral("an effect file"),
+                                QStringLiteral("effect file")};
 
 constexpr std::array runtimeNames = {"wgsl", "javascript"};
 constexpr std::array parameterKinds = {"color", "palette", "float", "integer", "boolean"};
@@ -599,57 +598,12 @@ std::pair<std::int64_t, std::int64_t> effectUpdateEmbeddedInstances(Effect that)
 
 void effectWriteToFile(Effect that, std::string path)
 {
-    const QString filePath = qt(path);
-    const QJsonObject document{{QStringLiteral("format"), fileFormat},
-                               {QStringLiteral("version"), fileVersion},
-                               {effectKey, effectJson(that)}};
-    const QByteArray bytes = QJsonDocument(document).toJson(QJsonDocument::Indented);
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw OperationError("cannot write " + path + ": " + file.errorString().toStdString());
+    writeDocumentFile(path, fileKind, effectJson(that));
 }
 
 Effect effectReadFromFile(std::string path)
 {
-    const QString filePath = qt(path);
-    const QString name = QFileInfo(filePath).fileName();
-    const auto fail = [&name](const QString &problem) -> OperationError {
-        return OperationError((name + QStringLiteral(": ") + problem).toStdString());
-    };
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw fail(QStringLiteral("cannot be opened (%1)").arg(file.errorString()));
-    if (file.size() > maxFileSize)
-        throw fail(QStringLiteral("is too large to be an effect file"));
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.read(maxFileSize + 1), &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        throw fail(QStringLiteral("is not an effect file (%1 at offset %2)")
-                       .arg(parseError.errorString())
-                       .arg(parseError.offset));
-    }
-    const QJsonObject root = document.object();
-    const QJsonValue format = root.value(QStringLiteral("format"));
-    if (!document.isObject() || format != fileFormat) {
-        throw fail(format.isString()
-                       ? QStringLiteral("is not an effect file (its format is \"%1\")")
-                             .arg(format.toString())
-                       : QStringLiteral("is not an effect file"));
-    }
-    qint64 version = 0;
-    std::optional<Effect> effect;
-    try {
-        version = JsonFields(root, QString()).integer(QStringLiteral("version"));
-        if (version <= fileVersion)
-            effect = effectFromJson(root.value(effectKey), effectKey);
-    } catch (const OperationError &error) {
-        throw fail(QString::fromUtf8(error.what()));
-    }
-    if (!effect) {
-        throw fail(
-            QStringLiteral("was written by a newer version (effect file version %1)").arg(version));
-    }
-    return std::move(*effect);
+    return readDocumentFile(path, fileKind, &effectFromJson);
 }
 
 std::string effectToJson(Effect that)

@@ -2,8 +2,6 @@
 
 #include "runtime/errors.h"
 
-#include <cmath>
-
 namespace quor::engine {
 
 JsonFields::JsonFields(const QJsonValue &value, QString path)
@@ -101,13 +99,13 @@ QJsonValue JsonFields::value(const QString &key) const
 
 std::optional<qint64> wholeNumber(const QJsonValue &value)
 {
-    if (!value.isDouble())
+    // toInteger() answers with its fallback for a fraction or a number beyond 64 bits, so only a
+    // whole number gives the same answer for two fallbacks. Integers are kept exactly, also
+    // beyond 2^53 and at both ends of the 64-bit range, which a double cannot hold.
+    const qint64 number = value.toInteger(0);
+    if (!value.isDouble() || number != value.toInteger(1))
         return std::nullopt;
-    const double number = value.toDouble();
-    if (std::trunc(number) != number || !(std::fabs(number) < 0x1p63))
-        return std::nullopt;
-    // Beyond 2^53 the double is not exact; the value keeps the integer it was parsed from.
-    return value.toInteger(qint64(number));
+    return number;
 }
 
 } // namespace quor::engine

@@ -65,6 +65,11 @@ quint8 pco_decode_u_8(const WireValue &raw)
     return checkedInteger<quint8>(raw);
 }
 
+quint16 pco_decode_u_16(const WireValue &raw)
+{
+    return checkedInteger<quint16>(raw);
+}
+
 quint32 pco_decode_u_32(const WireValue &raw)
 {
     return checkedInteger<quint32>(raw);

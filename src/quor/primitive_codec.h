@@ -19,6 +19,7 @@ QString pco_decode_String(const WireValue &raw);
 bool pco_decode_bool(const WireValue &raw);
 void pco_decode_unit(const WireValue &raw);
 quint8 pco_decode_u_8(const WireValue &raw);
+quint16 pco_decode_u_16(const WireValue &raw);
 quint32 pco_decode_u_32(const WireValue &raw);
 qint32 pco_decode_i_32(const WireValue &raw);
 qint64 pco_decode_i_64(const WireValue &raw);
