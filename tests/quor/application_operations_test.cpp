@@ -158,8 +158,10 @@ TEST(EnginePersistence, KillingTheEngineMidWriteLeavesACompleteFile)
         std::unique_ptr<QProcess> process(startPhase(QStringLiteral("hammer"), data.path(),
                                                      QStringLiteral("WriteForever")));
         ASSERT_TRUE(process->waitForStarted());
-        // Let it write for a while, a different time each round, then kill it outright.
-        QThread::msleep(150 + 70 * round);
+        // Once it is writing, let it write for a while, a different time each round, then kill
+        // it outright.
+        test::waitUntil([&] { return QFile::exists(stateFile); }, std::chrono::seconds(60));
+        QThread::msleep(20 + 40 * round);
         ::kill(pid_t(process->processId()), SIGKILL);
         process->waitForFinished();
 
