@@ -50,6 +50,15 @@ public:
     virtual QString view() const = 0;
     virtual QString window() const = 0;
     virtual QString audioDeviceNotConnected() const = 0;
+    // The platform's own menu items, which Linux does not label for us.
+    virtual QString aboutKelvora() const = 0;
+    virtual QString quitKelvora() const = 0;
+    virtual QString toggleFullScreen() const = 0;
+    virtual QString minimize() const = 0;
+    virtual QString zoom() const = 0;
+    // Shown in place of the application when it cannot run.
+    virtual QString engineLibraryCouldNotBeLoaded() const = 0;
+    virtual QString engineCouldNotStart() const = 0;
 
     virtual QString continueTutorial() const = 0;
     virtual QString doYouWantToContinueTheTutorial() const = 0;
@@ -80,6 +89,8 @@ public:
     virtual QString skip() const = 0;
     virtual QString finish() const = 0;
     virtual QString close() const = 0;
+    // The standard label of a dialog's Cancel button.
+    virtual QString cancel() const = 0;
 
     virtual QString updateAvailable() const = 0;
     virtual QString updateRequired() const = 0;

@@ -34,6 +34,19 @@ public:
     {
         return QStringLiteral("Audio device not connected.");
     }
+    QString aboutKelvora() const override { return QStringLiteral("About Kelvora"); }
+    QString quitKelvora() const override { return QStringLiteral("Quit Kelvora"); }
+    QString toggleFullScreen() const override { return QStringLiteral("Toggle Full Screen"); }
+    QString minimize() const override { return QStringLiteral("Minimize"); }
+    QString zoom() const override { return QStringLiteral("Zoom"); }
+    QString engineLibraryCouldNotBeLoaded() const override
+    {
+        return QStringLiteral("Kelvora could not load its lighting engine.");
+    }
+    QString engineCouldNotStart() const override
+    {
+        return QStringLiteral("Kelvora's lighting engine could not start.");
+    }
 
     QString continueTutorial() const override { return QStringLiteral("Continue Tutorial"); }
     QString doYouWantToContinueTheTutorial() const override
@@ -113,6 +126,7 @@ public:
     QString skip() const override { return QStringLiteral("Skip"); }
     QString finish() const override { return QStringLiteral("Finish"); }
     QString close() const override { return QStringLiteral("Close"); }
+    QString cancel() const override { return QStringLiteral("Cancel"); }
 
     QString updateAvailable() const override { return QStringLiteral("Update available"); }
     QString updateRequired() const override { return QStringLiteral("Update required"); }

@@ -37,6 +37,19 @@ public:
     {
         return QStringLiteral("Périphérique audio non connecté.");
     }
+    QString aboutKelvora() const override { return QStringLiteral("À propos de Kelvora"); }
+    QString quitKelvora() const override { return QStringLiteral("Quitter Kelvora"); }
+    QString toggleFullScreen() const override { return QStringLiteral("Plein écran"); }
+    QString minimize() const override { return QStringLiteral("Réduire"); }
+    QString zoom() const override { return QStringLiteral("Zoom"); }
+    QString engineLibraryCouldNotBeLoaded() const override
+    {
+        return QStringLiteral("Kelvora n'a pas pu charger son moteur d'éclairage.");
+    }
+    QString engineCouldNotStart() const override
+    {
+        return QStringLiteral("Le moteur d'éclairage de Kelvora n'a pas pu démarrer.");
+    }
 
     QString continueTutorial() const override { return QStringLiteral("Continuer le tutoriel"); }
     QString doYouWantToContinueTheTutorial() const override
@@ -125,6 +138,7 @@ public:
     QString skip() const override { return QStringLiteral("Passer"); }
     QString finish() const override { return QStringLiteral("Terminer"); }
     QString close() const override { return QStringLiteral("Fermer"); }
+    QString cancel() const override { return QStringLiteral("Annuler"); }
 
     QString updateAvailable() const override { return QStringLiteral("Mise à jour disponible"); }
     QString updateRequired() const override { return QStringLiteral("Mise à jour requise"); }

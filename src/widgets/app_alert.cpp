@@ -1,0 +1,157 @@
+#include "widgets/app_alert.h"
+
+#include "data/logging/logger.h"
+#include "l10n/app_localizations.h"
+#include "theme/app_material.h"
+#include "theme/app_spacer.h"
+#include "widgets/app_button.h"
+#include "widgets/app_dialog.h"
+#include "widgets/dialog_buttons.h"
+
+#include <QFutureWatcher>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int buttonGap = 4;
+
+const Logger &log()
+{
+    return Logger::get(QStringLiteral("kelvora.widgets"));
+}
+
+} // namespace
+
+AppAlert::AppAlert(const QString &title,
+                   QWidget *content,
+                   std::optional<AppAlertAction> primaryAction,
+                   std::optional<AppAlertAction> secondaryAction,
+                   QWidget *parent)
+    : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *titleLabel = new QLabel(title);
+    titleLabel->setTextFormat(Qt::PlainText);
+    titleLabel->setWordWrap(true);
+    titleLabel->setFont(AppMaterial::themeData().textTheme.headlineSmall);
+    layout->addWidget(titleLabel);
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    if (content)
+        body->addWidget(content, 0, Qt::AlignCenter);
+    layout->addLayout(body, 1);
+
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    QList<QWidget *> row;
+    if (!primaryAction && !secondaryAction) {
+        AppButton *close = addButton(row, texts.close(), AppButtonStyle::primary);
+        connect(close, &AppButton::clicked, this, [this] {
+            if (AppDialog *dialog = AppDialog::of(this))
+                dialog->closeWith(QVariant());
+        });
+    } else {
+        AppButton *cancel = addButton(row, texts.cancel(), AppButtonStyle::secondary);
+        connect(cancel, &AppButton::clicked, this, [this] {
+            if (AppDialog *dialog = AppDialog::of(this))
+                dialog->closeWith(QVariant::fromValue(AppAlertResult::cancel));
+        });
+        row.append(new AppSpacer(buttonGap));
+        const auto addAction = [&](const AppAlertAction &action, AppAlertResult result) {
+            AppButton *button = addButton(row, action.label, action.style);
+            connect(button, &AppButton::clicked, this, [this, action, result] {
+                runAction(action, result);
+            });
+        };
+        if (secondaryAction) {
+            addAction(*secondaryAction, AppAlertResult::secondary);
+            row.append(new AppSpacer(buttonGap));
+        }
+        if (primaryAction)
+            addAction(*primaryAction, AppAlertResult::primary);
+    }
+    m_buttonRow = new DialogButtons(row);
+    layout->addWidget(m_buttonRow);
+}
+
+AppButton *AppAlert::addButton(QList<QWidget *> &row, const QString &label, AppButtonStyle style)
+{
+    auto *button = new AppButton(label, style);
+    row.append(button);
+    m_buttons.append(button);
+    return button;
+}
+
+void AppAlert::setButtonsEnabled(bool enabled)
+{
+    for (const QPointer<AppButton> &button : std::as_const(m_buttons)) {
+        if (button)
+            button->setEnabled(enabled);
+    }
+}
+
+void AppAlert::runAction(const AppAlertAction &action, AppAlertResult result)
+{
+    const QPointer<AppDialog> dialog = AppDialog::of(this);
+    setButtonsEnabled(false);
+    QFuture<void> done;
+    try {
+        done = action.handler ? action.handler() : QtFuture::makeReadyFuture();
+    } catch (...) {
+        actionFailed(action.label, std::current_exception());
+        return;
+    }
+    auto *watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, dialog, action, result] {
+        watcher->deleteLater();
+        QFuture<void> future = watcher->future();
+        try {
+            future.waitForFinished();
+        } catch (...) {
+            actionFailed(action.label, std::current_exception());
+            return;
+        }
+        if (future.isCanceled()) {
+            actionFailed(action.label, nullptr);
+            return;
+        }
+        if (dialog)
+            dialog->closeWith(QVariant::fromValue(result));
+        else
+            setButtonsEnabled(true);
+    });
+    watcher->setFuture(done);
+}
+
+void AppAlert::actionFailed(const QString &label, const std::exception_ptr &error)
+{
+    std::optional<LogError> detail;
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        detail = LogError::fromException(e);
+    } catch (...) {
+        detail = LogError{QStringLiteral("unknown"),
+                          QStringLiteral("a non-standard exception"),
+                          {},
+                          {}};
+    }
+    log().warning(error ? QStringLiteral("The alert action \"%1\" failed").arg(label)
+                        : QStringLiteral("The alert action \"%1\" was cancelled").arg(label),
+                  detail);
+    setButtonsEnabled(true);
+}
+
+QFuture<std::optional<AppAlertResult>> showAppAlertDialog(QWidget *context,
+                                                          QWidget *content,
+                                                          const QString &title,
+                                                          const AppAlertDialogOptions &options)
+{
+    auto *alert = new AppAlert(title, content, options.primaryAction, options.secondaryAction);
+    return showAppDialog<AppAlertResult>(alert, context, {.width = 300, .height = options.height});
+}

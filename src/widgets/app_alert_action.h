@@ -1,0 +1,18 @@
+#pragma once
+
+#include "widgets/app_button.h"
+
+#include <QFuture>
+#include <QString>
+
+#include <functional>
+
+// One action button of an alert. The alert closes once the handler's future has completed
+// (QtFuture::makeReadyFuture() for a handler with nothing to wait for); a failed or cancelled
+// future leaves the alert open.
+struct AppAlertAction final
+{
+    QString label{};
+    AppButtonStyle style = AppButtonStyle::primary;
+    std::function<QFuture<void>()> handler{};
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "widgets/dialog_actions_controller.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class AppButton;
+
+// The button row at the bottom of a dialog: 35 high, the widgets (buttons and gaps) in their
+// order at the right edge, each at its own width. While it is shown it is the dialog's default
+// action: Enter presses its last enabled primary AppButton. A row shown later takes over from
+// the previous one; a row that hides or goes away gives the slot back only if it still holds it.
+class DialogButtons final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int rowHeight = 35;
+
+    explicit DialogButtons(const QList<QWidget *> &widgets, QWidget *parent = nullptr);
+    ~DialogButtons() override;
+
+    QList<QWidget *> widgets() const;
+    // Looked up afresh from the widgets, last to first: the first primary AppButton that is
+    // enabled; null when there is none.
+    AppButton *defaultButton() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void registerDefaultAction();
+    void unregisterDefaultAction();
+
+    QList<QPointer<QWidget>> m_widgets;
+    DialogActionsController::DefaultAction m_defaultAction;
+    std::weak_ptr<DialogActionsController> m_controller;
+};

@@ -1,0 +1,254 @@
+#include "support/screenshot.h"
+#include "theme/app_fonts.h"
+#include "theme/app_material.h"
+#include "theme/app_theme.h"
+#include "widgets/app_drop_down.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+enum class BlendMode { normal, add, multiply, screen };
+
+QList<AppDropDownItem> blendModes()
+{
+    return {
+        {QVariant::fromValue(BlendMode::normal), QStringLiteral("Normal"), {}, {}},
+        {QVariant::fromValue(BlendMode::add), QStringLiteral("Add"), {}, {}},
+        {QVariant::fromValue(BlendMode::multiply), QStringLiteral("Multiply"), {}, {}},
+        {QVariant::fromValue(BlendMode::screen), QStringLiteral("Screen"), {}, {}},
+    };
+}
+
+// A page with a drop-down at its top and a button below it, in a shown window.
+class DropDownTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { loadAppFonts(); }
+
+    AppDropDown *place(AppDropDown *dropDown, int topMargin = 20)
+    {
+        auto *page = new QWidget;
+        auto *column = new QVBoxLayout(page);
+        column->setContentsMargins(20, topMargin, 20, 20);
+        column->addWidget(dropDown, 0, dropDown->fillWidth() ? Qt::Alignment() : Qt::AlignLeft);
+        m_below = new QPushButton(QStringLiteral("Below"));
+        column->addWidget(m_below);
+        column->addStretch(1);
+        m_window = std::make_unique<AppMaterial>(page, QColor::fromRgba(AppTheme::baseBackground));
+        m_window->resize(400, 400);
+        m_window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        return dropDown;
+    }
+
+    static QString buttonLabel(const AppDropDown *dropDown)
+    {
+        const auto *label = dropDown->button()->findChild<QLabel *>();
+        return label ? label->text() : QStringLiteral("<no label>");
+    }
+
+    // Deletes the closed menus, which go later so that a click inside one can finish.
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    std::unique_ptr<AppMaterial> m_window;
+    QPushButton *m_below = nullptr;
+};
+
+TEST_F(DropDownTest, ButtonShowsTheFirstEntryEqualToTheSelection)
+{
+    QList<AppDropDownItem> withNone = blendModes();
+    withNone.prepend({QVariant(), QStringLiteral("All Fixtures"), {}, {}});
+    withNone.append({QVariant::fromValue(BlendMode::add), QStringLiteral("Add again"), {}, {}});
+    const struct
+    {
+        const char *name;
+        QVariant selection;
+        QString label;
+    } cases[] = {
+        {"match", QVariant::fromValue(BlendMode::multiply), QStringLiteral("Multiply")},
+        {"equal values: the first wins", QVariant::fromValue(BlendMode::add), QStringLiteral("Add")},
+        {"no entry has it", QVariant::fromValue(QStringLiteral("other")), QString()},
+        {"none selects the entry without a value", QVariant(), QStringLiteral("All Fixtures")},
+    };
+    auto *dropDown = place(new AppDropDown(withNone));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dropDown->setSelection(c.selection);
+        EXPECT_EQ(buttonLabel(dropDown), c.label);
+        // The menu lists every entry whatever is selected.
+        dropDown->toggleMenu();
+        EXPECT_EQ(dropDown->menuEntries().size(), withNone.size());
+        dropDown->closeMenu();
+    }
+}
+
+TEST_F(DropDownTest, ChoosingAnEntryReportsItsValueAndClosesWithoutChangingTheLabel)
+{
+    auto *dropDown = place(new AppDropDown(blendModes()));
+    dropDown->setSelection(QVariant::fromValue(BlendMode::normal));
+    QSignalSpy selected(dropDown, &AppDropDown::selected);
+
+    QTest::mouseClick(dropDown->button(), Qt::LeftButton);
+    ASSERT_TRUE(dropDown->isMenuOpen());
+    const QPointer<QWidget> menu = dropDown->menu();
+    const auto entries = dropDown->menuEntries();
+    ASSERT_EQ(entries.size(), 4);
+    QTest::mouseClick(entries[2], Qt::LeftButton);
+    settle();
+
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected[0][0].value<BlendMode>(), BlendMode::multiply);
+    EXPECT_FALSE(dropDown->isMenuOpen());
+    EXPECT_TRUE(menu.isNull());
+    // The owner ignored the choice, so the old label stays.
+    EXPECT_EQ(buttonLabel(dropDown), QStringLiteral("Normal"));
+
+    // Choosing the entry already selected is reported too.
+    QTest::mouseClick(dropDown->button(), Qt::LeftButton);
+    QTest::mouseClick(dropDown->menuEntries()[0], Qt::LeftButton);
+    ASSERT_EQ(selected.count(), 2);
+    EXPECT_EQ(selected[1][0].value<BlendMode>(), BlendMode::normal);
+
+    dropDown->setSelection(selected[0][0]);
+    EXPECT_EQ(buttonLabel(dropDown), QStringLiteral("Multiply"));
+}
+
+TEST_F(DropDownTest, ButtonTogglesAndAnOutsidePressClosesAndStillArrives)
+{
+    auto *dropDown = place(new AppDropDown(blendModes()));
+    QSignalSpy selected(dropDown, &AppDropDown::selected);
+    QSignalSpy belowClicked(m_below, &QPushButton::clicked);
+
+    QTest::mouseClick(dropDown->button(), Qt::LeftButton);
+    EXPECT_TRUE(dropDown->isMenuOpen());
+    QTest::mouseClick(dropDown->button(), Qt::LeftButton);
+    EXPECT_FALSE(dropDown->isMenuOpen());
+
+    QTest::mouseClick(dropDown->button(), Qt::LeftButton);
+    ASSERT_TRUE(dropDown->isMenuOpen());
+    const QPointer<QWidget> menu = dropDown->menu();
+    QTest::mouseClick(m_below, Qt::LeftButton);
+    EXPECT_FALSE(dropDown->isMenuOpen());
+    EXPECT_EQ(belowClicked.count(), 1);
+    EXPECT_EQ(selected.count(), 0);
+    settle();
+    EXPECT_TRUE(menu.isNull());
+}
+
+TEST_F(DropDownTest, MenuOpensBelowTheControlOrAboveWithoutRoom)
+{
+    for (const int topMargin : {20, 300}) {
+        SCOPED_TRACE(topMargin);
+        auto *dropDown = place(new AppDropDown(blendModes()), topMargin);
+        dropDown->toggleMenu();
+        const QRect control(dropDown->mapTo(m_window.get(), QPoint(0, 0)), dropDown->size());
+        const QRect menu = dropDown->menu()->geometry();
+        EXPECT_EQ(menu.left(), control.left());
+        EXPECT_GE(menu.width(), dropDown->button()->width() + AppDropDown::menuWidthAllowance);
+        if (topMargin == 20)
+            EXPECT_EQ(menu.top(), control.bottom() + 1);
+        else
+            EXPECT_EQ(menu.bottom(), control.top() - 1);
+        EXPECT_TRUE(m_window->rect().contains(menu));
+    }
+}
+
+TEST_F(DropDownTest, WidthFollowsTheWidestEntryWhicheverIsSelected)
+{
+    const QString longest = QStringLiteral("A rather long entry for the width");
+    QList<AppDropDownItem> items = blendModes();
+    items.append({QVariant(7), longest, {}, {}});
+    auto *dropDown = place(new AppDropDown(items));
+    const QFontMetrics metrics(AppMaterial::themeData().textTheme.labelLarge);
+    const int widest = AppDropDown::entryPadding.left() + metrics.horizontalAdvance(longest)
+                       + AppDropDown::entryPadding.right();
+    const int arrow = AppDropDown::defaultArrowSize + 2 * AppDropDown::arrowPadding;
+    // Text measures differ from label hints by a pixel at most.
+    EXPECT_NEAR(dropDown->sizeHint().width(), widest + arrow + 2 * AppDropDown::endPadding, 2);
+
+    const int width = dropDown->width();
+    for (const AppDropDownItem &item : items) {
+        dropDown->setSelection(item.value);
+        QTest::qWait(0);
+        EXPECT_EQ(dropDown->width(), width);
+    }
+
+    // Short entries still make the narrowest control.
+    dropDown->setItems({{QVariant(1), QStringLiteral("A"), {}, {}}});
+    EXPECT_EQ(dropDown->sizeHint().width(), AppDropDown::narrowestControl);
+}
+
+TEST_F(DropDownTest, FixedWidthSetsTheMenuMinimumAndLimitsTheLabels)
+{
+    QList<AppDropDownItem> items = blendModes();
+    items.append(
+        {QVariant(7), QStringLiteral("An entry far too long for a hundred pixels"), {}, {}});
+    auto *dropDown = place(new AppDropDown(items));
+    dropDown->setButtonWidth(100);
+    QTest::qWait(0);
+    EXPECT_EQ(dropDown->width(), 100);
+
+    dropDown->toggleMenu();
+    QTest::qWait(0);
+    EXPECT_GE(dropDown->menu()->width(), 110);
+    for (QAbstractButton *entry : dropDown->menuEntries()) {
+        const auto *label = entry->findChild<QLabel *>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(label->width(), 100 - AppDropDown::labelWidthAllowance);
+    }
+}
+
+TEST_F(DropDownTest, EntryWidgetsAndFillWidth)
+{
+    QList<AppDropDownItem> items = blendModes();
+    items[1].labelWidget = [] {
+        auto *preview = new QWidget;
+        preview->setObjectName(QStringLiteral("preview"));
+        preview->setFixedSize(60, 16);
+        return preview;
+    };
+    items[2].trailing = [] {
+        auto *dot = new QWidget;
+        dot->setObjectName(QStringLiteral("dot"));
+        dot->setFixedSize(8, 8);
+        return dot;
+    };
+    auto *dropDown = new AppDropDown(items);
+    dropDown->setFillWidth(true);
+    place(dropDown);
+    dropDown->setSelection(QVariant::fromValue(BlendMode::add));
+    QTest::qWait(0);
+    EXPECT_EQ(dropDown->width(), dropDown->parentWidget()->width() - 40);
+    EXPECT_NE(dropDown->button()->findChild<QWidget *>(QStringLiteral("preview")), nullptr);
+
+    dropDown->toggleMenu();
+    QTest::qWait(0);
+    const auto entries = dropDown->menuEntries();
+    EXPECT_NE(entries[1]->findChild<QWidget *>(QStringLiteral("preview")), nullptr);
+    EXPECT_EQ(entries[1]->findChild<QLabel *>(), nullptr);
+    const auto *dot = entries[2]->findChild<QWidget *>(QStringLiteral("dot"));
+    ASSERT_NE(dot, nullptr);
+    // The trailing widget sits at the entry's right end.
+    EXPECT_EQ(dot->geometry().right(), entries[2]->width() - AppDropDown::entryPadding.right() - 1);
+}
+
+TEST_F(DropDownTest, ScreenshotOfTheOpenMenu)
+{
+    auto *dropDown = place(new AppDropDown(blendModes()));
+    dropDown->setSelection(QVariant::fromValue(BlendMode::add));
+    dropDown->toggleMenu();
+    EXPECT_FALSE(test::saveScreenshot(m_window.get(), QStringLiteral("drop_down_open")).isEmpty());
+}
+
+} // namespace
