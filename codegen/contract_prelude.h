@@ -101,4 +101,10 @@ QUOR_EXPORT int64_t quor_test_last_sink_port(const char *operation);
 QUOR_EXPORT int64_t quor_test_sync_release_count(void);
 QUOR_EXPORT void quor_test_emit_log(const char *level, const char *logger, const char *message);
 QUOR_EXPORT void quor_test_set_content_hash(int32_t hash);
+/* The count of the engine object held by address at `address` (0 once it is gone), and the count
+ * that the last operation given the address found on arrival, the one it took over included. */
+QUOR_EXPORT int64_t quor_test_opaque_strong_count(uintptr_t address);
+QUOR_EXPORT int64_t quor_test_opaque_count_at_last_passing(uintptr_t address);
+/* Whether the fixture with this id is the one in edit mode. */
+QUOR_EXPORT bool quor_test_fixture_in_edit_mode(const char *fixture_id);
 

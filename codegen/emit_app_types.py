@@ -1,7 +1,7 @@
 """Emits the application's engine types per module: records, unions, enumerations, wrappers."""
 
-from model import camel, ident, upper_first
-from schema import Enum, ListOf, MapOf, Named, Opt, Pair, Prim, Record, SinkOf, UnionType
+from model import camel, ident, snake_of, upper_first
+from schema import Enum, ListOf, MapOf, Named, Opaque, Opt, Pair, Prim, Record, SinkOf, UnionType
 
 CPP_PRIM = {"bool": "bool", "u8": "quint8", "u16": "quint16", "u32": "quint32", "i32": "qint32",
             "i64": "qint64", "u64": "quint64", "usize": "quint64", "f32": "double", "f64": "double",
@@ -21,10 +21,14 @@ def cpp_type(texpr):
         return f"std::pair<{cpp_type(texpr.first)}, {cpp_type(texpr.second)}>"
     if isinstance(texpr, MapOf):
         return f"quor::OrderedMap<{cpp_type(texpr.key)}, {cpp_type(texpr.value)}>"
+    if isinstance(texpr, Opaque):
+        return f"std::shared_ptr<{texpr.name}>"
     raise TypeError(texpr)
 
 
 def param_type(texpr):
+    if isinstance(texpr, Opaque):
+        return f"const {texpr.name} &"
     ty = cpp_type(texpr)
     if isinstance(texpr, Prim) and texpr.name not in ("String", "DateTime"):
         return ty + " "
@@ -74,6 +78,12 @@ def crate_api_params(o):
     return [a for a in o.args if not isinstance(a.type, SinkOf)]
 
 
+def opaque_header(name):
+    """The hand-written header of an opaque type's interface; `_impl` follows for its
+    implementation, which the generated wrappers and decoder use."""
+    return f"quor/{snake_of(name)}"
+
+
 def field_name(name):
     return f"m_{name}"
 
@@ -95,9 +105,11 @@ class TypesEmitter:
         out += ['#include "quor/errors.h"', '#include "quor/record_support.h"',
                 '#include "quor/stream.h"', "",
                 "#include <QFuture>", "#include <QList>", "#include <QString>", "",
-                "#include <optional>", "#include <utility>", "#include <variant>", ""]
+                "#include <memory>", "#include <optional>", "#include <utility>",
+                "#include <variant>", ""]
         # Wrappers may name a type of the module that is defined further down.
         forward = [f"class {d.name};" for d in self.decls(module) if not isinstance(d, Enum)]
+        forward += [f"class {name};" for name in m.opaques_of(module)]
         out += forward + ([""] if forward else [])
         for decl in self.decls(module):
             if isinstance(decl, Enum):
@@ -119,7 +131,9 @@ class TypesEmitter:
 
     def source(self, module):
         out = [f'#include "quor/api/{module}.h"', "", '#include "quor/qbr_generated.h"',
-               '#include "quor/quor_lib.h"', ""]
+               '#include "quor/quor_lib.h"']
+        out += [f'#include "{opaque_header(name)}_impl.h"' for name in self.m.opaques_of(module)]
+        out.append("")
         for decl in self.decls(module):
             if isinstance(decl, Enum):
                 out += self.enum_source(decl)
@@ -295,6 +309,9 @@ class TypesEmitter:
         call_args = [camel(a.name) if a.fixed is None else a.fixed for a in crate_api_params(o)]
         if form == "method":
             call_args[0] = "*this"
+        if form == "method" and owner in self.m.opaques:
+            # The interface of an opaque type is abstract; its implementation holds the address.
+            owner += "Impl"
         qualified = f"{owner}::{name}" if owner else name
         suffix = " const" if form == "method" else ""
         return [f"{result_type(o)} {qualified}({params}){suffix}", "{",

@@ -1,13 +1,13 @@
 """Emits the application's bridge: the API interface, its implementation with the codec, and the
 lazily resolved symbol table."""
 
-from emit_app_types import (cpp_type, crate_api_name, crate_api_params, param_type, result_type,
-                            sink_item, variant_class)
+from emit_app_types import (cpp_type, crate_api_name, crate_api_params, opaque_header, param_type,
+                            result_type, sink_item, variant_class)
 from emit_contract import ContractNames, model_field, variant_member
 from model import C_SCALAR, TYPED_LIST_PRIMS, camel, ident
 
 C_SCALAR_INT = {"u8", "u16", "u32", "i32", "i64", "u64", "usize"}
-from schema import Enum, ListOf, MapOf, Named, Opt, Pair, Prim, Record, SinkOf, UnionType
+from schema import Enum, ListOf, MapOf, Named, Opaque, Opt, Pair, Prim, Record, SinkOf, UnionType
 
 SCALAR_DECODERS = {"bool", "u8", "u16", "u32", "i32", "i64", "u64", "usize", "f32", "f64",
                    "String", "DateTime", "unit"}
@@ -16,6 +16,12 @@ ERROR_DECODERS = {"EngineException": "&quor::decodeEngineExceptionError"}
 
 def error_decoder(name):
     return ERROR_DECODERS.get(name, f"&quor::decode{name}Error")
+
+
+def count_getter(change, name, address=False):
+    """The API object's getter of an opaque type's count operation, or of the native address of
+    the engine's count function."""
+    return f"quor_arc_{change}_strong_count_{name}" + ("Ptr" if address else "")
 
 
 class BridgeEmitter:
@@ -94,7 +100,7 @@ class BridgeEmitter:
     def encode_expr(self, texpr, expr, as_arg=False):
         """Expression producing the C value of a pointer-like or scalar value."""
         m = self.m
-        if isinstance(texpr, SinkOf):
+        if isinstance(texpr, (SinkOf, Opaque)):
             return f"cst_encode_{m.wire_name(texpr)}({expr})"
         if isinstance(texpr, Prim) and texpr.name == "String":
             return f"cst_encode_String({expr})"
@@ -127,14 +133,25 @@ class BridgeEmitter:
         out = ["#pragma once", ""]
         out += [f'#include "quor/api/{mod}.h"' for mod in m.modules]
         out += ['#include "quor/call_handler.h"', '#include "quor/narrowing.h"',
-                '#include "quor/primitive_codec.h"',
-                '#include "quor/wire_value.h"', '#include "quor_contract.h"', "",
-                "#include <QFuture>", "", "class QuorLibWire;", "",
+                '#include "quor/primitive_codec.h"']
+        out += [f'#include "{opaque_header(name)}.h"' for name in m.opaques]
+        out += ['#include "quor/wire_value.h"', '#include "quor_contract.h"', "",
+                "#include <QFuture>", "", "#include <functional>", "#include <memory>", "",
+                "class QuorLibWire;", "",
                 "// Generated together with the engine; both sides must agree on it.",
-                f"inline constexpr qint32 kQuorContentHash = {self.hash};", "",
-                "class QuorLibApi", "{", "public:", "    virtual ~QuorLibApi() = default;"]
+                f"inline constexpr qint32 kQuorContentHash = {self.hash};", ""]
+        if m.opaques:
+            out += ["namespace quor {", "",
+                    "// A count operation of an engine object held by address, and the engine's own",
+                    "// count function, which may be called from any thread.",
+                    "using OpaqueCountFn = std::function<void(quintptr)>;",
+                    "using OpaqueCountPtr = void (*)(const void *);", "",
+                    "} // namespace quor", ""]
+        out += ["class QuorLibApi", "{", "public:", "    virtual ~QuorLibApi() = default;"]
         for o in m.operations:
             out.append(f"    virtual {self.api_signature(o)} = 0;")
+        for line in self.count_getter_declarations():
+            out.append(f"    virtual {line} = 0;")
         out += ["};", "", "namespace quor {", ""]
         for name, texpr in self.decoders.items():
             out.append(f"{cpp_type(texpr)} pco_decode_{name}(const WireValue &raw);")
@@ -151,8 +168,18 @@ class BridgeEmitter:
                 "    QuorLibApiImpl(quor::QuorCallHandler &handler, QuorLibWire &wire);", ""]
         for o in m.operations:
             out.append(f"    {self.api_signature(o)} override;")
+        for line in self.count_getter_declarations():
+            out.append(f"    {line} override;")
         out += ["", "private:", "    quor::QuorCallHandler &m_handler;", "};", ""]
         return "\n".join(out)
+
+    def count_getter_declarations(self):
+        out = []
+        for name in self.m.opaques:
+            out.append(f"quor::OpaqueCountFn {count_getter('increment', name)}()")
+            out.append(f"quor::OpaqueCountFn {count_getter('decrement', name)}()")
+            out.append(f"quor::OpaqueCountPtr {count_getter('decrement', name, True)}()")
+        return out
 
     def api_signature(self, o):
         params = ", ".join(f"{param_type(a.type)}{camel(a.name)}" for a in crate_api_params(o))
@@ -192,6 +219,11 @@ class BridgeEmitter:
         for name, texpr in sinks.items():
             out.append(f"wire_cst_list_prim_u_8_strict *cst_encode_{name}"
                        f"(quor::StreamSink<{cpp_type(texpr.item)}> &sink);")
+        for name in m.opaques:
+            out.append("// The address of a live handle, carrying one new count for the engine.")
+            out.append(f"static uintptr_t cst_encode_{name}(const {name} &raw) "
+                       "{ return raw.cstEncode(); }")
+            out.append(f"quor::OpaqueCountPtr {count_getter('decrement', name, True)}() const;")
         return out
 
     def list_param(self, lst):
@@ -202,8 +234,9 @@ class BridgeEmitter:
     # ---- source -------------------------------------------------------------------------------
 
     def source(self):
-        out = ['#include "quor/qbr_generated.h"', "", '#include "quor/qbr_generated_io.h"', "",
-               "namespace quor {", ""]
+        out = ['#include "quor/qbr_generated.h"', "", '#include "quor/qbr_generated_io.h"']
+        out += [f'#include "{opaque_header(name)}_impl.h"' for name in self.m.opaques]
+        out += ["", "namespace quor {", ""]
         for name, texpr in self.decoders.items():
             out += self.decoder_source(name, texpr)
         for decl in self.error_unions():
@@ -215,7 +248,24 @@ class BridgeEmitter:
                 "    : QuorLibApiImplPlatform(wire), m_handler(handler)", "{", "}", ""]
         for o in self.m.operations:
             out += self.crate_api_source(o)
+        out += self.count_getter_sources()
         return "\n".join(out)
+
+    def count_getter_sources(self):
+        out = []
+        for name in self.m.opaques:
+            for change in ("increment", "decrement"):
+                getter = count_getter(change, name)
+                out += [f"quor::OpaqueCountFn QuorLibApiImpl::{getter}()", "{",
+                        "    return [&wire = m_wire](quintptr address) {",
+                        f"        wire.{getter}(reinterpret_cast<const void *>(address));",
+                        "    };", "}", ""]
+            getter = count_getter("decrement", name, True)
+            out += [f"quor::OpaqueCountPtr QuorLibApiImplPlatform::{getter}() const", "{",
+                    f"    return m_wire.{getter}();", "}", "",
+                    f"quor::OpaqueCountPtr QuorLibApiImpl::{getter}()", "{",
+                    f"    return QuorLibApiImplPlatform::{getter}();", "}", ""]
+        return out
 
     def decoder_source(self, name, texpr):
         m = self.m
@@ -237,6 +287,11 @@ class BridgeEmitter:
         elif isinstance(texpr, MapOf):
             entries = self.decode_fn(ListOf(m.map_entry(texpr)))
             body = [f"    return {ty}::fromEntries({entries}(raw));"]
+        elif isinstance(texpr, Opaque):
+            # [address, external size]: the handle takes over the count the reply carries.
+            body = ["    const auto &items = recordItems(raw, 2);",
+                    f"    return {texpr.name}Impl::fromWire(quintptr(pco_decode_usize(items[0])), "
+                    "pco_decode_usize(items[1]));"]
         else:
             decl = m.decl(texpr)
             if isinstance(decl, Enum):
@@ -399,6 +454,9 @@ class BridgeEmitter:
                 rows.append((n.box_alloc(b), f"{ctype} *", [(ctype, "value")]))
         for lst in self.lists:
             rows.append((n.list_alloc(lst), f"{n.struct(lst)} *", [("int32_t", "len")]))
+        for name in m.opaques:
+            for change in ("increment", "decrement"):
+                rows.append((n.count_export(change, name), "void", [("const void *", "ptr")]))
         return rows
 
     def io_header(self):
@@ -411,6 +469,9 @@ class BridgeEmitter:
         for export, ret, params in rows:
             plist = ", ".join(f"{c} {p}" for c, p in params)
             out.append(f"    {ret} {export.removeprefix('qbrgen_kelvora_')}({plist});")
+        for name in self.m.opaques:
+            export = self.n.count_export("decrement", name)
+            out.append(f"    decltype(&::{export}) {count_getter('decrement', name, True)}();")
         out += ["", "private:", "    explicit QuorLibWire(const quor::ExternalLibrary &library);",
                 "    void *lookup(std::size_t index, const char *name);", "",
                 "    const quor::ExternalLibrary *m_library;",
@@ -426,10 +487,17 @@ class BridgeEmitter:
                "void *QuorLibWire::lookup(std::size_t index, const char *name)", "{",
                "    if (!m_entries[index])", "        m_entries[index] = m_library->lookup(name);",
                "    return m_entries[index];", "}", ""]
-        for i, (export, ret, params) in enumerate(self.symbols()):
+        rows = self.symbols()
+        for i, (export, ret, params) in enumerate(rows):
             plist = ", ".join(f"{c} {p}" for c, p in params)
             names = ", ".join(p for _, p in params)
             out += [f"{ret} QuorLibWire::{export.removeprefix('qbrgen_kelvora_')}({plist})", "{",
                     f"    auto fn = reinterpret_cast<decltype(&::{export})>(lookup({i}, \"{export}\"));",
                     f"    return fn({names});", "}", ""]
+        for name in self.m.opaques:
+            export = self.n.count_export("decrement", name)
+            i = [row[0] for row in rows].index(export)
+            out += [f"decltype(&::{export}) QuorLibWire::{count_getter('decrement', name, True)}()",
+                    "{", f"    return reinterpret_cast<decltype(&::{export})>(lookup({i}, \"{export}\"));",
+                    "}", ""]
         return "\n".join(out)

@@ -49,7 +49,7 @@ class ContractNames:
             return "struct wire_cst_list_prim_u_8_strict *"
         if isinstance(texpr, Prim) and texpr.name == "u64":
             return "int64_t"
-        if isinstance(texpr, Named) and texpr.name == "FixturePreview":
+        if m.is_opaque(texpr):
             return "uintptr_t"
         if m.is_composite(texpr):
             return f"struct {self.struct(texpr)} *"
@@ -78,6 +78,10 @@ class ContractNames:
 
     def list_alloc(self, texpr):
         return f"qbrgen_kelvora_cst_new_{self.m.wire_name(texpr)}"
+
+    def count_export(self, change, name):
+        """The engine's increment or decrement of an opaque object's count."""
+        return f"qbrgen_kelvora_quor_arc_{change}_strong_count_{name}"
 
     def export(self, o):
         return f"qbrgen_kelvora_wire__crate__api__{o.symbol}"
@@ -119,6 +123,12 @@ def emit(model, prelude):
     for o in model.operations:
         out.append(f"QUOR_EXPORT {n.export_signature(o)};")
     out.append("")
+    if model.opaques:
+        out.append("/* Counts of the engine objects held by address; each takes the address. */")
+        for name in model.opaques:
+            for change in ("increment", "decrement"):
+                out.append(f"QUOR_EXPORT void {n.count_export(change, name)}(const void *ptr);")
+        out.append("")
     out.append("#ifdef __cplusplus")
     out.append("} /* extern \"C\" */")
     out.append("")

@@ -4,7 +4,7 @@ and the operation exports."""
 from emit_app_types import sink_item, variant_class
 from emit_contract import ContractNames, model_field, variant_member
 from model import C_SCALAR, TYPED_LIST_PRIMS, camel, ident
-from schema import Enum, ListOf, MapOf, Named, Opt, Pair, Prim, Record, SinkOf, UnionType
+from schema import Enum, ListOf, MapOf, Named, Opaque, Opt, Pair, Prim, Record, SinkOf, UnionType
 
 ENGINE_PRIM = {"bool": "bool", "u8": "std::uint8_t", "u16": "std::uint16_t",
                "u32": "std::uint32_t", "i32": "std::int32_t", "i64": "std::int64_t",
@@ -27,7 +27,15 @@ def etype(texpr):
         return f"std::vector<std::pair<{etype(texpr.key)}, {etype(texpr.value)}>>"
     if isinstance(texpr, SinkOf):
         return f"Sink<{etype(texpr.item)}>"
+    if isinstance(texpr, Opaque):
+        # Null when the address the user interface passed names no live object.
+        return f"std::shared_ptr<{texpr.name}>"
     raise TypeError(texpr)
+
+
+def handler_name(o):
+    name = camel(o.function)
+    return name[:1].lower() + name[1:]
 
 
 class EngineEmitter:
@@ -40,9 +48,12 @@ class EngineEmitter:
     # ---- types --------------------------------------------------------------------------------
 
     def types_header(self):
-        out = ["#pragma once", "", "#include <cstdint>", "#include <optional>", "#include <string>",
-               "#include <utility>", "#include <variant>", "#include <vector>", "",
-               "namespace quor::engine {", ""]
+        out = ["#pragma once", "", "#include <cstdint>", "#include <memory>", "#include <optional>",
+               "#include <string>", "#include <utility>", "#include <variant>", "#include <vector>",
+               "", "namespace quor::engine {", ""]
+        for name in self.m.opaques:
+            # Defined by the module that implements it, with the native memory one object keeps.
+            out += [f"class {name};", f"std::uint64_t externalSize(const {name} &object);", ""]
         for decl in self.ordered_decls():
             if isinstance(decl, Enum):
                 values = ", ".join(ident(v) for v in decl.values)
@@ -89,6 +100,9 @@ class EngineEmitter:
                "namespace quor::engine {", ""]
         for decl in self.m.types.values():
             out.append(f"Value toValue(const {decl.name} &value);")
+        for name in self.m.opaques:
+            out.append("// [address, external size], handing the user interface one count.")
+            out.append(f"Value toValue(const std::shared_ptr<{name}> &value);")
         out += ["", "template<class T>", "Value toAnyValue(const T &value)", "{",
                 "    if constexpr (std::is_same_v<T, std::string> || std::is_arithmetic_v<T>) {",
                 "        return Value(value);",
@@ -117,7 +131,12 @@ class EngineEmitter:
 
     def codec_source(self):
         m, n = self.m, self.n
-        out = ['#include "engine_codec.h"', "", "namespace quor::engine {", ""]
+        out = ['#include "engine_codec.h"', "", '#include "runtime/opaque.h"', "",
+               "namespace quor::engine {", ""]
+        for name in m.opaques:
+            out += [f"Value toValue(const std::shared_ptr<{name}> &value)", "{",
+                    f'    return opaque::publish(value, "{name}", '
+                    'value ? externalSize(*value) : 0);', "}", ""]
         for decl in self.m.types.values():
             out.append(f"Value toValue(const {decl.name} &value)")
             out.append("{")
@@ -340,12 +359,13 @@ class EngineEmitter:
 
     def handler_signature(self, o):
         params = ", ".join(f"{etype(a.type)} {camel(a.name)}" for a in o.args)
-        return f"{etype(o.result)} {camel(o.function)}({params})"
+        return f"{etype(o.result)} {handler_name(o)}({params})"
 
     def exports_source(self):
         m, n = self.m, self.n
         out = ['#include "engine_codec.h"', '#include "engine_ops.h"', '#include "engine_wire.h"',
-               '#include "runtime/dispatch.h"', '#include "runtime/runtime_state.h"', "",
+               '#include "runtime/dispatch.h"', '#include "runtime/opaque.h"',
+               '#include "runtime/runtime_state.h"', "",
                "#include <cstdlib>", "", "using namespace quor::engine;", "", 'extern "C" {', "",
                "int32_t qbrgen_kelvora_content_hash(void)", "{",
                f"    return contentHashOverride().value_or({self.hash});", "}", ""]
@@ -360,6 +380,9 @@ class EngineEmitter:
                                  f"fromWireText({name})), "
                                  f"static_cast<Value (*)(const {item} &)>(&toValue));")
                     frees.append(f"freeWireText({name});")
+                elif m.is_opaque(a.type):
+                    # The count that came with the address goes with the reference.
+                    decls.append(f'auto {name}_ = opaque::adopt<{a.type.name}>({name}, "{a.type.name}");')
                 elif m.is_composite(a.type):
                     decls.append(f"auto {name}_ = {self.decode_expr(a.type, '*' + name)};")
                     frees += self.free_stmts(a.type, name, owned_box=True)
@@ -371,7 +394,7 @@ class EngineEmitter:
             # engine from the call on and nothing refers to them afterwards.
             out += ["    " + d for d in decls] + ["    " + f for f in frees]
             captures = ", ".join(f"{camel(a.name)}_ = std::move({camel(a.name)}_)" for a in o.args)
-            handler = f"{o.module}::{camel(o.function)}"
+            handler = f"{o.module}::{handler_name(o)}"
             inner_args = ", ".join(f"std::move({camel(a.name)}_)" for a in o.args)
             if o.result == Prim("unit"):
                 work_body = f"{handler}({inner_args}); return Value();"
@@ -383,6 +406,10 @@ class EngineEmitter:
             else:
                 out.append(f"    dispatchAsync(port_, \"{o.symbol}\", {work});")
             out += ["}", ""]
+        for name in m.opaques:
+            for change in ("increment", "decrement"):
+                out += [f"void {n.count_export(change, name)}(const void *ptr)", "{",
+                        f'    opaque::{change}(ptr, "{name}");', "}", ""]
         out += ['} // extern "C"', ""]
         return "\n".join(out)
 

@@ -19,6 +19,7 @@ def content_hash(model):
     """FNV-1a over a canonical rendering of every description, as a signed 32-bit value."""
     text = repr(sorted((name, repr(decl)) for name, decl in model.types.items()))
     text += repr([repr(o) for o in model.operations])
+    text += repr(sorted(model.opaques.items()))
     h = 0x811C9DC5
     for byte in text.encode():
         h = ((h ^ byte) * 0x01000193) & 0xFFFFFFFF

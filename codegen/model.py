@@ -5,7 +5,8 @@ import pathlib
 import sys
 
 import schema
-from schema import (Enum, ListOf, MapOf, Named, Opt, Pair, Prim, Record, SinkOf, UnionType)
+from schema import (Enum, ListOf, MapOf, Named, Opaque, Opt, Pair, Prim, Record, SinkOf,
+                    UnionType)
 
 WIRE_PRIM = {"bool": "bool", "u8": "u_8", "u16": "u_16", "u32": "u_32", "i32": "i_32",
              "i64": "i_64", "u64": "u_64", "usize": "usize", "f32": "f_32", "f64": "f_64",
@@ -53,12 +54,19 @@ class Model:
     def __init__(self, sch, modules):
         self.types = sch.types
         self.operations = sch.operations
+        self.opaques = sch.opaques
         self.modules = modules
 
     # ---- lookups ------------------------------------------------------------------------------
 
     def decl(self, texpr):
         return self.types[texpr.name]
+
+    def is_opaque(self, texpr):
+        return isinstance(texpr, Opaque)
+
+    def opaques_of(self, module):
+        return [name for name, owner in self.opaques.items() if owner == module]
 
     def is_enum(self, texpr):
         return isinstance(texpr, Named) and isinstance(self.decl(texpr), Enum)
@@ -78,17 +86,24 @@ class Model:
     def validate(self):
         for decl in self.types.values():
             for f in self.fields_of(decl):
-                self._check(f.type, decl.name)
+                self._check(f.type, decl.name, opaque_allowed=False)
         for o in self.operations:
             for a in o.args:
-                self._check(a.type, o.symbol)
-            self._check(o.result, o.symbol)
+                self._check(a.type, o.symbol, opaque_allowed=True)
+            self._check(o.result, o.symbol, opaque_allowed=True)
 
-    def _check(self, texpr, where):
+    def _check(self, texpr, where, opaque_allowed):
         if isinstance(texpr, Named) and texpr.name not in self.types:
-            raise ValueError(f"{where}: unknown type {texpr.name}")
+            hint = " (pass the value opaque() returned)" if texpr.name in self.opaques else ""
+            raise ValueError(f"{where}: unknown type {texpr.name}{hint}")
+        if isinstance(texpr, Opaque):
+            # A handle carries a count of its own: it travels only as a whole argument or result.
+            if not opaque_allowed:
+                raise ValueError(f"{where}: {texpr.name} can only be an argument or a result")
+            if texpr.name not in self.opaques:
+                raise ValueError(f"{where}: unknown opaque type {texpr.name}")
         for child in children(texpr):
-            self._check(child, where)
+            self._check(child, where, opaque_allowed=False)
 
     def fields_of(self, decl):
         if isinstance(decl, Record):
@@ -142,6 +157,8 @@ class Model:
             return "Map_" + self.pair_part(texpr.key) + "_" + self.pair_part(texpr.value)
         if isinstance(texpr, SinkOf):
             return f"StreamSink_{self.wire_name(texpr.item)}_Pco"
+        if isinstance(texpr, Opaque):
+            return texpr.name
         raise TypeError(texpr)
 
     def list_elem_name(self, elem):

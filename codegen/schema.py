@@ -48,7 +48,14 @@ class SinkOf:
     item: "TypeExpr"
 
 
-TypeExpr = Union[Prim, Named, Opt, ListOf, Pair, MapOf, SinkOf]
+@dataclass(frozen=True)
+class Opaque:
+    """An engine object that the user interface holds by address instead of by value; both sides
+    share its reference counts. Only an operation's argument or result can be one."""
+    name: str
+
+
+TypeExpr = Union[Prim, Named, Opt, ListOf, Pair, MapOf, SinkOf, Opaque]
 
 PRIMS = {"bool", "u8", "u16", "u32", "i32", "i64", "u64", "usize", "f32", "f64", "String",
          "DateTime", "unit"}
@@ -155,12 +162,19 @@ class Operation:
 class Schema:
     types: dict = dc_field(default_factory=dict)
     operations: list = dc_field(default_factory=list)
+    # Opaque type name -> the module that declares it.
+    opaques: dict = dc_field(default_factory=dict)
     module: Optional[str] = None
 
     def add_type(self, decl):
-        if decl.name in self.types:
+        if decl.name in self.types or decl.name in self.opaques:
             raise ValueError(f"type {decl.name} declared twice")
         self.types[decl.name] = decl
+
+    def add_opaque(self, name):
+        if name in self.types or name in self.opaques:
+            raise ValueError(f"type {name} declared twice")
+        self.opaques[name] = self.module
 
 
 SCHEMA = Schema()
@@ -214,6 +228,12 @@ def union(name, variants, wire=None, size=None, error=False):
 
 def enum(name, values, wire=None):
     SCHEMA.add_type(Enum(name, SCHEMA.module, list(values), wire or snake(name)))
+
+
+def opaque(name):
+    """Declares an opaque engine object; returns the type expression that operations use."""
+    SCHEMA.add_opaque(name)
+    return Opaque(name)
 
 
 def arg(name, type_, fixed=None):

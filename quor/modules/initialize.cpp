@@ -1,5 +1,6 @@
 #include "engine_ops.h"
 #include "modules/engine_status.h"
+#include "modules/simulation.h"
 #include "runtime/engine_log.h"
 #include "state/store.h"
 
@@ -11,12 +12,16 @@ void initializeEngine()
     log(LogLevel::Info,
         "quor.initialize",
         "engine running; state kept in " + state::Store::dataDirectory().toStdString());
+    // Resumes the simulated hardware: stored MIDI connections, device health watching.
+    simulation::start();
     engine_status::setEngineStatus(EngineStatus_Running{});
 }
 
 void shutdownEngine()
 {
     engine_status::setEngineStatus(EngineStatus_Stopped{});
+    // Ends the simulated streams and their thread before the state they read is closed.
+    simulation::stop();
     state::store().close();
 }
 

@@ -1,3 +1,5 @@
+#include "modules/scene.h"
+
 #include "engine_ops.h"
 #include "modules/app_events.h"
 #include "modules/effect.h"
@@ -389,6 +391,30 @@ Scene sceneUpdateFixtureEffectMix(Scene that, std::string fixtureId, EffectMix e
     else
         that.effectMixes.emplace_back(std::move(fixtureId), std::move(effectMix));
     return that;
+}
+
+std::vector<SceneItem> removeFixtureFromAllScenes(const std::string &fixtureId)
+{
+    const auto same = [&fixtureId](const auto &item) { return item.first == fixtureId; };
+    const auto remove = [&same](Scene &scene) {
+        const bool had = std::erase_if(scene.fixtures, same) > 0;
+        return std::erase_if(scene.effectMixes, same) > 0 || had;
+    };
+    const std::lock_guard lock(sceneMutex());
+    Stored stored = Stored::read();
+    std::vector<SceneItem> touched;
+    for (Scene &scene : stored.scenes) {
+        if (remove(scene))
+            touched.push_back({scene.id, scene.name});
+    }
+    if (!touched.empty())
+        stored.write();
+    Playback &live = playback();
+    for (auto &[id, scene] : live.loaded)
+        remove(scene);
+    if (live.playing && remove(*live.playing))
+        announce(*live.playing, "updated");
+    return touched;
 }
 
 Scene sceneAddFixture(Scene that, std::string fixtureId)

@@ -1,0 +1,129 @@
+#include "engine_ops.h"
+#include "modules/audio_input.h"
+#include "modules/simulation.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <mutex>
+#include <numbers>
+#include <vector>
+
+namespace quor::engine::signal_data {
+
+namespace {
+
+constexpr simulation::Duration period(1'000'000 / 60);
+// 120 beats a minute at 60 frames a second, four beats to the bar.
+constexpr std::uint64_t framesPerBeat = 30;
+constexpr std::uint64_t beatsPerBar = 4;
+// The reference follows the loudest recent value down this slowly, never below the floor, so
+// that it is always above 0.
+constexpr float referenceDecay = 0.995f;
+constexpr float referenceFloor = 0.05f;
+
+using Bands = std::array<float, 4>; // high, mid-high, mid-low, low
+
+FourBandEq eq(const Bands &bands)
+{
+    return {bands[0], bands[1], bands[2], bands[3]};
+}
+
+// The synthetic music of frame `frame`: a kick on every beat, a hi-hat between beats and slowly
+// moving mids.
+Bands instantBands(std::uint64_t frame)
+{
+    const double phase = double(frame % framesPerBeat) / framesPerBeat;
+    const double offBeat = phase < 0.5 ? phase + 0.5 : phase - 0.5;
+    const double t = double(frame);
+    const double twoPi = 2 * std::numbers::pi;
+    return {static_cast<float>(0.1 + 0.7 * std::exp(-12 * offBeat)),
+            static_cast<float>(0.25 + 0.2 * std::pow(std::sin(twoPi * t / 90), 2)),
+            static_cast<float>(0.2 + 0.3 * std::exp(-4 * phase) + 0.1 * std::sin(twoPi * t / 240)),
+            static_cast<float>(0.1 + 0.9 * std::exp(-8 * phase))};
+}
+
+struct Analyser
+{
+    std::mutex mutex;
+    std::vector<Sink<SignalData>> sinks;
+    std::uint64_t counter = 0;
+    std::array<Bands, 5> averages{};
+    Bands reference{1, 1, 1, 1};
+
+    SignalData next(bool live)
+    {
+        const std::uint64_t frame = counter++;
+        SignalData data{};
+        data.counter = counter;
+        Bands instant{};
+        if (live) {
+            instant = instantBands(frame);
+            if (frame % framesPerBeat == 0) {
+                const std::uint64_t beat = frame / framesPerBeat;
+                data.beats.push_back(beat);
+                if (beat % beatsPerBar == 0)
+                    data.downbeats.push_back(beat / beatsPerBar);
+            }
+        }
+        for (std::size_t k = 0; k < averages.size(); ++k) {
+            // Each average reacts half as fast as the one before.
+            const float rate = 1.0f / float(2u << k);
+            for (std::size_t band = 0; band < 4; ++band)
+                averages[k][band] += rate * (instant[band] - averages[k][band]);
+        }
+        for (std::size_t band = 0; band < 4; ++band)
+            reference[band] = std::max(
+                {instant[band], reference[band] * referenceDecay, referenceFloor});
+        data.instant = eq(instant);
+        data.average1 = eq(averages[0]);
+        data.average2 = eq(averages[1]);
+        data.average3 = eq(averages[2]);
+        data.average4 = eq(averages[3]);
+        data.average5 = eq(averages[4]);
+        data.reference = eq(reference);
+        return data;
+    }
+};
+
+Analyser &analyser()
+{
+    static Analyser instance;
+    return instance;
+}
+
+// One analysis frame, sent to every open stream. False once no stream is open.
+bool analyse()
+{
+    const bool live = audio_input::live(audio_input::current());
+    Analyser &all = analyser();
+    const std::lock_guard lock(all.mutex);
+    const SignalData data = all.next(live);
+    std::erase_if(all.sinks, [&data](const Sink<SignalData> &sink) { return !sink.add(data); });
+    return !all.sinks.empty();
+}
+
+void closeStreams()
+{
+    Analyser &all = analyser();
+    const std::lock_guard lock(all.mutex);
+    for (const Sink<SignalData> &sink : all.sinks)
+        sink.close();
+    all.sinks.clear();
+}
+
+[[maybe_unused]] const bool registered = simulation::registerModule({nullptr, &closeStreams});
+
+} // namespace
+
+void createSignalStream(Sink<SignalData> sink)
+{
+    {
+        Analyser &all = analyser();
+        const std::lock_guard lock(all.mutex);
+        all.sinks.push_back(std::move(sink));
+    }
+    simulation::every("signal analysis", period, &analyse);
+}
+
+} // namespace quor::engine::signal_data
