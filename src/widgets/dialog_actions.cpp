@@ -51,6 +51,13 @@ DialogActions::DialogActions(QWidget *child, QWidget *parent)
     connect(qApp, &QApplication::focusChanged, this, &DialogActions::focusLeft);
 }
 
+DialogActions::~DialogActions()
+{
+    // Children losing the focus while this widget is torn down must not reach focusLeft: by
+    // then only its QObject part is left.
+    disconnect(qApp, &QApplication::focusChanged, this, &DialogActions::focusLeft);
+}
+
 std::shared_ptr<DialogActionsController> DialogActions::maybeOf(const QWidget *widget)
 {
     for (const QWidget *w = widget; w; w = w->parentWidget()) {

@@ -20,6 +20,7 @@ class DialogActions final : public QWidget
 
 public:
     explicit DialogActions(QWidget *child, QWidget *parent = nullptr);
+    ~DialogActions() override;
 
     QWidget *child() const { return m_child; }
     // One controller for the widget's whole life.
