@@ -1,48 +1,107 @@
 #include "app_main.h"
 
+#include "app.h"
 #include "data/logging/logger.h"
 #include "data/logging/setup_logging.h"
+#include "future_result.h"
+#include "l10n/app_localizations.h"
 #include "platform/platform_services.h"
-#include "quor/api/initialize.h"
+#include "quor/api/ui.h"
 #include "quor/quor_lib.h"
+#include "startup_failure.h"
 #include "theme/app_fonts.h"
 
-#include <QCoro/QCoroFuture>
-#include <QCoro/QCoroTask>
-#include <QLabel>
+#include <QGuiApplication>
 #include <QMainWindow>
-#include <QMessageBox>
+#include <QTimer>
+
+#include <QCoro/QCoroTimer>
+
+#include <chrono>
+#include <exception>
 
 namespace {
 
+using namespace std::chrono_literals;
+
+const Logger &log()
+{
+    return Logger::get(QStringLiteral("kelvora.main"));
+}
+
+const QSizeF minimumWindowSize(500, 400);
+
+// Without an engine there is nothing to run: the window says why, and closing it ends the
+// process with a failure status.
+void showStartupFailure(const QString &message, const std::exception &error)
+{
+    QMainWindow *window = PlatformServices::mainWindow();
+    if (!window) {
+        QCoreApplication::exit(1);
+        return;
+    }
+    window->setCentralWidget(new StartupFailure(message, QString::fromUtf8(error.what())));
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, [] {
+        QCoreApplication::exit(1);
+    });
+    const WindowManager windowManager = PlatformServices::windowManager();
+    windowManager.setMinimumSize(minimumWindowSize);
+    windowManager.center();
+    windowManager.show();
+    windowManager.focus();
+}
+
+QCoro::Task<> configureWindow()
+{
+    try {
+        co_await onWindowReady();
+    } catch (const std::exception &e) {
+        log().severe(QStringLiteral("The window could not be configured"),
+                     LogError::fromException(e));
+    }
+}
+
 QCoro::Task<> run()
 {
-    const Logger &log = Logger::get(QStringLiteral("kelvora.main"));
     try {
+        setupLogging();
+        loadAppFonts();
         co_await QuorLib::instance().init();
-        co_await initializeEngine();
-        QMainWindow *window = PlatformServices::mainWindow();
-        auto *placeholder = new QLabel(QStringLiteral("Kelvora"), window);
-        placeholder->setAlignment(Qt::AlignCenter);
-        window->setCentralWidget(placeholder);
-        window->resize(800, 500);
-        window->show();
+        PlatformServices::windowManager().ensureInitialized();
     } catch (const std::exception &e) {
-        log.severe(QStringLiteral("Start-up failed"), LogError::fromException(e));
-        auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Kelvora"),
-                                    QStringLiteral("Kelvora could not start: %1")
-                                        .arg(QString::fromUtf8(e.what())));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(box, &QMessageBox::finished, qApp, [] { QCoreApplication::exit(1); });
-        box->open();
+        log().severe(QStringLiteral("Start-up failed"), LogError::fromException(e));
+        showStartupFailure(AppLocalizations::of().engineLibraryCouldNotBeLoaded(), e);
+        co_return;
     }
+    QMainWindow *window = PlatformServices::mainWindow();
+    window->setCentralWidget(new App);
+    // After the first frame, which the hidden window runs through at the next turn.
+    QTimer::singleShot(0, window, [] { configureWindow(); });
 }
 
 } // namespace
 
 void startApp()
 {
-    setupLogging();
-    loadAppFonts();
     run();
+}
+
+QCoro::Task<> onWindowReady()
+{
+    const WindowManager windowManager = PlatformServices::windowManager();
+    std::exception_ptr failure;
+    try {
+        const UIConfig config = co_await resultOf(UIConfig::read());
+        co_await QCoro::sleepFor(100ms);
+        windowManager.setMinimumSize(minimumWindowSize);
+        windowManager.setSize(QSizeF(config.windowWidth(), config.windowHeight()));
+        windowManager.center();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    windowManager.show();
+    windowManager.focus();
+    if (failure)
+        std::rethrow_exception(failure);
 }

@@ -1,0 +1,169 @@
+#include "app_menu.h"
+
+#include "data/logging/logger.h"
+#include "l10n/app_localizations.h"
+#include "l10n/locale_notifier.h"
+#include "platform/platform_services.h"
+#include "provider_lookup.h"
+#include "theme/app_material.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+AppMenu::AppMenu(QWidget *child, QWidget *parent)
+    : QWidget(parent)
+    , m_child(child)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (child)
+        layout->addWidget(child);
+
+    buildMenus();
+    retranslate();
+    updateSaveAction();
+    connect(&AppLocalizations::notifier(),
+            &LocaleNotifier::localeChanged,
+            this,
+            &AppMenu::retranslate);
+}
+
+AppMenu::~AppMenu()
+{
+    // The main window owns the bar once it shows it; it must not outlive the menu's handlers.
+    delete m_menuBar;
+}
+
+AppMenu *AppMenu::of(const QWidget *widget)
+{
+    return findProvider<AppMenu>(widget);
+}
+
+void AppMenu::buildMenus()
+{
+    // Kept hidden here until the main window takes it.
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->hide();
+    // Dark like the rest of the window, not in the host window's system colours.
+    m_menuBar->setPalette(AppMaterial::themeData().palette());
+
+    m_appMenu = m_menuBar->addMenu(QStringLiteral("Kelvora"));
+    m_aboutAction = m_appMenu->addAction(QString(), this, &AppMenu::showAbout);
+    m_aboutAction->setMenuRole(QAction::AboutRole);
+    m_appMenu->addSeparator();
+    m_quitAction = m_appMenu->addAction(QString(), qApp, &QCoreApplication::quit);
+    m_quitAction->setMenuRole(QAction::QuitRole);
+    m_quitAction->setShortcut(QKeySequence::Quit);
+
+    m_fileMenu = m_menuBar->addMenu(QString());
+    m_saveAction = m_fileMenu->addAction(QString(), this, &AppMenu::runSaveCallback);
+    m_saveAction->setShortcut(QKeySequence::Save);
+
+    m_viewMenu = m_menuBar->addMenu(QString());
+    m_fullScreenAction = m_viewMenu->addAction(QString(), this, [this] {
+        QWidget *window = this->window();
+        if (window->isFullScreen())
+            window->showNormal();
+        else
+            window->showFullScreen();
+    });
+    m_fullScreenAction->setShortcut(QKeySequence::FullScreen);
+
+    m_windowMenu = m_menuBar->addMenu(QString());
+    m_minimizeAction = m_windowMenu->addAction(QString(), this, [this] {
+        window()->showMinimized();
+    });
+    m_minimizeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    m_zoomAction = m_windowMenu->addAction(QString(), this, [this] {
+        QWidget *window = this->window();
+        if (window->isMaximized())
+            window->showNormal();
+        else
+            window->showMaximized();
+    });
+}
+
+void AppMenu::retranslate()
+{
+    const AppLocalizations &l10n = AppLocalizations::of(this);
+    m_aboutAction->setText(l10n.aboutKelvora());
+    m_quitAction->setText(l10n.quitKelvora());
+    m_fileMenu->setTitle(l10n.file());
+    m_saveAction->setText(l10n.save());
+    m_viewMenu->setTitle(l10n.view());
+    m_fullScreenAction->setText(l10n.toggleFullScreen());
+    m_windowMenu->setTitle(l10n.window());
+    m_minimizeAction->setText(l10n.minimize());
+    m_zoomAction->setText(l10n.zoom());
+}
+
+void AppMenu::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    auto *mainWindow = qobject_cast<QMainWindow *>(window());
+    if (mainWindow && m_menuBar && mainWindow->menuWidget() != m_menuBar) {
+        mainWindow->setMenuBar(m_menuBar);
+        m_menuBar->show();
+    }
+}
+
+void AppMenu::setSaveCallback(QObject *owner, SaveCallback callback)
+{
+    if (!owner)
+        throw std::logic_error("A save handler needs an owner");
+    disconnect(m_ownerConnection);
+    m_saveCallback = std::move(callback);
+    m_saveOwner = owner;
+    m_ownerConnection = connect(owner, &QObject::destroyed, this, &AppMenu::reset);
+    updateSaveAction();
+}
+
+void AppMenu::reset()
+{
+    disconnect(m_ownerConnection);
+    m_saveCallback = nullptr;
+    m_saveOwner = nullptr;
+    updateSaveAction();
+}
+
+bool AppMenu::hasSaveCallback() const
+{
+    return m_saveCallback && m_saveOwner;
+}
+
+void AppMenu::updateSaveAction()
+{
+    m_saveAction->setEnabled(hasSaveCallback());
+}
+
+void AppMenu::runSaveCallback()
+{
+    if (!hasSaveCallback())
+        return;
+    // A copy: the handler may reset the menu while it runs.
+    const SaveCallback callback = m_saveCallback;
+    try {
+        callback();
+    } catch (const std::exception &e) {
+        Logger::get(QStringLiteral("kelvora.menu"))
+            .warning(QStringLiteral("The save handler failed"), LogError::fromException(e));
+    }
+}
+
+void AppMenu::showAbout()
+{
+    auto *box = new QMessageBox(QMessageBox::NoIcon,
+                                AppLocalizations::of(this).aboutKelvora(),
+                                QStringLiteral("Kelvora %1").arg(PlatformServices::version()),
+                                QMessageBox::Ok,
+                                window());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}

@@ -1,0 +1,67 @@
+#include "app_navigation.h"
+
+#include "data/logging/logger.h"
+#include "provider_lookup.h"
+
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+AppNavigation::AppNavigation(QWidget *child, QWidget *parent)
+    : QWidget(parent)
+    , m_child(child)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (child)
+        layout->addWidget(child);
+}
+
+AppNavigation *AppNavigation::of(const QWidget *widget)
+{
+    if (auto *navigation = findProvider<AppNavigation>(widget))
+        return navigation;
+    throw std::logic_error("AppNavigation.of() called with a widget that has no AppNavigation "
+                           "above it");
+}
+
+void AppNavigation::setNavigationGuard(QObject *owner, NavigationGuard guard)
+{
+    if (!owner)
+        throw std::logic_error("A navigation guard needs an owner");
+    clearNavigationGuard();
+    m_guard = std::move(guard);
+    m_guardOwner = owner;
+    m_ownerConnection = connect(owner, &QObject::destroyed, this, [this] {
+        clearNavigationGuard();
+    });
+}
+
+void AppNavigation::clearNavigationGuard()
+{
+    disconnect(m_ownerConnection);
+    m_guard = nullptr;
+    m_guardOwner = nullptr;
+}
+
+bool AppNavigation::hasNavigationGuard() const
+{
+    return m_guard && m_guardOwner;
+}
+
+QCoro::Task<bool> AppNavigation::requestNavigation()
+{
+    if (!hasNavigationGuard())
+        co_return true;
+    // A copy: the guard may replace or clear itself while it runs.
+    const NavigationGuard guard = m_guard;
+    try {
+        const std::optional<bool> answer = co_await guard();
+        co_return answer.value_or(true);
+    } catch (const std::exception &e) {
+        Logger::get(QStringLiteral("kelvora.navigation"))
+            .warning(QStringLiteral("The navigation guard failed; staying on the page"),
+                     LogError::fromException(e));
+        co_return false;
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+// Holds the one navigation guard: the question an editor with unsaved changes asks before the
+// user leaves it. Pages and the navigation rail ask it before every switch.
+class AppNavigation final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Answers true to leave, false to stay; none leaves too.
+    using NavigationGuard = std::function<QCoro::Task<std::optional<bool>>()>;
+
+    explicit AppNavigation(QWidget *child, QWidget *parent = nullptr);
+
+    // The nearest AppNavigation above the widget; throws std::logic_error when there is none.
+    static AppNavigation *of(const QWidget *widget);
+
+    QWidget *child() const { return m_child; }
+
+    // Replaces any guard. The guard belongs to `owner` (required): it is dropped when the owner
+    // is destroyed, so it can never call into a page that has gone.
+    void setNavigationGuard(QObject *owner, NavigationGuard guard);
+    void clearNavigationGuard();
+    bool hasNavigationGuard() const;
+
+    // True without a guard; otherwise the guard's answer, true when it answers none. A guard
+    // that fails keeps the user where they are (false), so unsaved work is not dropped.
+    QCoro::Task<bool> requestNavigation();
+
+private:
+    QPointer<QWidget> m_child;
+    NavigationGuard m_guard;
+    QPointer<QObject> m_guardOwner;
+    QMetaObject::Connection m_ownerConnection;
+};

@@ -1,0 +1,59 @@
+#include "data/fragment_shader.h"
+
+#include <QtGlobal>
+
+#include <cmath>
+#include <cstddef>
+#include <stdexcept>
+
+FragmentShader::~FragmentShader() = default;
+
+void FragmentShader::setFloat(int index, float value)
+{
+    m_floats.at(index) = value;
+}
+
+float FragmentShader::getFloat(int index) const
+{
+    return m_floats.at(index);
+}
+
+void FragmentShader::setImageSampler(int index, const QImage &image)
+{
+    if (index != 0)
+        throw std::out_of_range("graph programs have one image sampler");
+    m_image = image;
+}
+
+QImage FragmentShader::render() const
+{
+    const int width = int(std::floor(m_floats[0]));
+    const int height = int(std::floor(m_floats[1]));
+    if (m_image.isNull() || width <= 0 || height <= 0)
+        return {};
+    QImage target(width, height, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::transparent);
+    draw(target);
+    return target;
+}
+
+int FragmentShader::texelsPerSeries() const
+{
+    return qMax(1, int(m_floats[2]));
+}
+
+const uchar *FragmentShader::seriesBytes(int series) const
+{
+    const int first = series * texelsPerSeries();
+    if (m_image.isNull() || series < 0 || first + texelsPerSeries() > m_image.width())
+        return nullptr;
+    return m_image.constScanLine(0) + std::ptrdiff_t(first) * 4;
+}
+
+double FragmentShader::texel(int series, int texel, int channel) const
+{
+    const uchar *bytes = seriesBytes(series);
+    if (!bytes)
+        return 0;
+    return bytes[qBound(0, texel, texelsPerSeries() - 1) * 4 + channel] / 255.0;
+}

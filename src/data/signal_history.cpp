@@ -1,0 +1,144 @@
+#include "data/signal_history.h"
+
+#include "data/logging/logger.h"
+#include "provider_lookup.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+
+const Logger &log()
+{
+    return Logger::get(QStringLiteral("kelvora.signal_history"));
+}
+
+SignalFrame::Bands bandsOf(const FourBandEq &eq)
+{
+    return {double(eq.high()), double(eq.midHigh()), double(eq.midLow()), double(eq.low())};
+}
+
+} // namespace
+
+SignalHistory::SignalHistory(QWidget *child, const StreamSource &source, QWidget *parent)
+    : QWidget(parent)
+    , m_child(child)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (child)
+        layout->addWidget(child);
+
+    m_signalGraphShader.setFloat(2, SignalTexture::texelsPerSeries);
+    m_signalGraphShader.setFloat(3, SignalTexture::fixedScaleSeries);
+    m_signalGraphShader.setFloat(4, SignalTexture::flagSeries);
+    m_signalGraphShader.setFloat(5, SignalTexture::seriesCount);
+    for (int series = 0; series < int(m_eqGraphShaders.size()); ++series) {
+        EqGraphShader &shader = m_eqGraphShaders[series];
+        shader.setFloat(2, SignalTexture::texelsPerSeries);
+        shader.setFloat(0, 500);
+        shader.setFloat(1, 300);
+        shader.setFloat(4, float(series));
+        shader.setFloat(5, SignalTexture::seriesCount);
+    }
+
+    try {
+        m_subscription = source().listen(this, [this](const SignalData &data) { onData(data); });
+    } catch (const std::exception &e) {
+        log().warning(QStringLiteral("The analysed-signal stream could not be opened"),
+                      LogError::fromException(e));
+    }
+}
+
+SignalHistory::~SignalHistory() = default;
+
+SignalHistory *SignalHistory::of(const QWidget *widget)
+{
+    return findProvider<SignalHistory>(widget);
+}
+
+SignalFrame SignalHistory::frameOf(const SignalData &data)
+{
+    SignalFrame frame;
+    frame.hasBeats = !data.beats().isEmpty();
+    frame.hasDownbeats = !data.downbeats().isEmpty();
+    frame.eqs = {bandsOf(data.instant()),
+                 bandsOf(data.average1()),
+                 bandsOf(data.average2()),
+                 bandsOf(data.average3()),
+                 bandsOf(data.average4()),
+                 bandsOf(data.average5()),
+                 bandsOf(data.reference())};
+    return frame;
+}
+
+void SignalHistory::onData(const SignalData &data)
+{
+    m_pixels.apply(frameOf(data));
+    m_sequence = qint64(data.counter());
+    m_dirty = true;
+    scheduleUpdate();
+}
+
+void SignalHistory::scheduleUpdate()
+{
+    if (m_frameScheduled)
+        return;
+    m_frameScheduled = true;
+    // Items arriving before this runs share its one upload.
+    QTimer::singleShot(0, this, [this] {
+        m_frameScheduled = false;
+        onFrame();
+    });
+}
+
+void SignalHistory::onFrame()
+{
+    if (!m_dirty)
+        return;
+    m_dirty = false;
+    m_image = SignalTexture::decode(m_pixels.bytes());
+    m_signalGraphShader.setImageSampler(0, m_image);
+    for (EqGraphShader &shader : m_eqGraphShaders)
+        shader.setImageSampler(0, m_image);
+    if (!m_ready) {
+        m_ready = true;
+        emit readyChanged();
+    }
+    m_notifier.notifyListeners();
+}
+
+FragmentShader *SignalHistory::getSignalGraphShader(QSizeF size)
+{
+    if (!m_ready)
+        return nullptr;
+    m_signalGraphShader.setFloat(0, float(size.width()));
+    m_signalGraphShader.setFloat(1, float(size.height()));
+    return &m_signalGraphShader;
+}
+
+FragmentShader *SignalHistory::getEqGraphShader(const Binding &binding,
+                                                EqBindingOption option,
+                                                QSizeF size)
+{
+    if (!m_ready)
+        return nullptr;
+    EqGraphShader &shader = m_eqGraphShaders.at(size_t(option));
+    shader.setFloat(0, float(size.width()));
+    shader.setFloat(1, float(size.height()));
+    shader.setFloat(3, float(bandIndex(binding)));
+    return &shader;
+}
+
+int SignalHistory::bandIndex(const Binding &binding)
+{
+    if (binding.is<Binding_EqHigh>())
+        return 0;
+    if (binding.is<Binding_EqMidHigh>())
+        return 1;
+    if (binding.is<Binding_EqMidLow>())
+        return 2;
+    return 3;
+}

@@ -1,0 +1,138 @@
+#include "data/updates/app_update_dialog_listener.h"
+
+#include "data/updates/app_update_dialog.h"
+#include "l10n/app_localizations.h"
+#include "widgets/app_alert.h"
+
+#include <QEvent>
+#include <QFutureWatcher>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+AppUpdateDialogListener::AppUpdateDialogListener(QWidget *child, QWidget *parent)
+    : QWidget(parent)
+    , m_child(child)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (child)
+        layout->addWidget(child);
+}
+
+bool AppUpdateDialogListener::isDialogWorthy(UpdateState::Kind kind)
+{
+    switch (kind) {
+    case UpdateState::Kind::available:
+    case UpdateState::Kind::readyToInstall:
+    case UpdateState::Kind::blockedBySupportPolicy:
+    case UpdateState::Kind::freshInstallRequired:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool AppUpdateDialogListener::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // Its providers are found through its parents, which it gets only after construction.
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        dependenciesChanged();
+    return handled;
+}
+
+void AppUpdateDialogListener::dependenciesChanged()
+{
+    AppUpdates *updates = AppUpdates::of(this);
+    if (updates != m_updates) {
+        if (m_updates)
+            m_updates->disconnect(this);
+        m_updates = updates;
+        if (updates)
+            connect(updates,
+                    &AppUpdates::changed,
+                    this,
+                    &AppUpdateDialogListener::dependenciesChanged);
+    }
+    if (!updates)
+        return;
+    if (updates->client() != m_client) {
+        if (m_client)
+            m_client->disconnect(this);
+        m_client = updates->client();
+        if (m_client) {
+            connect(m_client,
+                    &UpdateClient::stateChanged,
+                    this,
+                    &AppUpdateDialogListener::onUpdaterStateChanged);
+            m_lastKind = m_client->state().kind();
+            maybeShowForCurrentState();
+        }
+    }
+    if (updates->manualCheck() != m_manualCheck) {
+        if (m_manualCheck)
+            m_manualCheck->disconnect(this);
+        m_manualCheck = updates->manualCheck();
+        connect(m_manualCheck,
+                &ValueNotifierBase::valueChanged,
+                this,
+                &AppUpdateDialogListener::onManualCheckChanged);
+    }
+}
+
+void AppUpdateDialogListener::onUpdaterStateChanged()
+{
+    const UpdateState::Kind kind = m_client->state().kind();
+    if (isDialogWorthy(kind) && !isDialogWorthy(m_lastKind))
+        maybeShowForCurrentState();
+    m_lastKind = kind;
+}
+
+void AppUpdateDialogListener::maybeShowForCurrentState()
+{
+    if (!m_client || m_dialogPending || !isDialogWorthy(m_client->state().kind()))
+        return;
+    m_dialogPending = true;
+    // After the next frame; the timer dies with the listener.
+    QTimer::singleShot(0, this, &AppUpdateDialogListener::showUpdateDialog);
+}
+
+void AppUpdateDialogListener::showUpdateDialog()
+{
+    if (!m_client) {
+        m_dialogPending = false;
+        return;
+    }
+    auto *watcher = new QFutureWatcher<std::optional<QVariant>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        m_dialogPending = false;
+    });
+    watcher->setFuture(showAppDialog(new AppUpdateDialog(m_client), this, dialogSize));
+}
+
+void AppUpdateDialogListener::onManualCheckChanged()
+{
+    const std::shared_ptr<const ManualCheckResult> result = m_manualCheck->value();
+    if (!result)
+        return;
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    switch (result->kind()) {
+    case ManualCheckResult::Kind::upToDate:
+        showAppAlertDialog(this, nullptr, texts.upToDate(), {.height = alertHeight});
+        break;
+    case ManualCheckResult::Kind::failed: {
+        auto *content = new QLabel(texts.anErrorOccurred());
+        content->setTextFormat(Qt::PlainText);
+        content->setWordWrap(true);
+        showAppAlertDialog(this, content, texts.updateFailed(), {.height = alertHeight});
+        break;
+    }
+    case ManualCheckResult::Kind::available:
+    case ManualCheckResult::Kind::blockedBySupportPolicy:
+    case ManualCheckResult::Kind::freshInstallRequired:
+        // The client's change of state opens the update dialog.
+        break;
+    }
+}

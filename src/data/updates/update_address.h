@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// Whether the updater may fetch from an address: https anywhere, plain http only on this machine
+// (a test or development server). Release descriptors are signed, but the feed should still not
+// travel in the clear.
+bool isAllowedUpdateAddress(const QUrl &address);
+
+// The address without user name, password, path, query or fragment ("https://host:port"), for
+// texts that may be shown or sent on: those parts can carry access tokens.
+QString redactedAddress(const QUrl &address);
+
+// The text with every web address in it reduced to redactedAddress().
+QString redactAddresses(const QString &text);

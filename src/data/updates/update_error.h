@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+// Why an update step failed. The failed state holds one through a shared pointer: a new failure
+// is a new object, while the same failure announced again is the same object. Failures of the
+// installer hand-off are platform errors and also carry a code and details.
+class UpdateError final : public std::runtime_error
+{
+public:
+    explicit UpdateError(const QString &message);
+    UpdateError(const QString &code, const QString &message, std::optional<QString> details);
+
+    static std::shared_ptr<const UpdateError> make(const QString &message);
+    static std::shared_ptr<const UpdateError> platform(const QString &code,
+                                                       const QString &message,
+                                                       std::optional<QString> details = {});
+
+    const QString &message() const { return m_message; }
+    bool isPlatformError() const { return m_code.has_value(); }
+    // Empty unless this is a platform error.
+    QString code() const { return m_code.value_or(QString()); }
+    const std::optional<QString> &details() const { return m_details; }
+
+    // The text shown to the user and written to the failure log.
+    QString toString() const { return m_message; }
+
+private:
+    QString m_message;
+    std::optional<QString> m_code;
+    std::optional<QString> m_details;
+};

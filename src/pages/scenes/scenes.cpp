@@ -1,0 +1,7 @@
+#include "pages/scenes/scenes.h"
+
+Scenes::Scenes(QWidget *parent)
+    : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}

@@ -1,0 +1,7 @@
+#include "pages/settings/settings.h"
+
+Settings::Settings(QWidget *parent)
+    : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}

@@ -1,0 +1,210 @@
+#include "status_widget.h"
+
+#include "app_events.h"
+#include "data/logging/logger.h"
+#include "future_result.h"
+#include "l10n/app_localizations.h"
+#include "widgets/app_icon.h"
+#include "widgets/app_tooltip.h"
+#include "widgets/material_icons.h"
+#include "widgets/signal_graph.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const Logger &log()
+{
+    return Logger::get(QStringLiteral("kelvora.status"));
+}
+
+// The rounded translucent box behind the panel's contents.
+class PanelBox final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 128));
+        painter.drawRoundedRect(rect(), 10, 10);
+    }
+};
+
+} // namespace
+
+// One line of text, cut with an ellipsis where it does not fit.
+class StatusWidget::DeviceLabel final : public QWidget
+{
+public:
+    explicit DeviceLabel(QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+    const QString &text() const { return m_text; }
+    void setText(const QString &text)
+    {
+        if (text == m_text)
+            return;
+        m_text = text;
+        update();
+    }
+
+    QSize sizeHint() const override { return QSize(0, fontMetrics().height()); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(m_text, Qt::ElideRight, width()));
+    }
+
+private:
+    QString m_text;
+};
+
+StatusWidget::StatusWidget(QWidget *child, QWidget *parent)
+    : QWidget(parent)
+    , m_child(child)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (child)
+        layout->addWidget(child);
+
+    m_panel = new PanelBox(this);
+    m_panel->resize(panelWidth, panelHeight);
+    auto *column = new QVBoxLayout(m_panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *row = new QWidget(m_panel);
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(10, 0, 10, 0);
+    rowLayout->setSpacing(0);
+    m_deviceLabel = new DeviceLabel(row);
+    rowLayout->addWidget(m_deviceLabel, 1);
+    m_iconSlot = new QWidget(row);
+    auto *iconLayout = new QHBoxLayout(m_iconSlot);
+    iconLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->addWidget(m_iconSlot);
+    column->addWidget(row, 1);
+
+    m_graph = new SignalGraph(QSizeF(0, 0), QSizeF(0, 0), QSizeF(10, 10), QSizeF(10, 10), m_panel);
+    m_graph->setFixedSize(panelWidth, graphHeight);
+    column->addWidget(m_graph);
+
+    m_deviceLabel->setText(deviceText());
+    m_panel->raise();
+
+    refreshAudioDevice();
+    // It needs AppEvents, which is above it only once the whole stack is assembled.
+    QTimer::singleShot(0, this, [this] { initEngineStatus(); });
+}
+
+StatusWidget::~StatusWidget() = default;
+
+std::optional<StatusWidget::StatusIcon> StatusWidget::statusIcon(
+    const std::optional<EngineStatus> &status, const AppLocalizations &l10n)
+{
+    if (!status || status->is<EngineStatus_Running>())
+        return std::nullopt;
+    if (status->is<EngineStatus_Stopped>())
+        return StatusIcon{MaterialIcons::pause, std::nullopt};
+    const EngineError &error = status->as<EngineStatus_Error>().field0();
+    if (error.is<EngineError_AudioDeviceNotFound>())
+        return StatusIcon{MaterialIcons::powerOff, l10n.audioDeviceNotConnected()};
+    return StatusIcon{MaterialIcons::warning, error.as<EngineError_Unexpected>().field0()};
+}
+
+QString StatusWidget::deviceText() const
+{
+    // Not translated: the same text in every language.
+    return m_audioDevice ? m_audioDevice->name() : QStringLiteral("Initializing...");
+}
+
+std::optional<QString> StatusWidget::shownTooltip() const
+{
+    if (auto *tooltip = qobject_cast<AppTooltip *>(m_icon.data()))
+        return tooltip->text();
+    return std::nullopt;
+}
+
+std::optional<char32_t> StatusWidget::shownIcon() const
+{
+    if (!m_shownIcon)
+        return std::nullopt;
+    return m_shownIcon->glyph;
+}
+
+void StatusWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_panel->move(panelMargin, height() - panelMargin - panelHeight);
+    m_panel->raise();
+}
+
+QCoro::Task<> StatusWidget::initEngineStatus()
+{
+    QPointer<StatusWidget> self(this);
+    try {
+        m_eventSubscription = AppEvents::of(this)->listen(this, [this](const AppEvent &event) {
+            if (event.is<AppEvent_EngineStatusChanged>())
+                setEngineStatus(event.as<AppEvent_EngineStatusChanged>().field0());
+            refreshAudioDevice();
+        });
+        const EngineStatus status = co_await resultOf(getEngineStatus());
+        if (self)
+            self->setEngineStatus(status);
+    } catch (const std::exception &e) {
+        log().warning(QStringLiteral("The engine status could not be read"),
+                      LogError::fromException(e));
+    }
+}
+
+QCoro::Task<> StatusWidget::refreshAudioDevice()
+{
+    QPointer<StatusWidget> self(this);
+    try {
+        const AudioConfig device = co_await resultOf(::audioDevice());
+        if (!self)
+            co_return;
+        self->m_audioDevice = device;
+        self->m_deviceLabel->setText(self->deviceText());
+    } catch (const std::exception &e) {
+        log().warning(QStringLiteral("The audio device could not be read"),
+                      LogError::fromException(e));
+    }
+}
+
+void StatusWidget::setEngineStatus(const EngineStatus &status)
+{
+    m_engineStatus = status;
+    updateStatusIcon();
+}
+
+void StatusWidget::updateStatusIcon()
+{
+    const std::optional<StatusIcon> icon = statusIcon(m_engineStatus, AppLocalizations::of(this));
+    if (icon == m_shownIcon)
+        return;
+    m_shownIcon = icon;
+    delete m_icon;
+    if (!icon)
+        return;
+    auto *glyph = new AppIcon(icon->glyph, iconSize, QColor::fromRgba(iconColor));
+    m_icon = icon->tooltip ? new AppTooltip(glyph, *icon->tooltip) : static_cast<QWidget *>(glyph);
+    m_iconSlot->layout()->addWidget(m_icon);
+}

@@ -1,0 +1,69 @@
+#include "widgets/filter_background.h"
+
+#include "data/signal_history.h"
+
+#include <QPainter>
+
+#include <optional>
+
+namespace {
+
+std::optional<EqBindingOption> eqOption(const Binding &binding)
+{
+    if (binding.is<Binding_EqHigh>())
+        return binding.as<Binding_EqHigh>().field0();
+    if (binding.is<Binding_EqMidHigh>())
+        return binding.as<Binding_EqMidHigh>().field0();
+    if (binding.is<Binding_EqMidLow>())
+        return binding.as<Binding_EqMidLow>().field0();
+    if (binding.is<Binding_EqLow>())
+        return binding.as<Binding_EqLow>().field0();
+    return std::nullopt;
+}
+
+} // namespace
+
+FilterBackground::FilterBackground(const QColor &background,
+                                   const QMargins &insets,
+                                   SignalHistory *history,
+                                   const Binding &binding,
+                                   QWidget *parent)
+    : QWidget(parent)
+    , m_background(background)
+    , m_insets(insets)
+    , m_history(history)
+    , m_binding(binding)
+{
+    if (history) {
+        connect(history->notifier(),
+                &SignalDataNotifier::changed,
+                this,
+                qOverload<>(&QWidget::update));
+    }
+}
+
+void FilterBackground::setBinding(const Binding &binding)
+{
+    if (binding == m_binding)
+        return;
+    m_binding = binding;
+    update();
+}
+
+void FilterBackground::paintEvent(QPaintEvent *)
+{
+    if (!m_history || !m_history->ready())
+        return;
+    QPainter painter(this);
+    painter.fillRect(rect(), m_background);
+    const std::optional<EqBindingOption> option = eqOption(m_binding);
+    if (!option)
+        return;
+    const QRect plot = rect().marginsRemoved(m_insets);
+    if (plot.isEmpty())
+        return;
+    FragmentShader *shader = m_history->getEqGraphShader(m_binding, *option, plot.size());
+    const QImage image = shader ? shader->render() : QImage();
+    if (!image.isNull())
+        painter.drawImage(plot.topLeft(), image);
+}

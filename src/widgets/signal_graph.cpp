@@ -1,0 +1,104 @@
+#include "widgets/signal_graph.h"
+
+#include "data/logging/logger.h"
+#include "data/signal_history.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+// A rectangle whose corners are quarter ellipses of their own radii.
+QPainterPath roundedRect(
+    const QRectF &rect, QSizeF topLeft, QSizeF topRight, QSizeF bottomLeft, QSizeF bottomRight)
+{
+    QPainterPath path;
+    path.moveTo(rect.left() + topLeft.width(), rect.top());
+    path.lineTo(rect.right() - topRight.width(), rect.top());
+    path.arcTo(QRectF(rect.right() - 2 * topRight.width(),
+                      rect.top(),
+                      2 * topRight.width(),
+                      2 * topRight.height()),
+               90,
+               -90);
+    path.lineTo(rect.right(), rect.bottom() - bottomRight.height());
+    path.arcTo(QRectF(rect.right() - 2 * bottomRight.width(),
+                      rect.bottom() - 2 * bottomRight.height(),
+                      2 * bottomRight.width(),
+                      2 * bottomRight.height()),
+               0,
+               -90);
+    path.lineTo(rect.left() + bottomLeft.width(), rect.bottom());
+    path.arcTo(QRectF(rect.left(),
+                      rect.bottom() - 2 * bottomLeft.height(),
+                      2 * bottomLeft.width(),
+                      2 * bottomLeft.height()),
+               270,
+               -90);
+    path.lineTo(rect.left(), rect.top() + topLeft.height());
+    path.arcTo(QRectF(rect.left(), rect.top(), 2 * topLeft.width(), 2 * topLeft.height()), 180, -90);
+    path.closeSubpath();
+    return path;
+}
+
+} // namespace
+
+SignalGraph::SignalGraph(
+    QSizeF topLeft, QSizeF topRight, QSizeF bottomLeft, QSizeF bottomRight, QWidget *parent)
+    : QWidget(parent)
+    , m_topLeft(topLeft)
+    , m_topRight(topRight)
+    , m_bottomLeft(bottomLeft)
+    , m_bottomRight(bottomRight)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void SignalGraph::attachHistory()
+{
+    SignalHistory *history = SignalHistory::of(this);
+    if (history == m_history)
+        return;
+    disconnect(m_notifierConnection);
+    disconnect(m_readyConnection);
+    m_history = history;
+    if (!history) {
+        if (!m_reportedMissingHistory) {
+            m_reportedMissingHistory = true;
+            Logger::get(QStringLiteral("kelvora.signal_graph"))
+                .warning(QStringLiteral("A signal graph has no signal history above it"));
+        }
+        return;
+    }
+    m_notifierConnection = connect(history->notifier(),
+                                   &SignalDataNotifier::changed,
+                                   this,
+                                   qOverload<>(&QWidget::update));
+    m_readyConnection = connect(history,
+                                &SignalHistory::readyChanged,
+                                this,
+                                qOverload<>(&QWidget::update));
+}
+
+void SignalGraph::showEvent(QShowEvent *event)
+{
+    attachHistory();
+    QWidget::showEvent(event);
+}
+
+void SignalGraph::paintEvent(QPaintEvent *)
+{
+    if (!m_history)
+        return;
+    FragmentShader *shader = m_history->getSignalGraphShader(size());
+    if (!shader)
+        return;
+    const QImage image = shader->render();
+    if (image.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(roundedRect(rect(), m_topLeft, m_topRight, m_bottomLeft, m_bottomRight),
+                     QBrush(image));
+}

@@ -1,0 +1,310 @@
+#include "app.h"
+#include "app_main.h"
+#include "app_test_support.h"
+#include "platform/platform_services.h"
+#include "support/await.h"
+#include "support/engine.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The root view's engine calls, completed when and how the test says.
+class FakeEngine
+{
+public:
+    AppEngineCalls calls()
+    {
+        AppEngineCalls calls;
+        calls.readUIConfig = [this] {
+            uiConfigRead.start();
+            return uiConfigRead.future();
+        };
+        calls.readOnboardingState = [this] {
+            onboardingRead.start();
+            return onboardingRead.future();
+        };
+        calls.initializeEngine = [this] {
+            initialized.start();
+            return initialized.future();
+        };
+        calls.writeUIConfig = [this](const UIConfig &config) {
+            writes.append(config);
+            return failWrites ? apptest::failedFuture<void>("disk full")
+                              : QtFuture::makeReadyFuture();
+        };
+        calls.writeOnboardingState = [this](const OnboardingState &state) {
+            onboardingWrites.append(state);
+            return QtFuture::makeReadyFuture();
+        };
+        calls.shutdownEngine = [this] {
+            ++shutdowns;
+            return QtFuture::makeReadyFuture();
+        };
+        return calls;
+    }
+
+    void completeUIConfig(const UIConfig &config)
+    {
+        uiConfigRead.addResult(config);
+        uiConfigRead.finish();
+    }
+    void completeOnboarding(const OnboardingState &state)
+    {
+        onboardingRead.addResult(state);
+        onboardingRead.finish();
+    }
+    void completeInitialization() { initialized.finish(); }
+
+    QPromise<UIConfig> uiConfigRead;
+    QPromise<OnboardingState> onboardingRead;
+    QPromise<void> initialized;
+    QList<UIConfig> writes;
+    QList<OnboardingState> onboardingWrites;
+    bool failWrites = false;
+    int shutdowns = 0;
+};
+
+// The root view as the host runs it: the central widget of the registered main window.
+class RootView : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::ensureBridge();
+        start();
+    }
+
+    void TearDown() override { stop(); }
+
+    void start()
+    {
+        engine = std::make_unique<FakeEngine>();
+        window = std::make_unique<QMainWindow>();
+        PlatformServices::setMainWindow(window.get());
+        app = new App(engine->calls());
+        window->setCentralWidget(app);
+        window->resize(800, 600);
+    }
+
+    void stop()
+    {
+        window.reset();
+        PlatformServices::setMainWindow(nullptr);
+        QCoreApplication::processEvents();
+    }
+
+    void showWindow()
+    {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void readStoredSize(QSize size)
+    {
+        engine->completeUIConfig(UIConfig(size.width(), size.height()));
+        test::waitUntil([&] { return app->uiConfig().has_value(); });
+    }
+
+    // Longer than the save delay, so that a write that was going to happen has happened.
+    static void settle() { QTest::qWait(int(App::saveDelay.count()) * 2); }
+
+    std::unique_ptr<FakeEngine> engine;
+    std::unique_ptr<QMainWindow> window;
+    App *app = nullptr;
+};
+
+TEST_F(RootView, TheThreeReadsApplyInWhateverOrderTheyComplete)
+{
+    enum Read { uiConfig, onboarding, initialization };
+    std::array<Read, 3> order{uiConfig, onboarding, initialization};
+    do {
+        SCOPED_TRACE(testing::Message() << order[0] << order[1] << order[2]);
+        stop();
+        start();
+        bool ready = false;
+        bool onboardingRead = false;
+        for (Read read : order) {
+            EXPECT_EQ(app->progressRing() != nullptr, !ready);
+            EXPECT_EQ(app->home() != nullptr, ready);
+            switch (read) {
+            case uiConfig:
+                readStoredSize(QSize(1024, 768));
+                EXPECT_EQ(*app->uiConfig(), UIConfig(1024, 768));
+                break;
+            case onboarding:
+                engine->completeOnboarding(OnboardingState(false, QStringLiteral("addFixture")));
+                test::waitUntil([&] { return app->onboardingState().has_value(); });
+                onboardingRead = true;
+                break;
+            case initialization:
+                engine->completeInitialization();
+                test::waitUntil([&] { return app->engineReady() && !app->progressRing(); });
+                ready = true;
+                break;
+            }
+            if (ready) {
+                ASSERT_NE(app->home(), nullptr);
+                // The pages exist before the tutorial progress does; it reaches them later.
+                EXPECT_EQ(app->home()->dismissed(),
+                          onboardingRead ? std::optional<bool>(false) : std::nullopt);
+                EXPECT_EQ(app->home()->stage(),
+                          onboardingRead ? std::optional<QString>(QStringLiteral("addFixture"))
+                                         : std::nullopt);
+            }
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
+TEST_F(RootView, AFailedInitialisationShowsWhyInsteadOfTheRing)
+{
+    engine->initialized.start();
+    engine->initialized.setException(std::make_exception_ptr(std::runtime_error("no audio host")));
+    engine->initialized.finish();
+    test::waitUntil([&] { return app->failure() != nullptr && !app->progressRing(); });
+    EXPECT_FALSE(app->engineReady());
+    EXPECT_EQ(app->shell(), nullptr);
+    EXPECT_EQ(app->failure()->detail(), QStringLiteral("no audio host"));
+}
+
+TEST_F(RootView, ResizeBurstStoresTheLastSizeOnce)
+{
+    showWindow();
+    readStoredSize(window->size());
+    for (int step = 1; step <= 5; ++step) {
+        window->resize(800 + 10 * step, 600 + 5 * step);
+        QCoreApplication::processEvents();
+    }
+    test::waitUntil([&] { return !engine->writes.isEmpty(); });
+    settle();
+    ASSERT_EQ(engine->writes.size(), 1);
+    EXPECT_EQ(engine->writes[0], UIConfig(850, 625));
+    EXPECT_EQ(*app->uiConfig(), UIConfig(850, 625));
+}
+
+TEST_F(RootView, NothingIsStoredWhileTheWindowIsHiddenOrBeforeTheSizeIsRead)
+{
+    window->resize(900, 700);
+    QCoreApplication::processEvents();
+    readStoredSize(QSize(640, 480));
+    window->resize(910, 710);
+    QCoreApplication::processEvents();
+    settle();
+    EXPECT_TRUE(engine->writes.isEmpty());
+}
+
+TEST_F(RootView, NothingIsStoredWhenTheSizeCouldNotBeRead)
+{
+    showWindow();
+    engine->uiConfigRead.start();
+    engine->uiConfigRead.setException(std::make_exception_ptr(std::runtime_error("unreadable")));
+    engine->uiConfigRead.finish();
+    QCoreApplication::processEvents();
+    window->resize(700, 500);
+    settle();
+    EXPECT_TRUE(engine->writes.isEmpty());
+    EXPECT_FALSE(app->uiConfig().has_value());
+}
+
+TEST_F(RootView, ReturningToTheStoredSizeCancelsThePendingWrite)
+{
+    showWindow();
+    const QSize stored = window->size();
+    readStoredSize(stored);
+    window->resize(stored + QSize(40, 40));
+    QCoreApplication::processEvents();
+    window->resize(stored);
+    QCoreApplication::processEvents();
+    settle();
+    EXPECT_TRUE(engine->writes.isEmpty());
+}
+
+TEST_F(RootView, AFailedWriteKeepsTheStoredSizeAndTheNextResizeTriesAgain)
+{
+    showWindow();
+    readStoredSize(window->size());
+    engine->failWrites = true;
+    window->resize(820, 620);
+    test::waitUntil([&] { return engine->writes.size() == 1; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(*app->uiConfig(), UIConfig(800, 600));
+
+    engine->failWrites = false;
+    window->resize(830, 630);
+    test::waitUntil([&] { return engine->writes.size() == 2; });
+    test::waitUntil([&] { return *app->uiConfig() == UIConfig(830, 630); });
+}
+
+TEST_F(RootView, TutorialProgressChangesAtOnceAndIsThenStored)
+{
+    engine->completeInitialization();
+    test::waitUntil([&] { return app->engineReady(); });
+    engine->completeOnboarding(OnboardingState(false, std::nullopt));
+    test::waitUntil([&] { return app->onboardingState().has_value(); });
+
+    auto saved = apptest::start(app->saveOnboardingStage(QStringLiteral("createScene")));
+    EXPECT_EQ(app->home()->stage(), QStringLiteral("createScene"));
+    test::waitUntil([&] { return saved->done; });
+    auto dismissed = apptest::start(app->dismissOnboarding());
+    EXPECT_EQ(app->home()->dismissed(), true);
+    EXPECT_EQ(app->home()->stage(), std::nullopt);
+    test::waitUntil([&] { return dismissed->done; });
+    EXPECT_EQ(engine->onboardingWrites,
+              (QList<OnboardingState>{OnboardingState(false, QStringLiteral("createScene")),
+                                      OnboardingState(true, std::nullopt)}));
+}
+
+TEST_F(RootView, GoingAwayAsksTheEngineToShutDown)
+{
+    window.reset();
+    EXPECT_EQ(engine->shutdowns, 1);
+}
+
+// The first-frame configuration, against the stand-in engine->
+class WindowReady : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::ensureBridge();
+        test::EngineControls::get().reset();
+        PlatformServices::setMainWindow(&window);
+    }
+    void TearDown() override { PlatformServices::setMainWindow(nullptr); }
+
+    QMainWindow window;
+};
+
+TEST_F(WindowReady, ShowsTheWindowAtItsStoredSize)
+{
+    test::await(UIConfig(640, 480).write());
+    auto task = apptest::start(onWindowReady());
+    test::waitUntil([&] { return task->done; });
+    EXPECT_FALSE(task->error);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.size(), QSize(640, 480));
+    EXPECT_EQ(window.minimumSize(), QSize(500, 400));
+    test::waitUntil([&] { return QApplication::activeWindow() == &window; });
+}
+
+TEST_F(WindowReady, AFailedReadStillShowsAndFocusesTheWindowThenRaisesTheFailure)
+{
+    test::scriptReply("ui__ui_config_read", R"([3, "engine fell over"])");
+    auto task = apptest::start(onWindowReady());
+    test::waitUntil([&] { return task->done; });
+    EXPECT_TRUE(task->error);
+    EXPECT_TRUE(window.isVisible());
+    test::waitUntil([&] { return QApplication::activeWindow() == &window; });
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+#include "app_lifecycle.h"
+#include "app_test_support.h"
+#include "support/await.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A lifecycle whose engine shutdown completes when the test says.
+class Lifecycle : public ::testing::Test
+{
+protected:
+    Lifecycle()
+        : lifecycle(new QWidget, [this] {
+            ++shutdownCalls;
+            shutdown.start();
+            return shutdown.future();
+        })
+    {}
+
+    QPromise<void> shutdown;
+    int shutdownCalls = 0;
+    AppLifecycle lifecycle;
+};
+
+TEST_F(Lifecycle, TheExitAnswerWaitsForTheEnginesShutdown)
+{
+    auto answer = apptest::start(lifecycle.handleExitRequest());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shutdownCalls, 1);
+    EXPECT_FALSE(answer->done);
+
+    shutdown.finish();
+    test::waitUntil([&] { return answer->done; });
+    EXPECT_FALSE(answer->error);
+}
+
+TEST_F(Lifecycle, AnEngineThatNeverAnswersDoesNotKeepTheApplicationFromQuitting)
+{
+    apptest::LogCapture log;
+    lifecycle.setShutdownTimeout(20ms);
+    auto answer = apptest::start(lifecycle.handleExitRequest());
+    test::waitUntil([&] { return answer->done; });
+    EXPECT_FALSE(answer->error);
+    EXPECT_TRUE(log.contains(Level::SEVERE, QStringLiteral("did not shut down")));
+}
+
+TEST_F(Lifecycle, AFailedShutdownStillLetsTheApplicationQuit)
+{
+    apptest::LogCapture log;
+    auto answer = apptest::start(lifecycle.handleExitRequest());
+    shutdown.setException(std::make_exception_ptr(std::runtime_error("engine gone")));
+    shutdown.finish();
+    test::waitUntil([&] { return answer->done; });
+    EXPECT_FALSE(answer->error);
+    EXPECT_TRUE(log.contains(Level::WARNING, QStringLiteral("shutdown failed")));
+}
+
+TEST_F(Lifecycle, AQuitRequestEndsTheApplicationOnlyAfterTheShutdown)
+{
+    bool shutDown = false;
+    // Two requests, as from the Quit item and a closed window: the engine is asked once.
+    QTimer::singleShot(0, qApp, [] {
+        QCoreApplication::quit();
+        QCoreApplication::quit();
+    });
+    QTimer::singleShot(30, qApp, [&] {
+        shutDown = true;
+        shutdown.finish();
+    });
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(2); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(shutDown);
+    EXPECT_EQ(shutdownCalls, 1);
+}
+
+} // namespace

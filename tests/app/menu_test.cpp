@@ -1,0 +1,116 @@
+#include "app_menu.h"
+#include "l10n/app_localizations.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class Menu : public ::testing::Test
+{
+protected:
+    Menu()
+    {
+        AppLocalizations::setCurrent(QLocale(QStringLiteral("en")));
+        page = new QWidget;
+        menu = new AppMenu(page);
+        window.setCentralWidget(menu);
+    }
+
+    QMainWindow window;
+    QWidget *page = nullptr;
+    AppMenu *menu = nullptr;
+    int saves = 0;
+};
+
+TEST_F(Menu, SaveIsEnabledExactlyWhileAHandlerIsSet)
+{
+    QAction *save = menu->saveAction();
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(save->shortcut(), QKeySequence(QKeySequence::Save));
+    save->trigger();
+    EXPECT_EQ(saves, 0);
+
+    QObject editor;
+    menu->setSaveCallback(&editor, [this] { ++saves; });
+    EXPECT_TRUE(save->isEnabled());
+    save->trigger();
+    EXPECT_EQ(saves, 1);
+
+    menu->reset();
+    EXPECT_FALSE(save->isEnabled());
+    save->trigger();
+    EXPECT_EQ(saves, 1);
+}
+
+TEST_F(Menu, TheShortcutRunsTheHandlerInTheShownWindow)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(window.menuWidget(), menu->menuBar());
+
+    QObject editor;
+    menu->setSaveCallback(&editor, [this] { ++saves; });
+    QTest::keySequence(&window, QKeySequence::Save);
+    EXPECT_EQ(saves, 1);
+    menu->reset();
+    QTest::keySequence(&window, QKeySequence::Save);
+    EXPECT_EQ(saves, 1);
+}
+
+TEST_F(Menu, AHandlerGoesWithItsOwner)
+{
+    auto editor = std::make_unique<QObject>();
+    menu->setSaveCallback(editor.get(), [this] { ++saves; });
+    editor.reset();
+    EXPECT_FALSE(menu->hasSaveCallback());
+    EXPECT_FALSE(menu->saveAction()->isEnabled());
+    menu->saveAction()->trigger();
+    EXPECT_EQ(saves, 0);
+}
+
+TEST_F(Menu, IsFoundFromBelowAndIsNoneElsewhere)
+{
+    EXPECT_EQ(AppMenu::of(page), menu);
+    QWidget outside;
+    EXPECT_EQ(AppMenu::of(&outside), nullptr);
+}
+
+TEST_F(Menu, MenusFollowTheLanguage)
+{
+    const auto titles = [this] {
+        QStringList result;
+        for (QAction *action : menu->menuBar()->actions())
+            result.append(action->text());
+        return result;
+    };
+    EXPECT_EQ(titles(), (QStringList{"Kelvora", "File", "View", "Window"}));
+    EXPECT_EQ(menu->saveAction()->text(), QStringLiteral("Save"));
+    AppLocalizations::setCurrent(QLocale(QStringLiteral("fr")));
+    EXPECT_EQ(titles(), (QStringList{"Kelvora", "Fichier", "Affichage", "Fenêtre"}));
+    EXPECT_EQ(menu->saveAction()->text(), QStringLiteral("Enregistrer"));
+    AppLocalizations::setCurrent(QLocale(QStringLiteral("en")));
+}
+
+TEST(MenuLifetime, TheMenuBarLeavesTheWindowWithTheMenu)
+{
+    QMainWindow window;
+    auto *holder = new QWidget;
+    window.setCentralWidget(holder);
+    auto *menu = new AppMenu(new QWidget, holder);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QPointer<QMenuBar> bar = menu->menuBar();
+    EXPECT_EQ(window.menuWidget(), bar);
+    delete menu;
+    EXPECT_TRUE(bar.isNull());
+    EXPECT_EQ(window.menuWidget(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+#include "app_events.h"
+#include "l10n/app_localizations.h"
+#include "status_widget.h"
+#include "support/await.h"
+#include "support/engine.h"
+#include "widgets/material_icons.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TEST(StatusIconTest, EachEngineStatusHasItsIconAndTooltip)
+{
+    AppLocalizations::setCurrent(QLocale(QStringLiteral("en")));
+    const AppLocalizations &l10n = AppLocalizations::of();
+    using Icon = StatusWidget::StatusIcon;
+    struct Case
+    {
+        const char *name;
+        std::optional<EngineStatus> status;
+        std::optional<Icon> icon;
+    };
+    const Case cases[] = {
+        {"not known yet", std::nullopt, std::nullopt},
+        {"running", EngineStatus_Running(), std::nullopt},
+        {"stopped", EngineStatus_Stopped(), Icon{MaterialIcons::pause, std::nullopt}},
+        {"device missing",
+         EngineStatus_Error(EngineError_AudioDeviceNotFound()),
+         Icon{MaterialIcons::powerOff, QStringLiteral("Audio device not connected.")}},
+        {"unexpected",
+         EngineStatus_Error(EngineError_Unexpected(QStringLiteral("DSP overload"))),
+         Icon{MaterialIcons::warning, QStringLiteral("DSP overload")}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(StatusWidget::statusIcon(c.status, l10n), c.icon) << c.name;
+}
+
+// The status panel under an events provider fed by the test, reading the device from the
+// stand-in engine.
+class Status : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::ensureBridge();
+        test::EngineControls::get().reset();
+        controller = std::make_shared<quor::StreamController<AppEvent>>();
+    }
+
+    void TearDown() override { AppLocalizations::setCurrent(QLocale(QStringLiteral("en"))); }
+
+    void build()
+    {
+        status = new StatusWidget(new QWidget);
+        events = std::make_unique<AppEvents>(status,
+                                             [this] { return quor::Stream<AppEvent>(controller); });
+        events->resize(600, 400);
+    }
+
+    static void scriptDevice(const char *name)
+    {
+        test::scriptReply("audio__audio_device",
+                          QStringLiteral(R"([0, ["mic", "%1", []]])")
+                              .arg(QString::fromUtf8(name))
+                              .toUtf8()
+                              .constData());
+    }
+
+    std::shared_ptr<quor::StreamController<AppEvent>> controller;
+    std::unique_ptr<AppEvents> events;
+    StatusWidget *status = nullptr;
+};
+
+TEST_F(Status, ShowsInitializingInEveryLanguageUntilTheDeviceIsRead)
+{
+    AppLocalizations::setCurrent(QLocale(QStringLiteral("fr")));
+    test::EngineControls::get().holdReplies(true);
+    build();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status->deviceText(), QStringLiteral("Initializing..."));
+    scriptDevice("Studio Mic");
+    test::EngineControls::get().holdReplies(false);
+    test::waitUntil([&] { return status->audioDevice().has_value(); });
+    // The held reply was the engine's own; the next event reads the scripted one.
+    controller->add(AppEvent_SceneChanged(1));
+    test::waitUntil([&] { return status->deviceText() == QStringLiteral("Studio Mic"); });
+}
+
+TEST_F(Status, EveryEventRereadsTheDevice)
+{
+    build();
+    test::waitUntil([&] { return status->audioDevice().has_value(); });
+    scriptDevice("Interface A");
+    controller->add(AppEvent_FixtureDeviceHealthChanged(QStringLiteral("lamp")));
+    test::waitUntil([&] { return status->deviceText() == QStringLiteral("Interface A"); });
+    scriptDevice("Interface B");
+    controller->add(AppEvent_SceneChanged(4));
+    test::waitUntil([&] { return status->deviceText() == QStringLiteral("Interface B"); });
+}
+
+TEST_F(Status, StatusChangesShowAndRemoveTheIcon)
+{
+    build();
+    test::waitUntil([&] { return status->engineStatus().has_value(); });
+    controller->add(AppEvent_EngineStatusChanged(
+        EngineStatus_Error(EngineError_Unexpected(QStringLiteral("DSP overload")))));
+    test::waitUntil([&] { return status->shownIcon() == MaterialIcons::warning; });
+    EXPECT_EQ(status->shownTooltip(), QStringLiteral("DSP overload"));
+
+    controller->add(AppEvent_EngineStatusChanged(EngineStatus_Stopped()));
+    test::waitUntil([&] { return status->shownIcon() == MaterialIcons::pause; });
+    EXPECT_EQ(status->shownTooltip(), std::nullopt);
+
+    controller->add(AppEvent_EngineStatusChanged(EngineStatus_Running()));
+    test::waitUntil([&] { return !status->shownIcon().has_value(); });
+}
+
+TEST_F(Status, TheStatusReadAtStartIsShown)
+{
+    test::scriptReply("engine_status__get_engine_status", "[0, [2, [0]]]");
+    build();
+    test::waitUntil([&] { return status->shownIcon() == MaterialIcons::powerOff; });
+    EXPECT_EQ(status->shownTooltip(), QStringLiteral("Audio device not connected."));
+}
+
+TEST_F(Status, RepliesArrivingAfterThePanelHasGoneAreDropped)
+{
+    test::EngineControls::get().holdReplies(true);
+    build();
+    QCoreApplication::processEvents();
+    events.reset();
+    test::EngineControls::get().holdReplies(false);
+    // Let the held replies arrive with nobody to take them.
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+TEST_F(Status, ThePanelSitsInTheBottomLeftCorner)
+{
+    build();
+    events->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(events.get()));
+    EXPECT_EQ(status->panel()->geometry(), QRect(20, 400 - 20 - 60, 250, 60));
+    events->resize(500, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status->panel()->geometry(), QRect(20, 300 - 20 - 60, 250, 60));
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+#include "data/updates/resumable_download.h"
+#include "release_fixture.h"
+#include "support/await.h"
+#include "test_http_server.h"
+
+#include <QNetworkAccessManager>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString archivePath = QStringLiteral("/archive.tar");
+
+class ResumableDownloadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_body.resize(qsizetype(300) * 1024);
+        QRandomGenerator generator(7);
+        for (char &byte : m_body)
+            byte = static_cast<char>(generator.bounded(256));
+        m_server.serve(archivePath, m_body);
+    }
+
+    // Runs a download of `size` bytes to its end.
+    std::unique_ptr<ResumableDownload> download(qint64 size)
+    {
+        auto download = std::make_unique<ResumableDownload>(&m_network,
+                                                            m_server.url(archivePath),
+                                                            filePath(),
+                                                            size);
+        download->start();
+        test::waitUntil([&] { return download->isFinished(); });
+        return download;
+    }
+
+    QString filePath() const { return m_dir.path() + QStringLiteral("/update.archive"); }
+
+    QByteArray m_body;
+    TestHttpServer m_server;
+    QNetworkAccessManager m_network;
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ResumableDownloadTest, DownloadsTheWholeFileAndItsHash)
+{
+    const auto result = download(m_body.size());
+    EXPECT_EQ(result->error(), std::nullopt);
+    EXPECT_EQ(readFile(filePath()), m_body);
+    EXPECT_EQ(result->sha256(), sha256Hex(m_body));
+    EXPECT_EQ(m_server.rangeHeaders(archivePath), QList<QByteArray>{QByteArray()});
+}
+
+TEST_F(ResumableDownloadTest, ResumesWithARangeAfterTheConnectionBreaksOff)
+{
+    m_server.cutAfter(archivePath, 100000, 2);
+    const auto result = download(m_body.size());
+    EXPECT_EQ(result->error(), std::nullopt);
+    EXPECT_EQ(readFile(filePath()), m_body);
+    EXPECT_EQ(result->sha256(), sha256Hex(m_body));
+    // Each resumed request starts where the bytes received so far end.
+    EXPECT_EQ(m_server.rangeHeaders(archivePath),
+              (QList<QByteArray>{QByteArray(), "bytes=100000-", "bytes=200000-"}));
+}
+
+TEST_F(ResumableDownloadTest, StartsOverWhenTheServerIgnoresTheRange)
+{
+    m_server.setRangeMode(TestHttpServer::RangeMode::ignore);
+    m_server.cutAfter(archivePath, 120000);
+    const auto result = download(m_body.size());
+    EXPECT_EQ(result->error(), std::nullopt);
+    EXPECT_EQ(readFile(filePath()), m_body);
+    EXPECT_EQ(result->sha256(), sha256Hex(m_body));
+    EXPECT_EQ(m_server.rangeHeaders(archivePath),
+              (QList<QByteArray>{QByteArray(), "bytes=120000-"}));
+}
+
+TEST_F(ResumableDownloadTest, GivesUpWhenAttemptsBringItNoFurther)
+{
+    m_server.setRangeMode(TestHttpServer::RangeMode::ignore);
+    m_server.cutAfter(archivePath, 1000, 100);
+    const auto result = download(m_body.size());
+    EXPECT_EQ(result->error(), QStringLiteral("The update download keeps breaking off."));
+    EXPECT_EQ(m_server.requestCount(archivePath), 1 + ResumableDownload::maxStalledAttempts);
+}
+
+TEST_F(ResumableDownloadTest, FailsOnMoreBytesThanExpectedAndOnErrorAnswers)
+{
+    EXPECT_EQ(download(m_body.size() - 1)->error(),
+              QStringLiteral("The update archive is larger than its release says."));
+
+    m_server.serve(archivePath, "gone", 410);
+    EXPECT_EQ(download(m_body.size())->error(),
+              QStringLiteral("The update server answered 410 for the update archive."));
+    EXPECT_LE(m_server.totalRequests(), 2);
+}
+
+} // namespace

@@ -1,0 +1,480 @@
+#include "data/updates/json_file_update_recovery_store.h"
+#include "data/updates/self_update_client.h"
+#include "platform/platform_services.h"
+#include "release_fixture.h"
+#include "support/await.h"
+#include "test_http_server.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Kind = UpdateState::Kind;
+using ResultKind = ManualCheckResult::Kind;
+
+const QString descriptorPath = QStringLiteral("/feed/stable/release.json");
+const QString archivePath = QStringLiteral("/feed/stable/kelvora-1.3.0.tar.gz");
+
+class RecordingUrlOpener final : public UrlOpener
+{
+public:
+    explicit RecordingUrlOpener(QList<QUrl> &opened)
+        : m_opened(opened)
+    {}
+    bool openUrl(const QUrl &url) override
+    {
+        m_opened.append(url);
+        return true;
+    }
+
+private:
+    QList<QUrl> &m_opened;
+};
+
+class SelfUpdateClientTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        writeFile(installRoot() + QStringLiteral("/bin/kelvora"), "old program", true);
+        writeFile(installRoot() + QStringLiteral("/lib/libkelvora.so"), "old library");
+        UpdateSettings settings(settingsPath());
+        settings.setFeedEndpoint(m_server.url(QStringLiteral("/feed")));
+        settings.setSigningKeys({{m_key.id, m_key.publicKeyBase64()}});
+
+        m_archive = buildTar({{"bin/", TarEntry::Type::folder, {}, {}, 0755},
+                              {"bin/kelvora", TarEntry::Type::file, "new program", {}, 0755},
+                              {"lib/libkelvora.so", TarEntry::Type::file, QByteArray(200000, 'n')}},
+                             true);
+        m_server.serve(QStringLiteral("/feed/app-archive.json"),
+                       R"({"channels": {"stable": {"descriptor": "stable/release.json"}}})");
+        m_server.serve(archivePath, m_archive);
+        publish(payload());
+    }
+
+    QString installRoot() const { return m_dir.path() + QStringLiteral("/apps/Kelvora"); }
+    QString updaterDirectory() const { return m_dir.path() + QStringLiteral("/support/updater"); }
+    QString markerPath() const
+    {
+        return updaterDirectory() + u'/' + JsonFileUpdateRecoveryStore::fileName;
+    }
+    QString settingsPath() const { return m_dir.path() + QStringLiteral("/settings.ini"); }
+    QString stagePath() const { return m_dir.path() + QStringLiteral("/apps/.Kelvora.staged"); }
+
+    QJsonObject payload() const
+    {
+        return releasePayload(QStringLiteral("1.3.0"),
+                              QStringLiteral("kelvora-1.3.0.tar.gz"),
+                              m_archive);
+    }
+    void publish(const QJsonObject &fields)
+    {
+        m_server.serve(descriptorPath, m_key.envelope(fields));
+    }
+
+    // A client as the application makes it, for an install of version `appVersion` in
+    // `root`, after its start-up has settled.
+    std::unique_ptr<SelfUpdateClient> startClient(
+        const QString &appVersion = QStringLiteral("1.2.0"), const QString &root = {})
+    {
+        const QString installFolder = root.isEmpty() ? installRoot() : root;
+        SelfUpdateClient::Options options;
+        options.store = std::make_unique<JsonFileUpdateRecoveryStore>(markerPath());
+        options.updaterDirectory = updaterDirectory();
+        options.settings = std::make_unique<UpdateSettings>(settingsPath());
+        options.installer = LinuxInstallHandOff(installFolder,
+                                                installFolder + QStringLiteral("/bin/kelvora"));
+        options.platform = QStringLiteral("linux-x86_64");
+        options.appVersion = appVersion;
+        options.restart = [this](const LinuxInstallHandOff &) { ++m_restarts; };
+        auto client = std::make_unique<SelfUpdateClient>(std::move(options));
+        m_kinds.clear();
+        QObject::connect(client.get(),
+                         &UpdateClient::stateChanged,
+                         client.get(),
+                         [this, c = client.get()] { m_kinds.push_back(c->state().kind()); });
+        test::waitUntil([this] {
+            if (m_kinds.empty())
+                return false;
+            const bool checked = std::find(m_kinds.begin(), m_kinds.end(), Kind::checking)
+                                 != m_kinds.end();
+            return m_kinds.back() == Kind::failed || (checked && m_kinds.back() != Kind::checking);
+        });
+        return client;
+    }
+
+    static QString errorText(const UpdateClient &client)
+    {
+        return client.state().error() ? client.state().error()->message() : QString();
+    }
+
+    static std::shared_ptr<const ManualCheckResult> check(UpdateClient &client)
+    {
+        return test::await(client.checkManually());
+    }
+
+    // The download's error message, or empty when it succeeded.
+    static QString downloadError(UpdateClient &client)
+    {
+        try {
+            test::await(client.download());
+        } catch (const UpdateError &error) {
+            return error.message();
+        }
+        return {};
+    }
+
+    QTemporaryDir m_dir;
+    TestHttpServer m_server;
+    SigningKey m_key = SigningKey::generate(QStringLiteral("kelvora-test"));
+    QByteArray m_archive;
+    std::vector<Kind> m_kinds;
+    int m_restarts = 0;
+};
+
+TEST_F(SelfUpdateClientTest, WithoutAnEndpointChecksFailClearly)
+{
+    UpdateSettings(settingsPath()).setFeedEndpoint(QUrl());
+    const auto client = startClient();
+    EXPECT_EQ(client->state().kind(), Kind::failed);
+    EXPECT_EQ(errorText(*client), QStringLiteral("No update feed is configured."));
+
+    const auto result = check(*client);
+    EXPECT_EQ(result->kind(), ResultKind::failed);
+    EXPECT_EQ(result->error()->message(), QStringLiteral("No update feed is configured."));
+    EXPECT_EQ(m_server.totalRequests(), 0);
+}
+
+TEST_F(SelfUpdateClientTest, DecidesFromTheSignedRelease)
+{
+    const auto with = [this](const QString &key, const QJsonValue &value) {
+        QJsonObject fields = payload();
+        fields.insert(key, value);
+        return fields;
+    };
+    const QJsonObject freshInstall{{QStringLiteral("required"), true},
+                                   {QStringLiteral("url"),
+                                    QStringLiteral("https://kelvora.example/")},
+                                   {QStringLiteral("message"), QStringLiteral("Please reinstall.")}};
+    QJsonObject mandatoryFresh = with(QStringLiteral("freshInstall"), freshInstall);
+    mandatoryFresh.insert(QStringLiteral("mandatory"), true);
+    const struct
+    {
+        const char *what;
+        QJsonObject fields;
+        Kind kind;
+        ResultKind result;
+        bool flag;
+    } cases[] = {
+        {"a newer release", payload(), Kind::available, ResultKind::available, false},
+        {"a mandatory release",
+         with(QStringLiteral("mandatory"), true),
+         Kind::available,
+         ResultKind::available,
+         true},
+        {"the running version",
+         with(QStringLiteral("version"), QStringLiteral("1.2.0")),
+         Kind::idle,
+         ResultKind::upToDate,
+         false},
+        {"an older release",
+         with(QStringLiteral("version"), QStringLiteral("1.1.9")),
+         Kind::idle,
+         ResultKind::upToDate,
+         false},
+        {"a minimum above the running version",
+         with(QStringLiteral("minimumSupportedVersion"), QStringLiteral("1.2.1")),
+         Kind::blockedBySupportPolicy,
+         ResultKind::blockedBySupportPolicy,
+         false},
+        {"a fresh install",
+         with(QStringLiteral("freshInstall"), freshInstall),
+         Kind::freshInstallRequired,
+         ResultKind::freshInstallRequired,
+         false},
+        {"a mandatory fresh install",
+         mandatoryFresh,
+         Kind::freshInstallRequired,
+         ResultKind::freshInstallRequired,
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        publish(c.fields);
+        const auto client = startClient();
+        EXPECT_EQ(client->state().kind(), c.kind);
+        const auto result = check(*client);
+        EXPECT_EQ(result->kind(), c.result);
+        const UpdateState &state = client->state();
+        EXPECT_EQ(state.kind(), c.kind);
+        if (c.kind == Kind::available) {
+            EXPECT_EQ(state.version(), QStringLiteral("1.3.0"));
+            EXPECT_EQ(state.isMandatory(), c.flag);
+        }
+        if (c.kind == Kind::freshInstallRequired) {
+            EXPECT_EQ(state.freshInstallMessage(), QStringLiteral("Please reinstall."));
+            EXPECT_EQ(state.cannotPostpone(), c.flag);
+        }
+    }
+}
+
+TEST_F(SelfUpdateClientTest, RejectedDescriptorsFailAndStageNothing)
+{
+    QJsonObject tamperedEnvelope = QJsonDocument::fromJson(m_key.envelope(payload())).object();
+    QJsonObject changed = payload();
+    changed.insert(QStringLiteral("minimumSupportedVersion"), QStringLiteral("1.3.0"));
+    tamperedEnvelope.insert(QStringLiteral("payload"),
+                            QString::fromLatin1(
+                                QJsonDocument(changed).toJson(QJsonDocument::Compact).toBase64()));
+    const struct
+    {
+        const char *what;
+        QByteArray descriptor;
+        QString error;
+    } cases[] = {
+        {"a signature by another key",
+         SigningKey::generate(m_key.id).envelope(payload()),
+         QStringLiteral("The release descriptor was rejected: its signature is not valid.")},
+        {"an unknown key id",
+         SigningKey::generate(QStringLiteral("stranger")).envelope(payload()),
+         QStringLiteral("The release descriptor was rejected: it is signed with an unknown key.")},
+        {"a tampered field",
+         QJsonDocument(tamperedEnvelope).toJson(),
+         QStringLiteral("The release descriptor was rejected: its signature is not valid.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_server.serve(descriptorPath, c.descriptor);
+        const auto client = startClient();
+        EXPECT_EQ(client->state().kind(), Kind::failed);
+        EXPECT_EQ(errorText(*client), c.error);
+        EXPECT_EQ(check(*client)->kind(), ResultKind::failed);
+        EXPECT_EQ(downloadError(*client), QStringLiteral("No update is available to download."));
+    }
+    EXPECT_EQ(m_server.requestCount(archivePath), 0);
+    EXPECT_FALSE(QFileInfo::exists(stagePath()));
+}
+
+TEST_F(SelfUpdateClientTest, DownloadsResumesInstallsAndSettlesAfterTheRestart)
+{
+    m_server.cutAfter(archivePath, m_archive.size() / 2);
+    auto client = startClient();
+    ASSERT_EQ(client->state().kind(), Kind::available);
+
+    std::vector<std::pair<qint64, qint64>> progress;
+    QObject::connect(client.get(), &UpdateClient::stateChanged, client.get(), [&] {
+        if (client->state().kind() == Kind::downloading)
+            progress.emplace_back(client->state().receivedBytes(), client->state().totalBytes());
+    });
+    EXPECT_EQ(downloadError(*client), QString());
+    EXPECT_EQ(client->state().kind(), Kind::readyToInstall);
+    EXPECT_FALSE(client->state().cannotPostpone());
+    EXPECT_EQ(m_server.rangeHeaders(archivePath),
+              (QList<QByteArray>{QByteArray(),
+                                 "bytes=" + QByteArray::number(m_archive.size() / 2) + '-'}));
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), std::make_pair(qint64(m_archive.size()), qint64(m_archive.size())));
+    EXPECT_EQ(readFile(stagePath() + QStringLiteral("/bin/kelvora")), "new program");
+    EXPECT_FALSE(QFileInfo::exists(client->archivePath()));
+
+    test::await(client->installAndRestart());
+    EXPECT_EQ(client->state().kind(), Kind::installing);
+    EXPECT_EQ(m_restarts, 1);
+    EXPECT_EQ(readFile(installRoot() + QStringLiteral("/bin/kelvora")), "new program");
+    EXPECT_FALSE(QFileInfo::exists(stagePath()));
+
+    const std::optional<PendingInstall> marker = test::await(
+        JsonFileUpdateRecoveryStore(markerPath()).readPendingInstall(QStringLiteral("stable")));
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(marker->platform, QStringLiteral("linux"));
+    EXPECT_EQ(marker->appVersion, QStringLiteral("1.2.0"));
+    EXPECT_EQ(marker->updateVersion, QStringLiteral("1.3.0"));
+    EXPECT_EQ(marker->updateBuildNumber, 42);
+    EXPECT_EQ(marker->expectedPackageId, QStringLiteral("com.kelvora.app"));
+    EXPECT_EQ(marker->stagingPath, stagePath());
+    EXPECT_EQ(marker->stageProvenanceSha256, sha256Hex(readFile(client->provenancePath())));
+    EXPECT_TRUE(
+        marker->diagnosticsText->startsWith(QStringLiteral("Kelvora update problem report\n")));
+    ASSERT_TRUE(marker->transactionId);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}$"))
+                    .match(*marker->transactionId)
+                    .hasMatch());
+    const QString previous = client->installer().previousInstallPath(*marker->transactionId);
+    EXPECT_EQ(readFile(previous + QStringLiteral("/bin/kelvora")), "old program");
+
+    // The application quits; the new version starts and finds the marker.
+    client.reset();
+    client = startClient(QStringLiteral("1.3.0"));
+    EXPECT_EQ(client->state().kind(), Kind::idle);
+    EXPECT_FALSE(QFileInfo::exists(markerPath()));
+    test::waitUntil([&] { return !QFileInfo::exists(previous); });
+}
+
+TEST_F(SelfUpdateClientTest, UpdatesThatMayNotWaitAreReadyWithoutPostponing)
+{
+    QJsonObject mandatory = payload();
+    mandatory.insert(QStringLiteral("mandatory"), true);
+    QJsonObject unsupported = payload();
+    unsupported.insert(QStringLiteral("minimumSupportedVersion"), QStringLiteral("1.3.0"));
+    for (const QJsonObject &fields : {mandatory, unsupported}) {
+        publish(fields);
+        const auto client = startClient();
+        EXPECT_EQ(downloadError(*client), QString());
+        EXPECT_EQ(client->state().kind(), Kind::readyToInstall);
+        EXPECT_TRUE(client->state().cannotPostpone());
+    }
+}
+
+TEST_F(SelfUpdateClientTest, DownloadsThatDoNotMatchTheReleaseFailAndLeaveNoStage)
+{
+    QJsonObject otherChecksum = payload();
+    QJsonObject archive = otherChecksum.value(QStringLiteral("archive")).toObject();
+    archive.insert(QStringLiteral("sha256"), sha256Hex("something else"));
+    otherChecksum.insert(QStringLiteral("archive"), archive);
+    const QByteArray escaping = buildTar({{"bin/kelvora", TarEntry::Type::file, "new", {}, 0755},
+                                          {"../x-escaped", TarEntry::Type::file, "x"}});
+    const QByteArray withoutProgram = buildTar({{"lib/libkelvora.so", TarEntry::Type::file, "x"}});
+    const struct
+    {
+        const char *what;
+        QByteArray archive;
+        QJsonObject fields;
+        QString error;
+    } cases[] = {
+        {"another checksum",
+         m_archive,
+         otherChecksum,
+         QStringLiteral("The downloaded update does not match its signed checksum.")},
+        {"an entry outside the stage",
+         escaping,
+         releasePayload(QStringLiteral("1.3.0"), QStringLiteral("kelvora-1.3.0.tar.gz"), escaping),
+         QStringLiteral("The update archive contains a path with \"..\": ../x-escaped")},
+        {"no program",
+         withoutProgram,
+         releasePayload(QStringLiteral("1.3.0"),
+                        QStringLiteral("kelvora-1.3.0.tar.gz"),
+                        withoutProgram),
+         QStringLiteral("The update does not contain the program at bin/kelvora.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_server.serve(archivePath, c.archive);
+        publish(c.fields);
+        const auto client = startClient();
+        EXPECT_EQ(downloadError(*client), c.error);
+        EXPECT_EQ(client->state().kind(), Kind::failed);
+        EXPECT_EQ(errorText(*client), c.error);
+        test::waitUntil([&] { return !QFileInfo::exists(stagePath()); });
+        EXPECT_FALSE(QFileInfo::exists(client->archivePath()));
+        EXPECT_FALSE(QFileInfo::exists(m_dir.path() + QStringLiteral("/apps/x-escaped")));
+    }
+}
+
+TEST_F(SelfUpdateClientTest, AnInstallThatIsNotItsOwnFolderIsNotDownloaded)
+{
+    const QString shared = m_dir.path() + QStringLiteral("/usr");
+    writeFile(shared + QStringLiteral("/bin/kelvora"), "program", true);
+    const auto client = startClient(QStringLiteral("1.2.0"), shared);
+    ASSERT_EQ(client->state().kind(), Kind::available);
+    EXPECT_TRUE(downloadError(*client).startsWith(
+        QStringLiteral("This installation cannot update itself")));
+    EXPECT_TRUE(client->state().error()->isPlatformError());
+    EXPECT_EQ(client->state().error()->code(), QStringLiteral("notRelocatable"));
+    EXPECT_EQ(m_server.requestCount(archivePath), 0);
+}
+
+TEST_F(SelfUpdateClientTest, SkippedVersionsAreNoUpdateUnlessMandatory)
+{
+    auto client = startClient();
+    client->skipVersion();
+    EXPECT_EQ(client->state().kind(), Kind::available);
+    EXPECT_EQ(check(*client)->kind(), ResultKind::upToDate);
+    EXPECT_EQ(client->state().kind(), Kind::idle);
+    EXPECT_EQ(startClient()->state().kind(), Kind::idle);
+
+    QJsonObject mandatory = payload();
+    mandatory.insert(QStringLiteral("mandatory"), true);
+    publish(mandatory);
+    EXPECT_EQ(check(*client)->kind(), ResultKind::available);
+}
+
+TEST_F(SelfUpdateClientTest, AStartAfterAFailedInstallReportsItWithTheEarlierReport)
+{
+    PendingInstall marker;
+    marker.createdAt = QDateTime::currentDateTimeUtc();
+    marker.packageVersion = SelfUpdateClient::packageVersion;
+    marker.platform = QStringLiteral("linux");
+    marker.channel = QStringLiteral("stable");
+    marker.updateVersion = QStringLiteral("1.3.0");
+    marker.diagnosticsText = QStringLiteral("Step before the restart\n");
+    test::await(JsonFileUpdateRecoveryStore(markerPath()).writePendingInstall(marker));
+
+    const auto client = startClient();
+    EXPECT_EQ(errorText(*client), QStringLiteral("The update to version 1.3.0 was not installed."));
+    EXPECT_TRUE(client->state().problemReport().toPlainText().contains(
+        QStringLiteral("Step before the restart")));
+    test::waitUntil([&] { return !QFileInfo::exists(markerPath()); });
+    EXPECT_EQ(m_server.totalRequests(), 0);
+
+    writeFile(markerPath(),
+              R"({"createdAt": "2024-01-01T00:00:00Z", "platform": "linux", "channel": "stable"})");
+    const auto unreadable = startClient();
+    EXPECT_EQ(
+        errorText(*unreadable),
+        QStringLiteral(
+            "The pending update could not be read: Recovery marker is missing packageVersion."));
+    test::waitUntil([&] { return !QFileInfo::exists(markerPath()); });
+}
+
+TEST_F(SelfUpdateClientTest, TheProblemReportKeepsSecretsOut)
+{
+    QUrl endpoint = m_server.url(QStringLiteral("/private-s3cr3t-path"));
+    endpoint.setUserName(QStringLiteral("updater"));
+    endpoint.setPassword(QStringLiteral("hunter2"));
+    endpoint.setQuery(QStringLiteral("token=abc123"));
+    UpdateSettings(settingsPath()).setFeedEndpoint(endpoint);
+    const auto client = startClient();
+    ASSERT_EQ(client->state().kind(), Kind::failed);
+
+    const QString report = client->state().problemReport().toPlainText() + errorText(*client);
+    for (const QString &secret : {QStringLiteral("hunter2"),
+                                  QStringLiteral("updater@"),
+                                  QStringLiteral("abc123"),
+                                  QStringLiteral("s3cr3t"),
+                                  m_key.publicKeyBase64(),
+                                  QDir::homePath() + u'/'}) {
+        EXPECT_FALSE(report.contains(secret)) << secret.toStdString() << "\n"
+                                              << report.toStdString();
+    }
+    EXPECT_TRUE(report.contains(QStringLiteral("Feed: http://127.0.0.1:%1\n").arg(endpoint.port())))
+        << report.toStdString();
+}
+
+TEST_F(SelfUpdateClientTest, OnlyHttpsFreshInstallAddressesOpen)
+{
+    QList<QUrl> opened;
+    auto previous = PlatformServices::setUrlOpener(std::make_unique<RecordingUrlOpener>(opened));
+    for (const QString &address : {QStringLiteral("https://kelvora.example/download"),
+                                   QStringLiteral("http://kelvora.example/download"),
+                                   QStringLiteral("file:///usr/bin/xterm")}) {
+        QJsonObject fields = payload();
+        fields.insert(QStringLiteral("freshInstall"),
+                      QJsonObject{{QStringLiteral("required"), true},
+                                  {QStringLiteral("url"), address}});
+        publish(fields);
+        startClient()->openFreshInstallDownload();
+    }
+    PlatformServices::setUrlOpener(std::move(previous));
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://kelvora.example/download"))});
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+#include <QUrl>
+
+class QTcpSocket;
+
+// A small HTTP/1.1 server on 127.0.0.1 inside the test process. It serves fixed bodies by path,
+// answers Range requests with 206 or, when told to, ignores them and sends the whole body with
+// 200, and can break off a response after a number of body bytes. Each connection carries one
+// request and is closed after the answer.
+class TestHttpServer final : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class RangeMode { honour, ignore };
+
+    TestHttpServer();
+
+    QUrl url(const QString &path) const;
+
+    void serve(const QString &path, const QByteArray &body, int status = 200);
+    void setRangeMode(RangeMode mode) { m_rangeMode = mode; }
+    // The next `times` answers for the path close the connection after `bytes` body bytes.
+    void cutAfter(const QString &path, qint64 bytes, int times = 1);
+
+    int requestCount(const QString &path) const { return m_requests.value(path).size(); }
+    // The Range header of each request for the path, empty where there was none.
+    QList<QByteArray> rangeHeaders(const QString &path) const { return m_requests.value(path); }
+    int totalRequests() const;
+
+private:
+    struct Resource
+    {
+        QByteArray body;
+        int status = 200;
+    };
+    struct Cut
+    {
+        qint64 bytes = 0;
+        int times = 0;
+    };
+
+    void accept();
+    void read(QTcpSocket *socket);
+    void answer(QTcpSocket *socket, const QByteArray &path, const QByteArray &range);
+
+    QTcpServer m_server;
+    QHash<QString, Resource> m_resources;
+    QHash<QString, Cut> m_cuts;
+    QHash<QString, QList<QByteArray>> m_requests;
+    RangeMode m_rangeMode = RangeMode::honour;
+};
