@@ -5,6 +5,7 @@
 #include "modules/effect_color.h"
 #include "modules/json_fields.h"
 #include "runtime/errors.h"
+#include "state/library_store.h"
 #include "state/store.h"
 
 #include <QJsonArray>
@@ -24,10 +25,7 @@ namespace quor::engine::effect {
 namespace {
 
 const QString section = QStringLiteral("effects");
-const QString itemsKey = QStringLiteral("items");
 const QString effectKey = QStringLiteral("effect");
-const QString createdKey = QStringLiteral("created");
-const QString modifiedKey = QStringLiteral("modified");
 
 const DocumentFileKind fileKind{QStringLiteral("kveffect"),
                                 1,
@@ -48,18 +46,6 @@ function render(light, params, colors, audio, time) {
     };
 }
 )";
-
-std::mutex &storeMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::int64_t nowMicros()
-{
-    using namespace std::chrono;
-    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-}
 
 QString freshId()
 {
@@ -152,42 +138,14 @@ EffectParameter parameterFromJson(const QJsonValue &value, const QString &place)
     }
 }
 
-struct StoredEffect
+state::LibraryStore<Effect> &storedEffects()
 {
-    Effect effect;
-    std::int64_t created;
-    std::int64_t modified;
-};
-
-std::vector<StoredEffect> storedEffects()
-{
-    const QJsonArray items = state::store().section(section).value(itemsKey).toArray();
-    std::vector<StoredEffect> effects;
-    effects.reserve(std::size_t(items.size()));
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const JsonFields entry(items.at(i), JsonFields::place(QStringLiteral("stored effect"), i));
-        effects.push_back(
-            {effectFromJson(items.at(i).toObject().value(effectKey), entry.place(effectKey)),
-             entry.integer(createdKey),
-             entry.integer(modifiedKey)});
-    }
-    return effects;
-}
-
-void storeEffects(const std::vector<StoredEffect> &effects)
-{
-    QJsonArray items;
-    for (const StoredEffect &stored : effects) {
-        items.append(QJsonObject{{effectKey, effectJson(stored.effect)},
-                                 {createdKey, qint64(stored.created)},
-                                 {modifiedKey, qint64(stored.modified)}});
-    }
-    state::store().setSection(section, {{itemsKey, items}});
-}
-
-std::string noEffect(const std::string &id)
-{
-    return "no effect has the id " + id;
+    static state::LibraryStore<Effect> store(section,
+                                             effectKey,
+                                             "effect",
+                                             &effectJson,
+                                             &effectFromJson);
+    return store;
 }
 
 struct OpenBracket
@@ -504,27 +462,21 @@ Effect updatedEmbeddedCopy(const Effect &libraryEffect, const Effect &copy)
 
 std::vector<EffectItem> effectList()
 {
-    const std::lock_guard lock(storeMutex());
     std::vector<EffectItem> items;
-    for (const StoredEffect &stored : storedEffects()) {
+    for (const auto &entry : storedEffects().entries()) {
         // The flag tells whether the program passes the compile check.
-        items.push_back({stored.effect.id,
-                         stored.effect.name,
-                         !compileCheck(stored.effect).has_value(),
-                         stored.created,
-                         stored.modified});
+        items.push_back({entry.value.id,
+                         entry.value.name,
+                         !compileCheck(entry.value).has_value(),
+                         entry.created,
+                         entry.modified});
     }
     return items;
 }
 
 Effect effectRead(std::string id)
 {
-    const std::lock_guard lock(storeMutex());
-    for (StoredEffect &stored : storedEffects()) {
-        if (stored.effect.id == id)
-            return std::move(stored.effect);
-    }
-    throw OperationError(noEffect(id));
+    return storedEffects().read(id);
 }
 
 Effect effectCreate()
@@ -539,34 +491,14 @@ Effect effectCreate()
 
 void effectWrite(Effect that)
 {
-    if (that.id.empty())
-        throw OperationError("an effect needs an id to be stored");
-    {
-        const std::lock_guard lock(storeMutex());
-        std::vector<StoredEffect> effects = storedEffects();
-        const std::int64_t now = nowMicros();
-        const auto same = std::find_if(effects.begin(), effects.end(), [&](const auto &stored) {
-            return stored.effect.id == that.id;
-        });
-        if (same != effects.end()) {
-            same->effect = that;
-            same->modified = now;
-        } else {
-            effects.push_back({that, now, now});
-        }
-        storeEffects(effects);
-    }
+    storedEffects().write(that);
     if (const auto error = compileCheck(that))
         reportEffectError(*error);
 }
 
 void effectDeleteById(std::string id)
 {
-    const std::lock_guard lock(storeMutex());
-    std::vector<StoredEffect> effects = storedEffects();
-    if (std::erase_if(effects, [&](const auto &stored) { return stored.effect.id == id; }) == 0)
-        throw OperationError(noEffect(id));
-    storeEffects(effects);
+    storedEffects().remove(id);
 }
 
 Effect effectEmbed(Effect that)

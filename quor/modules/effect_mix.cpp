@@ -6,6 +6,7 @@
 #include "modules/json_fields.h"
 #include "modules/transform.h"
 #include "runtime/errors.h"
+#include "state/library_store.h"
 #include "state/store.h"
 
 #include <QJsonArray>
@@ -24,10 +25,7 @@ namespace quor::engine::effect_mix {
 namespace {
 
 const QString section = QStringLiteral("effectMixes");
-const QString itemsKey = QStringLiteral("items");
 const QString mixKey = QStringLiteral("mix");
-const QString createdKey = QStringLiteral("created");
-const QString modifiedKey = QStringLiteral("modified");
 
 const DocumentFileKind fileKind{QStringLiteral("kvmix"),
                                 1,
@@ -36,18 +34,6 @@ const DocumentFileKind fileKind{QStringLiteral("kvmix"),
                                 QStringLiteral("effect mix file")};
 
 constexpr std::array blendNames = {"normal", "add", "screen", "dodge", "burn", "lighten", "darken"};
-
-std::mutex &storeMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::int64_t nowMicros()
-{
-    using namespace std::chrono;
-    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-}
 
 QString qt(const std::string &text)
 {
@@ -106,42 +92,14 @@ Layer layerFromJson(const QJsonValue &value, const QString &place)
     return layer;
 }
 
-struct StoredMix
+state::LibraryStore<EffectMix> &storedMixes()
 {
-    EffectMix mix;
-    std::int64_t created;
-    std::int64_t modified;
-};
-
-std::vector<StoredMix> storedMixes()
-{
-    const QJsonArray items = state::store().section(section).value(itemsKey).toArray();
-    std::vector<StoredMix> mixes;
-    mixes.reserve(std::size_t(items.size()));
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const JsonFields entry(items.at(i),
-                               JsonFields::place(QStringLiteral("stored effect mix"), i));
-        mixes.push_back({mixFromJson(items.at(i).toObject().value(mixKey), entry.place(mixKey)),
-                         entry.integer(createdKey),
-                         entry.integer(modifiedKey)});
-    }
-    return mixes;
-}
-
-void storeMixes(const std::vector<StoredMix> &mixes)
-{
-    QJsonArray items;
-    for (const StoredMix &stored : mixes) {
-        items.append(QJsonObject{{mixKey, mixJson(stored.mix)},
-                                 {createdKey, qint64(stored.created)},
-                                 {modifiedKey, qint64(stored.modified)}});
-    }
-    state::store().setSection(section, {{itemsKey, items}});
-}
-
-std::string noMix(const std::string &id)
-{
-    return "no effect mix has the id " + id;
+    static state::LibraryStore<EffectMix> store(section,
+                                                mixKey,
+                                                "effect mix",
+                                                &mixJson,
+                                                &mixFromJson);
+    return store;
 }
 
 QString freshId()
@@ -151,14 +109,8 @@ QString freshId()
 
 std::int64_t updateStoredCopies(const Effect &libraryEffect)
 {
-    const std::lock_guard lock(storeMutex());
-    std::vector<StoredMix> mixes = storedMixes();
-    std::int64_t replaced = 0;
-    for (StoredMix &stored : mixes)
-        replaced += updateEmbeddedCopies(stored.mix, libraryEffect);
-    if (replaced > 0)
-        storeMixes(mixes);
-    return replaced;
+    return storedMixes().updateAll(
+        [&](EffectMix &mix) { return updateEmbeddedCopies(mix, libraryEffect); });
 }
 
 // Effect.updateEmbeddedInstances reaches the library's mixes through this.
@@ -220,21 +172,15 @@ std::int64_t updateEmbeddedCopies(EffectMix &mix, const Effect &libraryEffect)
 
 std::vector<EffectMixItem> effectMixList()
 {
-    const std::lock_guard lock(storeMutex());
     std::vector<EffectMixItem> items;
-    for (const StoredMix &stored : storedMixes())
-        items.push_back({stored.mix.id, stored.mix.name, stored.created, stored.modified});
+    for (const auto &entry : storedMixes().entries())
+        items.push_back({entry.value.id, entry.value.name, entry.created, entry.modified});
     return items;
 }
 
 EffectMix effectMixRead(std::string id)
 {
-    const std::lock_guard lock(storeMutex());
-    for (StoredMix &stored : storedMixes()) {
-        if (stored.mix.id == id)
-            return std::move(stored.mix);
-    }
-    throw OperationError(noMix(id));
+    return storedMixes().read(id);
 }
 
 EffectMix effectMixCreate()
@@ -250,30 +196,12 @@ EffectMix effectMixDuplicate(EffectMix that)
 
 void effectMixWrite(EffectMix that)
 {
-    if (that.id.empty())
-        throw OperationError("an effect mix needs an id to be stored");
-    const std::lock_guard lock(storeMutex());
-    std::vector<StoredMix> mixes = storedMixes();
-    const std::int64_t now = nowMicros();
-    const auto same = std::find_if(mixes.begin(), mixes.end(), [&](const StoredMix &stored) {
-        return stored.mix.id == that.id;
-    });
-    if (same != mixes.end()) {
-        same->mix = std::move(that);
-        same->modified = now;
-    } else {
-        mixes.push_back({std::move(that), now, now});
-    }
-    storeMixes(mixes);
+    storedMixes().write(std::move(that));
 }
 
 void effectMixDeleteById(std::string id)
 {
-    const std::lock_guard lock(storeMutex());
-    std::vector<StoredMix> mixes = storedMixes();
-    if (std::erase_if(mixes, [&](const StoredMix &stored) { return stored.mix.id == id; }) == 0)
-        throw OperationError(noMix(id));
-    storeMixes(mixes);
+    storedMixes().remove(id);
 }
 
 void effectMixWriteToFile(EffectMix that, std::string path)
