@@ -1,6 +1,8 @@
+#include "time_each_call.h"
 #include "quor/api/effect.h"
 #include "quor/api/effect_color.h"
 #include "quor/api/effect_parameter.h"
+
 
 #include <benchmark/benchmark.h>
 
@@ -10,25 +12,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Times each synchronous call on its own and reports the median and the 99th percentile, as the
-// pages feel them: a colour panel resolves 25 to 54 colours and the effect editor asks for the
-// documentation after every edit, all on the UI thread.
-template<class Call>
-void timeEachCall(benchmark::State &state, Call call)
-{
-    std::vector<double> micros;
-    micros.reserve(1 << 16);
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        benchmark::DoNotOptimize(call());
-        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    }
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[std::size_t(double(micros.size() - 1) * 0.99)];
-}
+using bench::timeEachCall;
 
 void syncGetColor(benchmark::State &state)
 {

@@ -1,4 +1,6 @@
+#include "time_each_call.h"
 #include "quor/api/transform.h"
+
 
 #include <benchmark/benchmark.h>
 
@@ -8,25 +10,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Times each call on its own and reports the median and the 99th percentile: the filter editor
-// makes these synchronous calls on the UI thread several times per pointer move while the user
-// drags a point or a bar.
-template<class Call>
-void timeEachCall(benchmark::State &state, Call call)
-{
-    std::vector<double> micros;
-    micros.reserve(1 << 16);
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        benchmark::DoNotOptimize(call());
-        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    }
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[std::size_t(double(micros.size() - 1) * 0.99)];
-}
+using bench::timeEachCall;
 
 // A drag: the frequency moves a little with every call.
 double dragged(int &step)
