@@ -8,6 +8,7 @@
 #include "data/signal_history.h"
 #include "future_result.h"
 #include "home.h"
+#include "release_notes_wrapper.h"
 #include "l10n/app_localizations.h"
 #include "platform/platform_services.h"
 #include "startup_failure.h"
@@ -156,7 +157,7 @@ void App::buildShell()
     auto *home = new Home;
     if (m_onboardingState)
         home->setOnboarding(m_onboardingState->dismissed(), m_onboardingState->stage());
-    QWidget *stack = new StatusWidget(new AppMaterial(home));
+    QWidget *stack = new StatusWidget(new AppMaterial(new ReleaseNotesWrapper(home)));
     stack = new AppMenu(stack);
     stack = new AppEvents(stack);
     stack = new SignalHistory(stack);

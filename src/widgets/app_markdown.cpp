@@ -1,0 +1,252 @@
+#include "widgets/app_markdown.h"
+
+#include "data/logging/logger.h"
+#include "platform/platform_services.h"
+#include "theme/app_fonts.h"
+#include "theme/app_material.h"
+
+#include <QImage>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+// Private-use characters that cannot come from the parser's own output.
+constexpr QChar boldStart(0xE000);
+constexpr QChar boldEnd(0xE001);
+
+const QRegularExpression &boldPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\*(.*?)\\*\\*"));
+    return pattern;
+}
+
+bool isAsciiPunctuation(QChar c)
+{
+    static const QString punctuation = QStringLiteral("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~");
+    return punctuation.contains(c);
+}
+
+// Every ASCII punctuation character escaped, so that the parser shows the run as it is.
+QString escaped(QStringView text)
+{
+    QString out;
+    out.reserve(text.size() * 2);
+    for (QChar c : text) {
+        if (isAsciiPunctuation(c))
+            out.append(QLatin1Char('\\'));
+        out.append(c);
+    }
+    return out;
+}
+
+// Inside code the parser keeps escapes as they are; this undoes escaped().
+QString unescaped(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\\') && i + 1 < text.size() && isAsciiPunctuation(text[i + 1]))
+            ++i;
+        out.append(text[i]);
+    }
+    return out;
+}
+
+bool isCodeBlock(const QTextBlock &block)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    return format.hasProperty(QTextFormat::BlockCodeFence)
+           || format.hasProperty(QTextFormat::BlockCodeLanguage);
+}
+
+bool isCode(const QTextBlock &block, const QTextCharFormat &format)
+{
+    return format.fontFixedPitch() || isCodeBlock(block);
+}
+
+// The style's font with the emphasis of the text it replaces kept.
+QFont styledFont(const QFont &style, const QTextCharFormat &format)
+{
+    QFont font = style;
+    font.setItalic(format.fontItalic());
+    font.setUnderline(format.fontUnderline());
+    font.setStrikeOut(format.fontStrikeOut());
+    if (format.hasProperty(QTextFormat::FontWeight) && format.fontWeight() > font.weight())
+        font.setWeight(QFont::Weight(format.fontWeight()));
+    return font;
+}
+
+// Each custom bold run as marked, escaped text that survives the Markdown parser;
+// AppMarkdown::applyBoldRuns() turns the marks into styled spans afterwards.
+QString markBoldRuns(const QString &markdown)
+{
+    QString out;
+    out.reserve(markdown.size());
+    qsizetype last = 0;
+    auto it = boldPattern().globalMatch(markdown);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        out.append(QStringView(markdown).mid(last, match.capturedStart() - last));
+        out.append(boldStart);
+        out.append(escaped(match.capturedView(1)));
+        out.append(boldEnd);
+        last = match.capturedEnd();
+    }
+    out.append(QStringView(markdown).mid(last));
+    return out;
+}
+
+} // namespace
+
+AppMarkdownStyle AppMarkdownStyle::standard()
+{
+    const AppThemeData theme = AppMaterial::themeData();
+    QFont code(codeFontFamily);
+    code.setFamilies({codeFontFamily, codeFallbackFontFamily});
+    code.setPixelSize(12);
+    code.setFixedPitch(true);
+    return {.paragraph = theme.textTheme.bodyMedium,
+            .h1 = theme.textTheme.headlineLarge,
+            .h2 = theme.textTheme.headlineMedium,
+            .h3 = theme.textTheme.headlineSmall,
+            .code = code,
+            .codeBackground = theme.colorScheme.surface};
+}
+
+AppMarkdown::AppMarkdown(const QString &markdown, const AppMarkdownStyle &style, QWidget *parent)
+    : QTextBrowser(parent)
+    , m_style(style)
+{
+    setReadOnly(true);
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setFrameShape(QFrame::NoFrame);
+    // The text sits on the surface around it, like any other text.
+    viewport()->setAutoFillBackground(false);
+    setTextInteractionFlags(Qt::TextBrowserInteraction);
+    connect(this, &QTextBrowser::anchorClicked, this, &AppMarkdown::openLink);
+    setMarkdownText(markdown);
+}
+
+void AppMarkdown::setMarkdownText(const QString &markdown)
+{
+    document()->setDefaultFont(m_style.paragraph);
+    document()->setMarkdown(markBoldRuns(markdown),
+                            QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub
+                                                            | QTextDocument::MarkdownNoHTML));
+    applyStyle();
+    applyBoldRuns();
+}
+
+QVariant AppMarkdown::loadResource(int type, const QUrl &)
+{
+    // The text may come from outside: it must not make the view read local files. An empty
+    // value that is not null stops the document from loading the file itself.
+    if (type == QTextDocument::ImageResource)
+        return QImage();
+    return QByteArray();
+}
+
+void AppMarkdown::openLink(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        Logger::get(QStringLiteral("kelvora.widgets"))
+            .warning(QStringLiteral("Refused to open a link with the scheme \"%1\"").arg(scheme));
+        return;
+    }
+    if (!PlatformServices::urlOpener().openUrl(url)) {
+        Logger::get(QStringLiteral("kelvora.widgets"))
+            .warning(QStringLiteral("Could not open %1").arg(url.toDisplayString()));
+    }
+}
+
+void AppMarkdown::applyStyle()
+{
+    QTextCursor cursor(document());
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat blockFormat = block.blockFormat();
+        std::optional<QFont> font;
+        switch (blockFormat.headingLevel()) {
+        case 0:
+            font = m_style.paragraph;
+            break;
+        case 1:
+            font = m_style.h1;
+            break;
+        case 2:
+            font = m_style.h2;
+            break;
+        case 3:
+            font = m_style.h3;
+            break;
+        default:
+            break;
+        }
+        for (auto fragmentIt = block.begin(); !fragmentIt.atEnd(); ++fragmentIt) {
+            const QTextFragment fragment = fragmentIt.fragment();
+            QTextCharFormat format = fragment.charFormat();
+            const bool code = isCode(block, format);
+            if (code) {
+                format.setFont(styledFont(m_style.code, format));
+                format.setFontFixedPitch(true);
+                format.setBackground(m_style.codeBackground);
+            } else if (font) {
+                format.setFont(styledFont(*font, format));
+                format.clearProperty(QTextFormat::FontSizeAdjustment);
+            } else {
+                continue;
+            }
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
+        }
+        if (isCodeBlock(block)) {
+            QTextBlockFormat codeBlock = block.blockFormat();
+            codeBlock.setBackground(m_style.codeBackground);
+            cursor.setPosition(block.position());
+            cursor.setBlockFormat(codeBlock);
+        }
+    }
+}
+
+void AppMarkdown::applyBoldRuns()
+{
+    QTextDocument *doc = document();
+    QTextCursor start = doc->find(QString(boldStart));
+    while (!start.isNull()) {
+        const QTextBlock block = start.block();
+        const QTextCursor end = doc->find(QString(boldEnd), start.position());
+        const bool paired = !end.isNull() && end.block() == block;
+        const QTextCharFormat format = start.charFormat();
+        if (!paired) {
+            // A mark whose partner went elsewhere (a code span that ends inside the run): show
+            // the asterisks again.
+            start.insertText(QStringLiteral("**"), format);
+            start = doc->find(QString(boldStart), start.position());
+            continue;
+        }
+        QTextCursor run(doc);
+        run.setPosition(start.selectionStart());
+        run.setPosition(end.selectionEnd(), QTextCursor::KeepAnchor);
+        const QString marked = run.selectedText();
+        const QString inner = marked.mid(1, marked.size() - 2);
+        if (isCode(block, format)) {
+            run.insertText(QStringLiteral("**") + unescaped(inner) + QStringLiteral("**"), format);
+        } else {
+            QTextCharFormat bold = format;
+            bold.setFontWeight(boldWeight);
+            bold.setForeground(QColor::fromRgba(boldColor));
+            run.insertText(inner, bold);
+        }
+        start = doc->find(QString(boldStart), run.position());
+    }
+    QTextCursor stray = doc->find(QString(boldEnd));
+    while (!stray.isNull()) {
+        stray.insertText(QStringLiteral("**"), stray.charFormat());
+        stray = doc->find(QString(boldEnd), stray.position());
+    }
+}

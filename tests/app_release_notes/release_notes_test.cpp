@@ -1,0 +1,128 @@
+#include "quor/api/app_releases.h"
+#include "release_notes_wrapper.h"
+#include "support/await.h"
+#include "support/engine.h"
+#include "support/screenshot.h"
+#include "theme/app_fonts.h"
+#include "widgets/app_dialog.h"
+#include "widgets/app_markdown.h"
+#include "widgets/app_release_notes_dialog.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A window holding the wrapper around a home view, on the stand-in engine, which keeps the
+// acknowledged release for the whole test process.
+class ReleaseNotes : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { loadAppFonts(); }
+
+    void SetUp() override
+    {
+        test::ensureBridge();
+        test::EngineControls::get().reset();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void showHome()
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(1000, 600);
+        home = new QLabel(QStringLiteral("home"));
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new ReleaseNotesWrapper(home));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    // The engine answers in order, so once a later call is answered the wrapper's check has
+    // had its replies; then the dialog, if any, opens on the next turns of the event loop.
+    void settle()
+    {
+        test::await(getNewReleaseNotes());
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    AppDialog *dialog() const { return window->findChild<AppDialog *>(); }
+
+    void press(Qt::Key key)
+    {
+        QWidget *target = dialog()->focusWidget() ? dialog()->focusWidget() : dialog();
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    }
+
+    std::unique_ptr<QWidget> window;
+    QPointer<QWidget> home;
+};
+
+TEST_F(ReleaseNotes, NoDialogWithoutANewReleaseOrWhenTheEngineFails)
+{
+    const char *replies[] = {"[0, false]", R"([3, "engine fell over"])"};
+    for (const char *reply : replies) {
+        SCOPED_TRACE(reply);
+        test::scriptReply("app_releases__is_new_release", reply);
+        showHome();
+        settle();
+        EXPECT_TRUE(home->isVisible());
+        EXPECT_EQ(dialog(), nullptr);
+        window.reset();
+    }
+}
+
+// The notes show at every start until OK or Enter acknowledges them; closing them any other way
+// leaves the release unacknowledged.
+TEST_F(ReleaseNotes, ShownAtEachStartUntilAcknowledged)
+{
+    ASSERT_TRUE(test::await(isNewRelease()));
+    showHome();
+    test::waitUntil([&] { return dialog() != nullptr && dialog()->isVisible(); });
+    EXPECT_EQ(dialog()->size(), QSize(800, 480));
+    auto *title = dialog()->findChild<QLabel *>();
+    EXPECT_EQ(title->text(), QStringLiteral("Updated to 1.0.0"));
+    auto *notes = dialog()->findChild<AppMarkdown *>();
+    ASSERT_NE(notes, nullptr);
+    EXPECT_TRUE(notes->document()->toPlainText().startsWith(QStringLiteral("Kelvora 1.0.0")));
+    test::saveScreenshot(dialog(), QStringLiteral("release_notes_dialog"));
+
+    // Showing the same wrapper again does not check again.
+    window->hide();
+    window->show();
+    settle();
+    EXPECT_EQ(window->findChildren<AppDialog *>().size(), 1);
+
+    press(Qt::Key_Escape);
+    test::waitUntil([&] { return dialog() == nullptr || !dialog()->isVisible(); });
+    EXPECT_TRUE(test::await(isNewRelease()));
+
+    showHome();
+    test::waitUntil([&] { return dialog() != nullptr && dialog()->isVisible(); });
+    // Enter reaches the OK button also while the notes have the focus.
+    dialog()->findChild<AppMarkdown *>()->setFocus();
+    press(Qt::Key_Return);
+    EXPECT_TRUE(dialog() == nullptr || !dialog()->isVisible());
+    EXPECT_FALSE(test::await(isNewRelease()));
+
+    showHome();
+    settle();
+    EXPECT_EQ(dialog(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+#include "platform/platform_services.h"
+#include "support/screenshot.h"
+#include "theme/app_fonts.h"
+#include "theme/app_material.h"
+#include "widgets/app_markdown.h"
+
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct Rendered
+{
+    QString text;
+    QStringList boldRuns;
+    QStringList codeRuns;
+};
+
+bool isCustomBold(const QTextCharFormat &format)
+{
+    return format.fontWeight() == AppMarkdown::boldWeight
+           && format.foreground().color() == QColor::fromRgba(AppMarkdown::boldColor);
+}
+
+Rendered render(const QString &markdown)
+{
+    AppMarkdown view(markdown);
+    Rendered out;
+    const QTextDocument *doc = view.document();
+    out.text = doc->toPlainText();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (isCustomBold(fragment.charFormat()))
+                out.boldRuns.append(fragment.text());
+            if (fragment.charFormat().fontFixedPitch())
+                out.codeRuns.append(fragment.text());
+        }
+    }
+    return out;
+}
+
+class MarkdownTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { loadAppFonts(); }
+};
+
+TEST_F(MarkdownTest, CustomBoldRule)
+{
+    const struct
+    {
+        const char *name;
+        QString markdown;
+        QString text;
+        QStringList boldRuns;
+    } cases[] = {
+        {"in a paragraph", "A **word** here", "A word here", {"word"}},
+        {"two runs", "**a** and **b**", "a and b", {"a", "b"}},
+        {"shortest run", "**a** b**", "a b**", {"a"}},
+        {"inner markup shown as it is", "**a *b* `c` <i>**", "a *b* `c` <i>", {"a *b* `c` <i>"}},
+        {"four asterisks give an empty run", "x****y", "xy", {}},
+        {"in a heading", "# Title **x**", "Title x", {"x"}},
+        {"in a list item", "- item **x**", "item x", {"x"}},
+        {"in a code span", "`a **b** c` and **d**", "a **b** c and d", {"d"}},
+        {"in a fenced code block", "```\n**x** \\* &amp;\n```", "**x** \\* &amp;", {}},
+        {"in an indented code block", "    **x**", "**x**", {}},
+        {"code span opening inside a run", "**a `b** c`", "a `b c`", {"a `b"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rendered rendered = render(c.markdown);
+        EXPECT_EQ(rendered.text, c.text);
+        EXPECT_EQ(rendered.boldRuns, c.boldRuns);
+    }
+}
+
+TEST_F(MarkdownTest, BoldSplitAcrossLinesIsNotTheCustomRule)
+{
+    const Rendered rendered = render("**open\nclose** end");
+    EXPECT_TRUE(rendered.boldRuns.isEmpty());
+    EXPECT_FALSE(rendered.text.contains(QChar(0xE000)));
+    EXPECT_FALSE(rendered.text.contains(QChar(0xE001)));
+}
+
+TEST_F(MarkdownTest, CodeKeepsItsAsterisksAndUsesTheCodeFont)
+{
+    const Rendered rendered = render("`x **y**`");
+    EXPECT_EQ(rendered.codeRuns, QStringList{"x **y**"});
+}
+
+TEST_F(MarkdownTest, RawHtmlIsShownAsText)
+{
+    const struct
+    {
+        const char *name;
+        QString markdown;
+        QString text;
+    } cases[] = {
+        {"inline", "a <b>bold</b> <img src=x onerror=y>", "a <b>bold</b> <img src=x onerror=y>"},
+        {"block",
+         "<div>\n<script>alert(1)</script>\n</div>",
+         "<div> <script>alert(1)</script> </div>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(render(c.markdown).text, c.text);
+    }
+}
+
+TEST_F(MarkdownTest, HeadingsTakeTheThemeStylesUpToLevelThree)
+{
+    AppMarkdownStyle style = AppMarkdownStyle::standard();
+    style.h1.setPixelSize(31);
+    style.h2.setPixelSize(27);
+    style.h3->setPixelSize(23);
+    style.paragraph.setPixelSize(13);
+    AppMarkdown view("# a\n\n## b\n\n### c\n\n#### d\n\ne", style);
+    QList<qreal> sizes;
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next())
+        sizes.append(block.begin().fragment().charFormat().font().pixelSize());
+    ASSERT_EQ(sizes.size(), 5);
+    EXPECT_EQ(sizes[0], 31);
+    EXPECT_EQ(sizes[1], 27);
+    EXPECT_EQ(sizes[2], 23);
+    EXPECT_NE(sizes[3], 23);
+    EXPECT_EQ(sizes[4], 13);
+}
+
+class RecordingOpener final : public UrlOpener
+{
+public:
+    explicit RecordingOpener(QList<QUrl> *opened)
+        : m_opened(opened)
+    {}
+    bool openUrl(const QUrl &url) override
+    {
+        m_opened->append(url);
+        return true;
+    }
+
+private:
+    QList<QUrl> *m_opened;
+};
+
+TEST_F(MarkdownTest, OnlyWebLinksOpen)
+{
+    QList<QUrl> opened;
+    auto previous = PlatformServices::setUrlOpener(std::make_unique<RecordingOpener>(&opened));
+    AppMarkdown view("[a](https://example.com) [b](file:///etc/passwd)");
+    const QUrl links[] = {QUrl("https://example.com"),
+                          QUrl("http://example.com/x"),
+                          QUrl("file:///etc/passwd"),
+                          QUrl("javascript:alert(1)"),
+                          QUrl("relative/path")};
+    for (const QUrl &url : links)
+        emit view.anchorClicked(url);
+    PlatformServices::setUrlOpener(std::move(previous));
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl("https://example.com"), QUrl("http://example.com/x")}));
+}
+
+TEST_F(MarkdownTest, LocalImagesAreNotLoaded)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("secret.png");
+    QImage image(40, 40, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(path));
+    const QUrl url = QUrl::fromLocalFile(path);
+    AppMarkdown view(QStringLiteral("![x](%1)").arg(url.toString()));
+    view.resize(200, 200);
+    const QImage shown = test::render(&view);
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            ASSERT_NE(shown.pixelColor(x, y), QColor(Qt::red)) << x << "," << y;
+    }
+}
+
+TEST_F(MarkdownTest, Screenshot)
+{
+    auto *view = new AppMarkdown(
+        "# Effects\n\nThe **beat** drives `pulse(**x**)`.\n\n## Functions\n\n"
+        "```\nlet a = **b**;\n```\n\n---\n\n<b>raw</b> and [a link](https://example.com)");
+    AppMaterial surface(view);
+    surface.resize(420, 360);
+    EXPECT_FALSE(test::saveScreenshot(&surface, "markdown").isEmpty());
+}
+
+} // namespace
