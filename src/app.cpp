@@ -6,6 +6,8 @@
 #include "app_navigation.h"
 #include "data/logging/logger.h"
 #include "data/signal_history.h"
+#include "data/updates/app_update_dialog_listener.h"
+#include "data/updates/app_updates.h"
 #include "future_result.h"
 #include "home.h"
 #include "release_notes_wrapper.h"
@@ -155,13 +157,25 @@ void App::setContent(QWidget *content)
 void App::buildShell()
 {
     auto *home = new Home;
+    QPointer<App> self(this);
+    home->setOnboardingCallbacks(
+        [self] {
+            if (self)
+                self->dismissOnboarding();
+        },
+        [self](const QString &stage) {
+            if (self)
+                self->saveOnboardingStage(stage);
+        });
     if (m_onboardingState)
         home->setOnboarding(m_onboardingState->dismissed(), m_onboardingState->stage());
-    QWidget *stack = new StatusWidget(new AppMaterial(new ReleaseNotesWrapper(home)));
+    QWidget *stack = new StatusWidget(
+        new AppMaterial(new AppUpdateDialogListener(new ReleaseNotesWrapper(home))));
     stack = new AppMenu(stack);
     stack = new AppEvents(stack);
     stack = new SignalHistory(stack);
     stack = new AppNavigation(stack);
+    stack = new AppUpdates(stack);
     auto *lifecycle = new AppLifecycle(stack, m_calls.shutdownEngine);
     applyDefaultTextStyle(lifecycle);
 

@@ -1,6 +1,7 @@
 #include "app_main.h"
 
 #include "app.h"
+#include "data/extra_licenses.h"
 #include "data/logging/logger.h"
 #include "data/logging/setup_logging.h"
 #include "future_result.h"
@@ -68,6 +69,7 @@ QCoro::Task<> run()
         setupLogging();
         loadAppFonts();
         co_await QuorLib::instance().init();
+        ExtraLicenses::load();
         PlatformServices::windowManager().ensureInitialized();
     } catch (const std::exception &e) {
         log().severe(QStringLiteral("Start-up failed"), LogError::fromException(e));

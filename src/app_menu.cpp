@@ -1,6 +1,7 @@
 #include "app_menu.h"
 
 #include "data/logging/logger.h"
+#include "data/updates/app_updates.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_notifier.h"
 #include "platform/platform_services.h"
@@ -16,6 +17,12 @@
 #include <QVBoxLayout>
 
 #include <stdexcept>
+
+namespace {
+
+const auto checkForUpdatesActionName = QStringLiteral("checkForUpdates");
+
+} // namespace
 
 AppMenu::AppMenu(QWidget *child, QWidget *parent)
     : QWidget(parent)
@@ -57,6 +64,11 @@ void AppMenu::buildMenus()
     m_appMenu = m_menuBar->addMenu(QStringLiteral("Kelvora"));
     m_aboutAction = m_appMenu->addAction(QString(), this, &AppMenu::showAbout);
     m_aboutAction->setMenuRole(QAction::AboutRole);
+    auto *checkAction = m_appMenu->addAction(QString(), this, [this] {
+        if (AppUpdates *updates = AppUpdates::of(this))
+            updates->checkForUpdates();
+    });
+    checkAction->setObjectName(checkForUpdatesActionName);
     m_appMenu->addSeparator();
     m_quitAction = m_appMenu->addAction(QString(), qApp, &QCoreApplication::quit);
     m_quitAction->setMenuRole(QAction::QuitRole);
@@ -94,6 +106,8 @@ void AppMenu::retranslate()
 {
     const AppLocalizations &l10n = AppLocalizations::of(this);
     m_aboutAction->setText(l10n.aboutKelvora());
+    if (auto *checkAction = m_appMenu->findChild<QAction *>(checkForUpdatesActionName))
+        checkAction->setText(l10n.checkForUpdates());
     m_quitAction->setText(l10n.quitKelvora());
     m_fileMenu->setTitle(l10n.file());
     m_saveAction->setText(l10n.save());

@@ -3,6 +3,7 @@
 #include "app_rail.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_notifier.h"
+#include "onboarding_overlay.h"
 #include "pages/library/library.h"
 #include "pages/scenes/scenes.h"
 #include "pages/settings/settings.h"
@@ -32,7 +33,8 @@ Home::Home(QWidget *parent)
          l10n.setting(2),
          [] { return new Settings; }},
     };
-    m_rail = new AppRail(std::move(items), railColumnWidth, nullptr, this);
+    m_onboarding = new OnboardingOverlay;
+    m_rail = new AppRail(std::move(items), railColumnWidth, m_onboarding, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_rail);
@@ -45,7 +47,15 @@ void Home::setOnboarding(std::optional<bool> dismissed, std::optional<QString> s
         return;
     m_dismissed = dismissed;
     m_stage = std::move(stage);
+    m_onboarding->setState(m_dismissed, m_stage);
     emit onboardingChanged();
+}
+
+void Home::setOnboardingCallbacks(std::function<void()> onDismiss,
+                                  std::function<void(const QString &)> onSaveStage)
+{
+    m_onboarding->setOnDismiss(std::move(onDismiss));
+    m_onboarding->setOnSaveStage(std::move(onSaveStage));
 }
 
 void Home::retranslate()

@@ -1,6 +1,7 @@
 #include "modules/simulation.h"
 
 #include "runtime/engine_log.h"
+#include "runtime/shutdown_hooks.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -224,6 +225,10 @@ void start()
             hooks.start();
     }
 }
+
+// The simulated hardware stops with the user interface's runtime, before the process tears
+// down the statics its tasks use.
+[[maybe_unused]] const bool stopsAtShutdown = addShutdownHook([] { stop(); });
 
 void stop()
 {

@@ -4,6 +4,7 @@
 #include "runtime/message.h"
 #include "runtime/post.h"
 #include "runtime/runtime_state.h"
+#include "runtime/shutdown_hooks.h"
 #include "runtime/worker.h"
 
 #include <QtGlobal>
@@ -34,6 +35,7 @@ std::optional<Value> parseMessage(const char *json, const char *control)
 
 void stopWorker(void *)
 {
+    runShutdownHooks();
     worker().stop();
 }
 

@@ -8,27 +8,42 @@
 #include "quor/quor_initializers.h"
 #include "quor/runtime_exports.h"
 
+#include <QCoreApplication>
 #include <QProcessEnvironment>
+
+#include <utility>
 
 namespace quor {
 
 namespace {
 
-// Tells the engine when the process ends, once, however often the bridge state is built.
-class ShutdownWatcher final
+// Tells the engine when the user interface's runtime (the application object) goes away, once
+// per process, so the engine stops its threads before the process tears down its statics.
+class ShutdownWatcher final : public QObject
 {
 public:
     static void attach(QuorShutdownFn callback)
     {
-        static ShutdownWatcher watcher(callback);
+        static bool attached = false;
+        if (std::exchange(attached, true))
+            return;
+        if (QCoreApplication *app = QCoreApplication::instance()) {
+            new ShutdownWatcher(callback, app); // owned by the application object
+        } else {
+            static ShutdownWatcher withoutApplication(callback, nullptr);
+        }
     }
 
-private:
-    explicit ShutdownWatcher(QuorShutdownFn callback) : m_callback(callback) {}
-    ~ShutdownWatcher()
+    ~ShutdownWatcher() override
     {
         if (m_callback)
             m_callback(nullptr);
+    }
+
+private:
+    ShutdownWatcher(QuorShutdownFn callback, QObject *parent)
+        : QObject(parent), m_callback(callback)
+    {
     }
 
     QuorShutdownFn m_callback;

@@ -1,6 +1,7 @@
 #include "app.h"
 #include "app_main.h"
 #include "app_test_support.h"
+#include "data/updates/app_updates.h"
 #include "platform/platform_services.h"
 #include "support/await.h"
 #include "support/engine.h"
@@ -143,7 +144,7 @@ TEST_F(RootView, TheThreeReadsApplyInWhateverOrderTheyComplete)
                 EXPECT_EQ(*app->uiConfig(), UIConfig(1024, 768));
                 break;
             case onboarding:
-                engine->completeOnboarding(OnboardingState(false, QStringLiteral("addFixture")));
+                engine->completeOnboarding(OnboardingState(false, QStringLiteral("fixture")));
                 test::waitUntil([&] { return app->onboardingState().has_value(); });
                 onboardingRead = true;
                 break;
@@ -159,11 +160,38 @@ TEST_F(RootView, TheThreeReadsApplyInWhateverOrderTheyComplete)
                 EXPECT_EQ(app->home()->dismissed(),
                           onboardingRead ? std::optional<bool>(false) : std::nullopt);
                 EXPECT_EQ(app->home()->stage(),
-                          onboardingRead ? std::optional<QString>(QStringLiteral("addFixture"))
+                          onboardingRead ? std::optional<QString>(QStringLiteral("fixture"))
                                          : std::nullopt);
             }
         }
     } while (std::next_permutation(order.begin(), order.end()));
+}
+
+TEST_F(RootView, TheShellStacksTheProvidersInOrderAroundTheHomePage)
+{
+    engine->completeInitialization();
+    test::waitUntil([&] { return app->home() != nullptr; });
+
+    // Outermost first, from the shell down to the home page.
+    QStringList chain;
+    for (const QWidget *widget = app->home()->parentWidget(); widget;
+         widget = widget->parentWidget()) {
+        chain.prepend(QString::fromLatin1(widget->metaObject()->className()));
+        if (widget == app->shell())
+            break;
+    }
+    EXPECT_EQ(chain,
+              (QStringList{"AppLifecycle",
+                           "AppUpdates",
+                           "AppNavigation",
+                           "SignalHistory",
+                           "AppEvents",
+                           "AppMenu",
+                           "StatusWidget",
+                           "AppMaterial",
+                           "AppUpdateDialogListener",
+                           "ReleaseNotesWrapper"}));
+    EXPECT_NE(AppUpdates::of(app->home()), nullptr);
 }
 
 TEST_F(RootView, AFailedInitialisationShowsWhyInsteadOfTheRing)
@@ -249,7 +277,7 @@ TEST_F(RootView, TutorialProgressChangesAtOnceAndIsThenStored)
 {
     engine->completeInitialization();
     test::waitUntil([&] { return app->engineReady(); });
-    engine->completeOnboarding(OnboardingState(false, std::nullopt));
+    engine->completeOnboarding(OnboardingState(false, QStringLiteral("fixture")));
     test::waitUntil([&] { return app->onboardingState().has_value(); });
 
     auto saved = apptest::start(app->saveOnboardingStage(QStringLiteral("createScene")));

@@ -1,4 +1,6 @@
 #include "app_menu.h"
+#include "data/updates/app_updates.h"
+#include "support/await.h"
 #include "l10n/app_localizations.h"
 
 #include <QAction>
@@ -80,6 +82,50 @@ TEST_F(Menu, IsFoundFromBelowAndIsNoneElsewhere)
     EXPECT_EQ(AppMenu::of(page), menu);
     QWidget outside;
     EXPECT_EQ(AppMenu::of(&outside), nullptr);
+}
+
+// Counts the manual checks it is asked for; nothing else is used from the menu.
+class CountingUpdateClient final : public UpdateClient
+{
+public:
+    const UpdateState &state() const override { return m_state; }
+    QFuture<std::shared_ptr<const ManualCheckResult>> checkManually() override
+    {
+        ++checks;
+        return QtFuture::makeReadyFuture(ManualCheckResult::make(ManualCheckResult::Kind::upToDate));
+    }
+    QFuture<void> download() override { return QtFuture::makeReadyFuture(); }
+    QFuture<void> installAndRestart() override { return QtFuture::makeReadyFuture(); }
+    void skipVersion() override {}
+    void openFreshInstallDownload() override {}
+
+    int checks = 0;
+
+private:
+    UpdateState m_state;
+};
+
+TEST(MenuUpdates, CheckForUpdatesRunsAManualCheckOfTheUpdatesAbove)
+{
+    AppLocalizations::setCurrent(QLocale(QStringLiteral("en")));
+    CountingUpdateClient *client = nullptr;
+    auto *menu = new AppMenu(new QWidget);
+    AppUpdates updates(menu, [&](std::unique_ptr<UpdateRecoveryStore>, const QString &) {
+        auto created = std::make_unique<CountingUpdateClient>();
+        client = created.get();
+        return std::unique_ptr<UpdateClient>(std::move(created));
+    });
+    test::waitUntil([&] { return updates.client() != nullptr; });
+
+    QAction *check = nullptr;
+    for (QAction *action : menu->menuBar()->actions().first()->menu()->actions()) {
+        if (action->text() == QStringLiteral("Check for updates..."))
+            check = action;
+    }
+    ASSERT_NE(check, nullptr);
+    check->trigger();
+    EXPECT_EQ(client->checks, 1);
+    test::waitUntil([&] { return updates.manualCheck()->value() != nullptr; });
 }
 
 TEST_F(Menu, MenusFollowTheLanguage)

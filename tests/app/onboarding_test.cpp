@@ -1,0 +1,371 @@
+#include "app_rail.h"
+#include "data/edited_scene.h"
+#include "data/settings_request.h"
+#include "onboarding_overlay.h"
+#include "onboarding_snapshot.h"
+#include "support/screenshot.h"
+#include "widgets/app_button.h"
+#include "widgets/app_icon_button.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+using Step = OnboardingStep;
+
+TEST(OnboardingStepTest, NamesRoundTripAndUnknownNamesAreNone)
+{
+    for (int i = 0; i <= static_cast<int>(Step::enjoy); ++i) {
+        const auto step = static_cast<Step>(i);
+        EXPECT_EQ(onboardingStepNamed(QString(name(step))), step);
+    }
+    EXPECT_EQ(name(Step::addSceneFixture), QLatin1StringView("addSceneFixture"));
+    EXPECT_EQ(toString(Step::fixtureDevice), QStringLiteral("OnboardingStep.fixtureDevice"));
+    EXPECT_EQ(onboardingStepNamed(QStringLiteral("Welcome")), std::nullopt);
+    EXPECT_EQ(onboardingStepNamed(QString()), std::nullopt);
+}
+
+struct AdvanceCase
+{
+    Step step;
+    OnboardingSnapshot snapshot;
+    Step expected;
+};
+
+TEST(OnboardingStepTest, AdvancesAtMostOncePerSnapshot)
+{
+    const OnboardingSnapshot none;
+    const OnboardingSnapshot all{true, true, true, true};
+    const AdvanceCase cases[] = {
+        {Step::welcome, all, Step::welcome},
+        {Step::audio, all, Step::audio},
+        {Step::fixtureDevice, all, Step::fixtureDevice},
+        {Step::fixture, all, Step::fixture},
+        {Step::scene, none, Step::scene},
+        {Step::scene, {true, false, false, false}, Step::addSceneFixture},
+        {Step::scene, all, Step::effectMix},
+        {Step::addSceneFixture, {true, false, true, true}, Step::addSceneFixture},
+        {Step::addSceneFixture, all, Step::effectMix},
+        {Step::effectMix, {true, true, false, true}, Step::effectMix},
+        {Step::effectMix, all, Step::activateScene},
+        {Step::activateScene, {true, true, true, false}, Step::activateScene},
+        {Step::activateScene, all, Step::enjoy},
+        {Step::enjoy, all, Step::enjoy},
+    };
+    for (const AdvanceCase &c : cases)
+        EXPECT_EQ(advanceOnboardingStep(c.step, c.snapshot), c.expected)
+            << toString(c.step).toStdString();
+}
+
+// The engine's data as the fake reads answer it, changed by the test between ticks.
+struct FakeEngine
+{
+    QList<FixtureDevice> devices;
+    QList<Fixture> fixtures;
+    QList<Scene> scenes;
+    QString audioId;
+    std::optional<qint64> activeId;
+    bool fail = false;
+    int sceneReads = 0;
+
+    template<class T>
+    QFuture<T> answer(T value)
+    {
+        if (fail)
+            return QtFuture::makeExceptionalFuture<T>(
+                std::make_exception_ptr(std::runtime_error("engine down")));
+        return QtFuture::makeReadyFuture(std::move(value));
+    }
+
+    OnboardingEngineReads reads()
+    {
+        OnboardingEngineReads r;
+        r.fixtureDevices = [this] { return answer(devices); };
+        r.fixtures = [this] { return answer(fixtures); };
+        r.scenes = [this] {
+            QList<SceneItem> items;
+            for (const Scene &s : scenes)
+                items.append(SceneItem(s.id(), s.name()));
+            return answer(items);
+        };
+        r.audioDevice = [this] { return answer(AudioConfig(audioId, QStringLiteral("In"), {})); };
+        r.activeSceneId = [this] { return answer(activeId); };
+        r.readScene = [this](qint64 id) {
+            ++sceneReads;
+            for (const Scene &s : scenes) {
+                if (s.id() == id)
+                    return answer(s);
+            }
+            return QtFuture::makeExceptionalFuture<Scene>(
+                std::make_exception_ptr(std::runtime_error("no such scene")));
+        };
+        return r;
+    }
+};
+
+FixtureDevice device()
+{
+    return FixtureDevice(QStringLiteral("d"),
+                         QStringLiteral("Strip"),
+                         QStringLiteral("WLED"),
+                         30,
+                         60,
+                         1.0,
+                         FixtureHealth{},
+                         QString());
+}
+
+Fixture fixture()
+{
+    return Fixture(QStringLiteral("f"), QStringLiteral("Desk"), 30, 1, {});
+}
+
+Scene scene(qint64 id, bool withFixture, bool withMix)
+{
+    quor::OrderedMap<QString, FixtureState> fixtures;
+    if (withFixture)
+        fixtures.insert(QStringLiteral("f"), FixtureState(std::nullopt, 1.0, true));
+    quor::OrderedMap<QString, EffectMix> mixes;
+    if (withMix)
+        mixes.insert(QStringLiteral("f"),
+                     EffectMix(QStringLiteral("m"), QStringLiteral("Mix"), {}, id, QString("f")));
+    return Scene(id,
+                 QStringLiteral("Scene %1").arg(id),
+                 fixtures,
+                 mixes,
+                 EffectColorScheme(QStringLiteral("c"), QStringLiteral("Colours"), {}));
+}
+
+class OnboardingOverlayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        currentOnboardingStep().setValue(std::nullopt);
+        editedScene().setValue(std::nullopt);
+        settingsRequest().setValue(std::nullopt);
+    }
+
+    void TearDown() override
+    {
+        overlay.reset();
+        currentOnboardingStep().setValue(std::nullopt);
+        editedScene().setValue(std::nullopt);
+        settingsRequest().setValue(std::nullopt);
+    }
+
+    // The poll never fires by itself here: the test ticks it with refresh().
+    OnboardingOverlay &make(std::optional<bool> dismissed, std::optional<QString> stage)
+    {
+        overlay = std::make_unique<OnboardingOverlay>(engine.reads(), std::chrono::hours(1));
+        overlay->resize(800, 600);
+        overlay->setOnSaveStage([this](const QString &s) { saved.append(s); });
+        overlay->setOnDismiss([this] { ++dismissals; });
+        overlay->setState(dismissed, std::move(stage));
+        return *overlay;
+    }
+
+    FakeEngine engine;
+    std::unique_ptr<OnboardingOverlay> overlay;
+    QStringList saved;
+    int dismissals = 0;
+};
+
+TEST_F(OnboardingOverlayTest, NothingIsShownOrPolledUntilTheStateIsReadOrWhenDismissed)
+{
+    OnboardingOverlay &o = make(std::nullopt, std::nullopt);
+    EXPECT_FALSE(o.isPolling());
+    EXPECT_EQ(o.card(), nullptr);
+    o.refresh();
+    EXPECT_EQ(o.step(), std::nullopt);
+
+    make(true, QStringLiteral("audio"));
+    EXPECT_FALSE(overlay->isPolling());
+    EXPECT_EQ(overlay->card(), nullptr);
+    EXPECT_TRUE(saved.isEmpty());
+}
+
+TEST_F(OnboardingOverlayTest, StoredStagesFollowTheUsersProgress)
+{
+    OnboardingOverlay &o = make(false, std::nullopt);
+    EXPECT_TRUE(o.isPolling());
+    EXPECT_EQ(o.step(), Step::welcome);
+    EXPECT_EQ(currentOnboardingStep().value(), Step::welcome);
+    EXPECT_EQ(o.titleLabel()->text(), QStringLiteral("Welcome to Kelvora"));
+    ASSERT_NE(o.card(), nullptr);
+
+    QTest::mouseClick(o.primaryButton(), Qt::LeftButton);
+    EXPECT_EQ(o.step(), Step::audio);
+    // Without a rail above, only the request is left for the settings page.
+    EXPECT_EQ(settingsRequest().value(), SettingsRequest(SettingsTab::audio));
+    EXPECT_EQ(o.primaryButton()->text(), QStringLiteral("Skip"));
+
+    engine.audioId = QStringLiteral("mic");
+    o.refresh();
+    EXPECT_EQ(o.step(), Step::audio);
+    EXPECT_EQ(o.textLabel()->text(), QStringLiteral("Great! Next let's add a fixture device."));
+    EXPECT_EQ(o.primaryButton()->text(), QStringLiteral("Next"));
+
+    QTest::mouseClick(o.primaryButton(), Qt::LeftButton);
+    EXPECT_EQ(settingsRequest().value(), SettingsRequest(SettingsTab::devices));
+    QTest::mouseClick(o.primaryButton(), Qt::LeftButton);
+    EXPECT_EQ(o.step(), Step::fixture);
+    EXPECT_EQ(settingsRequest().value(), SettingsRequest(SettingsTab::fixtures));
+    EXPECT_FALSE(o.primaryButton()->isEnabled());
+
+    engine.devices = {device()};
+    engine.fixtures = {fixture()};
+    o.refresh();
+    ASSERT_TRUE(o.primaryButton()->isEnabled());
+    QTest::mouseClick(o.primaryButton(), Qt::LeftButton);
+    EXPECT_EQ(o.step(), Step::scene);
+
+    // Two scenes: the tutorial follows the newest one.
+    engine.scenes = {scene(3, true, false), scene(1, false, false)};
+    o.refresh();
+    EXPECT_EQ(o.step(), Step::effectMix);
+
+    engine.scenes = {scene(3, true, true), scene(1, false, false)};
+    o.refresh();
+    EXPECT_EQ(o.step(), Step::activateScene);
+    EXPECT_FALSE(o.primaryButton()->isEnabled());
+
+    engine.activeId = 1;
+    o.refresh();
+    EXPECT_EQ(o.step(), Step::activateScene);
+    engine.activeId = 3;
+    o.refresh();
+    EXPECT_EQ(o.step(), Step::enjoy);
+    o.refresh();
+
+    EXPECT_EQ(saved,
+              QStringList({"welcome",
+                           "audio",
+                           "fixtureDevice",
+                           "fixture",
+                           "scene",
+                           "effectMix",
+                           "activateScene",
+                           "enjoy"}));
+
+    QTest::mouseClick(o.primaryButton(), Qt::LeftButton);
+    EXPECT_EQ(dismissals, 1);
+    EXPECT_FALSE(o.isPolling());
+    EXPECT_EQ(o.card(), nullptr);
+    EXPECT_EQ(currentOnboardingStep().value(), std::nullopt);
+}
+
+TEST_F(OnboardingOverlayTest, TheEditedSceneIsFollowedWithItsUnsavedEdits)
+{
+    engine.scenes = {scene(5, false, false), scene(2, false, false)};
+    OnboardingOverlay &o = make(false, QStringLiteral("addSceneFixture"));
+    QTest::mouseClick(o.primaryButton(), Qt::LeftButton);
+    EXPECT_EQ(o.step(), Step::addSceneFixture);
+    const int readsBefore = engine.sceneReads;
+
+    // The older scene, open in the editor with a fixture not yet saved: followed at once.
+    editedScene().setValue(scene(2, true, false));
+    EXPECT_EQ(o.step(), Step::effectMix);
+    EXPECT_EQ(engine.sceneReads, readsBefore);
+
+    // Closing the editor keeps following that scene, now as the engine has it.
+    editedScene().setValue(std::nullopt);
+    EXPECT_EQ(o.step(), Step::effectMix);
+    engine.scenes = {scene(5, false, false), scene(2, true, true)};
+    o.refresh();
+    EXPECT_EQ(o.step(), Step::activateScene);
+}
+
+TEST_F(OnboardingOverlayTest, AFailingReadKeepsTheCardAndTheNextTickRecovers)
+{
+    OnboardingOverlay &o = make(false, std::nullopt);
+    EXPECT_EQ(o.step(), Step::welcome);
+    engine.fail = true;
+    engine.audioId = QStringLiteral("mic");
+    o.refresh();
+    EXPECT_EQ(o.step(), Step::welcome);
+    engine.fail = false;
+    QTest::mouseClick(o.primaryButton(), Qt::LeftButton);
+    EXPECT_EQ(o.primaryButton()->text(), QStringLiteral("Skip"));
+    o.refresh();
+    EXPECT_EQ(o.primaryButton()->text(), QStringLiteral("Next"));
+}
+
+TEST_F(OnboardingOverlayTest, ASavedStageIsOfferedBeforeAnythingIsPolled)
+{
+    struct Case
+    {
+        QString stage;
+        bool continues;
+    };
+    const Case cases[] = {{QStringLiteral("fixture"), true}, {QStringLiteral("fixture"), false}};
+    for (const Case &c : cases) {
+        saved.clear();
+        dismissals = 0;
+        OnboardingOverlay &o = make(false, c.stage);
+        EXPECT_EQ(o.pendingStep(), Step::fixture);
+        EXPECT_FALSE(o.isPolling());
+        EXPECT_EQ(o.titleLabel()->text(), QStringLiteral("Continue Tutorial"));
+        EXPECT_TRUE(o.dismissButton()->isVisible());
+        o.refresh();
+        EXPECT_EQ(o.step(), std::nullopt);
+
+        if (c.continues) {
+            QTest::mouseClick(o.primaryButton(), Qt::LeftButton);
+            EXPECT_EQ(o.step(), Step::fixture);
+            EXPECT_TRUE(o.isPolling());
+            EXPECT_FALSE(o.dismissButton()->isVisible());
+            EXPECT_EQ(settingsRequest().value(), SettingsRequest(SettingsTab::fixtures));
+            EXPECT_EQ(saved, QStringList({"fixture"}));
+        } else {
+            QTest::mouseClick(o.dismissButton(), Qt::LeftButton);
+            EXPECT_EQ(dismissals, 1);
+            EXPECT_EQ(o.card(), nullptr);
+            EXPECT_TRUE(saved.isEmpty());
+            QTest::mouseClick(o.dismissButton(), Qt::LeftButton);
+            EXPECT_EQ(dismissals, 1);
+        }
+    }
+
+    saved.clear();
+    OnboardingOverlay &o = make(false, QStringLiteral("noSuchStep"));
+    EXPECT_EQ(o.pendingStep(), std::nullopt);
+    EXPECT_EQ(o.step(), Step::welcome);
+    EXPECT_EQ(saved, QStringList({"welcome"}));
+}
+
+TEST_F(OnboardingOverlayTest, TheCloseButtonEndsTheTutorial)
+{
+    OnboardingOverlay &o = make(false, std::nullopt);
+    QTest::mouseClick(o.closeButton(), Qt::LeftButton);
+    EXPECT_EQ(dismissals, 1);
+    EXPECT_FALSE(o.isPolling());
+    EXPECT_EQ(currentOnboardingStep().value(), std::nullopt);
+}
+
+TEST_F(OnboardingOverlayTest, TheCardSitsInTheBottomRightCorner)
+{
+    OnboardingOverlay &o = make(false, std::nullopt);
+    // The shell's body text colour, which the overlay inherits in the window.
+    QPalette palette = o.palette();
+    palette.setColor(QPalette::WindowText, QColor(255, 255, 255, 217));
+    o.setPalette(palette);
+    const QString path = test::saveScreenshot(&o, QStringLiteral("onboarding_card"));
+    EXPECT_FALSE(path.isEmpty());
+    ASSERT_NE(o.card(), nullptr);
+    const QRect card = o.card()->geometry();
+    EXPECT_EQ(card.width(), OnboardingOverlay::cardWidth);
+    EXPECT_EQ(card.right() + 1, o.width() - OnboardingOverlay::cardMargin);
+    EXPECT_EQ(card.bottom() + 1, o.height() - OnboardingOverlay::cardMargin);
+    // Input outside the card goes to the page below.
+    EXPECT_FALSE(o.mask().contains(QPoint(10, 10)));
+    EXPECT_TRUE(o.mask().contains(card.center()));
+}
+
+} // namespace
