@@ -94,7 +94,7 @@ TEST_F(Audio, DeviceAndChannelChangesAreKept)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(test::engineFailure(c.call).toStdString(), c.failure);
+        EXPECT_EQ(test::engineFailureMessage(c.call).toStdString(), c.failure);
     }
     EXPECT_TRUE(sameConfig(test::await(audioDevice()), renamed));
 }

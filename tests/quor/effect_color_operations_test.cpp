@@ -2,6 +2,7 @@
 #include "effect_test_samples.h"
 #include "support/await.h"
 #include "support/engine.h"
+#include "support/engine_failure.h"
 
 #include <gtest/gtest.h>
 
@@ -27,17 +28,6 @@ protected:
         return found == all.end() ? std::nullopt : std::optional(*found);
     }
 
-    template<class T>
-    static QString failureOf(QFuture<T> future)
-    {
-        try {
-            test::await(std::move(future));
-        } catch (const EngineException &e) {
-            return e.toString();
-        }
-        ADD_FAILURE() << "completed without an EngineException";
-        return {};
-    }
 };
 
 TEST_F(ColorSchemeOperations, CreateGivesFreshUnstoredSchemesWithSixRoles)
@@ -79,9 +69,9 @@ TEST_F(ColorSchemeOperations, SchemesRoundTripKeepTheirOrderAndAreDeleted)
 
     test::await(renamed.delete_());
     EXPECT_FALSE(stored(renamed.id()).has_value());
-    EXPECT_EQ(failureOf(renamed.delete_()),
+    EXPECT_EQ(test::engineFailureText(renamed.delete_()),
               QStringLiteral("EngineException(no colour scheme has the id %1)").arg(renamed.id()));
-    EXPECT_EQ(failureOf(test::sampleScheme(QString()).write()),
+    EXPECT_EQ(test::engineFailureText(test::sampleScheme(QString()).write()),
               QStringLiteral("EngineException(a colour scheme needs an id to be stored)"));
 }
 

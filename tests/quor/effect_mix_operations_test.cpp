@@ -1,6 +1,7 @@
 #include "effect_mix_test_samples.h"
 #include "support/await.h"
 #include "support/engine.h"
+#include "support/engine_failure.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,18 +44,6 @@ protected:
         return ids;
     }
 
-    // The EngineException a future failed with, as its text form.
-    template<class T>
-    static QString failureOf(QFuture<T> future)
-    {
-        try {
-            test::await(std::move(future));
-        } catch (const EngineException &e) {
-            return e.toString();
-        }
-        ADD_FAILURE() << "completed without an EngineException";
-        return {};
-    }
 };
 
 TEST_F(EffectMixOperations, CreateGivesFreshEmptyMixesAndStoresNothing)
@@ -123,9 +112,9 @@ TEST_F(EffectMixOperations, WriteReplacesAndDeleteRemoves)
     EXPECT_TRUE(entriesWithId(mix.id()).isEmpty());
     const QString missing = QStringLiteral("EngineException(no effect mix has the id %1)")
                                 .arg(mix.id());
-    EXPECT_EQ(failureOf(EffectMix::read(mix.id())), missing);
-    EXPECT_EQ(failureOf(EffectMix::deleteById(mix.id())), missing);
-    EXPECT_EQ(failureOf(test::sampleMix(QString()).write()),
+    EXPECT_EQ(test::engineFailureText(EffectMix::read(mix.id())), missing);
+    EXPECT_EQ(test::engineFailureText(EffectMix::deleteById(mix.id())), missing);
+    EXPECT_EQ(test::engineFailureText(test::sampleMix(QString()).write()),
               QStringLiteral("EngineException(an effect mix needs an id to be stored)"));
 }
 
@@ -287,12 +276,12 @@ TEST_F(EffectMixFiles, MalformedAndForeignFilesFailAndStoreNothing)
         SCOPED_TRACE(c.name);
         const QString name = QString::fromLatin1(c.name) + QStringLiteral(".kvmix");
         writeFile(name, c.content);
-        EXPECT_EQ(failureOf(EffectMix::readFromFile(path(name))).toStdString(),
+        EXPECT_EQ(test::engineFailureText(EffectMix::readFromFile(path(name))).toStdString(),
                   "EngineException(" + std::string(c.message) + ')');
     }
-    EXPECT_TRUE(failureOf(EffectMix::readFromFile(path("missing.kvmix")))
+    EXPECT_TRUE(test::engineFailureText(EffectMix::readFromFile(path("missing.kvmix")))
                     .startsWith(u"EngineException(missing.kvmix: cannot be opened"));
-    EXPECT_TRUE(failureOf(test::sampleMix(id).writeToFile(path("no/such/folder/x.kvmix")))
+    EXPECT_TRUE(test::engineFailureText(test::sampleMix(id).writeToFile(path("no/such/folder/x.kvmix")))
                     .startsWith(u"EngineException(cannot write "));
     EXPECT_EQ(listedIds(), before);
 

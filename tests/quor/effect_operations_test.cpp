@@ -1,6 +1,7 @@
 #include "effect_test_samples.h"
 #include "support/await.h"
 #include "support/engine.h"
+#include "support/engine_failure.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,18 +34,6 @@ protected:
         return ids;
     }
 
-    // The EngineException a future failed with, as its text form.
-    template<class T>
-    static QString failureOf(QFuture<T> future)
-    {
-        try {
-            test::await(std::move(future));
-        } catch (const EngineException &e) {
-            return e.toString();
-        }
-        ADD_FAILURE() << "completed without an EngineException";
-        return {};
-    }
 };
 
 TEST_F(EffectOperations, CreateGivesFreshUnstoredEffects)
@@ -126,11 +115,11 @@ TEST_F(EffectOperations, WriteReplacesAndDeleteRemoves)
 
     test::await(Effect::deleteById(effect.id()));
     EXPECT_FALSE(listedIds().contains(effect.id()));
-    EXPECT_EQ(failureOf(Effect::read(effect.id())),
+    EXPECT_EQ(test::engineFailureText(Effect::read(effect.id())),
               QStringLiteral("EngineException(no effect has the id %1)").arg(effect.id()));
-    EXPECT_EQ(failureOf(Effect::deleteById(effect.id())),
+    EXPECT_EQ(test::engineFailureText(Effect::deleteById(effect.id())),
               QStringLiteral("EngineException(no effect has the id %1)").arg(effect.id()));
-    EXPECT_EQ(failureOf(test::sampleEffect(QString()).write()),
+    EXPECT_EQ(test::engineFailureText(test::sampleEffect(QString()).write()),
               QStringLiteral("EngineException(an effect needs an id to be stored)"));
 }
 
@@ -152,7 +141,7 @@ TEST_F(EffectOperations, UpdateEmbeddedInstancesAnswersWithAPair)
     EXPECT_EQ(counts, std::make_pair(qint64(0), qint64(0)));
 
     const Effect copy = test::await(library.embed());
-    EXPECT_TRUE(failureOf(copy.updateEmbeddedInstances()).contains(u"is an embedded copy"));
+    EXPECT_TRUE(test::engineFailureText(copy.updateEmbeddedInstances()).contains(u"is an embedded copy"));
 
     test::scriptReply("effect__effect_update_embedded_instances", "[0, [1, 2, 3]]");
     try {
@@ -287,15 +276,15 @@ TEST_F(EffectFiles, MalformedAndForeignFilesFailAndStoreNothing)
         SCOPED_TRACE(c.name);
         const QString name = QString::fromLatin1(c.name) + QStringLiteral(".kveffect");
         writeFile(name, c.content);
-        EXPECT_EQ(failureOf(Effect::readFromFile(path(name))).toStdString(),
+        EXPECT_EQ(test::engineFailureText(Effect::readFromFile(path(name))).toStdString(),
                   "EngineException(" + std::string(c.message) + ')');
     }
-    EXPECT_TRUE(failureOf(Effect::readFromFile(path("missing.kveffect")))
+    EXPECT_TRUE(test::engineFailureText(Effect::readFromFile(path("missing.kveffect")))
                     .startsWith(u"EngineException(missing.kveffect: cannot be opened"));
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.kveffect")));
-    EXPECT_TRUE(failureOf(Effect::readFromFile(path("folder.kveffect")))
+    EXPECT_TRUE(test::engineFailureText(Effect::readFromFile(path("folder.kveffect")))
                     .startsWith(u"EngineException(folder.kveffect: "));
-    EXPECT_TRUE(failureOf(test::sampleEffect(id).writeToFile(path("no/such/folder/x.kveffect")))
+    EXPECT_TRUE(test::engineFailureText(test::sampleEffect(id).writeToFile(path("no/such/folder/x.kveffect")))
                     .startsWith(u"EngineException(cannot write "));
     EXPECT_EQ(listedIds(), before);
 

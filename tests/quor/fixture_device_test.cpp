@@ -150,7 +150,7 @@ TEST_F(FixtureDevices, DevicesRoundTripWithEveryHealthAndExtremes)
     ASSERT_EQ(all.size(), devices.size());
     EXPECT_EQ(all[1], renamed);
 
-    EXPECT_EQ(test::engineFailure(device(QString()).add()),
+    EXPECT_EQ(test::engineFailureMessage(device(QString()).add()),
               QStringLiteral("a fixture device needs an id to be stored"));
 }
 
@@ -175,13 +175,13 @@ TEST_F(FixtureDevices, SetMaxBrightnessStoresTheValuePassed)
         {std::nan(""), "the maximum brightness must be between 0 and 1, not nan"},
     };
     for (const Case &c : cases) {
-        const QString failure = test::engineFailure(lamp.setMaxBrightness(c.brightness));
+        const QString failure = test::engineFailureMessage(lamp.setMaxBrightness(c.brightness));
         EXPECT_EQ(failure.toStdString(), c.failure);
     }
     EXPECT_EQ(stored(lamp.id())->maxBrightness(), 0.0);
 
     const QString unknown = test::uniqueId("unknown");
-    EXPECT_EQ(test::engineFailure(device(unknown).setMaxBrightness(0.5)),
+    EXPECT_EQ(test::engineFailureMessage(device(unknown).setMaxBrightness(0.5)),
               QStringLiteral("no paired fixture device has the id ") + unknown);
 }
 
@@ -193,7 +193,7 @@ TEST_F(FixtureDevices, DeleteRemovesOnlyThatDevice)
     test::await(second.add());
     test::await(first.delete_());
     EXPECT_EQ(test::await(FixtureDevice::all()), QList<FixtureDevice>{second});
-    EXPECT_EQ(test::engineFailure(first.delete_()),
+    EXPECT_EQ(test::engineFailureMessage(first.delete_()),
               QStringLiteral("no paired fixture device has the id ") + first.id());
 }
 
@@ -250,7 +250,7 @@ TEST_F(FixtureDevices, RefreshConfigReadsTheDeviceAgainOrAnswersNull)
     EXPECT_EQ(stored(offNetwork.id()), offNetwork);
 
     const QString unknown = test::uniqueId("unknown");
-    EXPECT_EQ(test::engineFailure(device(unknown).refreshConfig()),
+    EXPECT_EQ(test::engineFailureMessage(device(unknown).refreshConfig()),
               QStringLiteral("no paired fixture device has the id ") + unknown);
 }
 

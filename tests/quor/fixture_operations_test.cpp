@@ -6,6 +6,7 @@
 #include "quor/api/strip_fixture.h"
 #include "support/await.h"
 #include "support/engine.h"
+#include "support/engine_failure.h"
 
 #include <gtest/gtest.h>
 
@@ -19,21 +20,17 @@ FixtureDevice device(const QString &id, qint32 lightCount)
     return FixtureDevice(id, "Device " + id, "Model", lightCount, 30, 1, FixtureHealth_Ok(), "{}");
 }
 
+// The engine's message of the EngineException a call fails with.
 QString failureOf(const std::function<void()> &call)
 {
-    try {
-        call();
-    } catch (const EngineException &e) {
-        return e.message();
-    }
-    ADD_FAILURE() << "no EngineException";
-    return {};
+    const auto e = test::engineExceptionOf(call);
+    return e ? e->message() : QString();
 }
 
 template<class T>
 QString failureOf(QFuture<T> future)
 {
-    return failureOf([&future] { test::await(std::move(future)); });
+    return test::engineFailureMessage(std::move(future));
 }
 
 class FixtureOperations : public ::testing::Test

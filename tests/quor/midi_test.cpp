@@ -81,7 +81,7 @@ TEST_F(Midi, AvailablePortsIncludeAPortThatComesAndGoes)
     EXPECT_TRUE(now.contains(pad)) << "an id above the signed 64-bit range arrives unchanged";
     test::waitUntil([] { return available(footSwitch); });
     test::waitUntil([] { return !available(footSwitch); });
-    EXPECT_EQ(test::engineFailure(footSwitch.connect()),
+    EXPECT_EQ(test::engineFailureMessage(footSwitch.connect()),
               QStringLiteral("the MIDI port Foot Switch is not available"));
     test::waitUntil([] { return available(footSwitch); });
 }
@@ -114,7 +114,7 @@ TEST_F(Midi, ConnectedPortsSendNoteEvents)
 
     test::await(pad.disconnect());
     EXPECT_EQ(test::await(MidiPortId::connected()), QList<MidiPortId>{keyboard});
-    EXPECT_EQ(test::engineFailure(pad.disconnect()),
+    EXPECT_EQ(test::engineFailureMessage(pad.disconnect()),
               QStringLiteral("the MIDI port Pad Controller is not connected"));
     // Once the disconnection is through, the pad falls silent while the keyboard plays on.
     const qsizetype padEvents = from(pad).size();
@@ -154,12 +154,12 @@ TEST_F(Midi, BindingsRoundTripAndReplaceByEvent)
 
     test::await(replacement.remove());
     EXPECT_EQ(test::await(MidiBinding::forEvent(MidiEvent(keyboard, 0, 60))), std::nullopt);
-    EXPECT_EQ(test::engineFailure(replacement.remove()),
+    EXPECT_EQ(test::engineFailureMessage(replacement.remove()),
               QStringLiteral("no such MIDI binding is stored for note 60 on the MIDI port "
                              "Virtual Keyboard"));
 
     const qint64 missing = std::numeric_limits<qint64>::max();
-    EXPECT_EQ(test::engineFailure(binding(MidiEvent(keyboard, 0, 62), missing).add()),
+    EXPECT_EQ(test::engineFailureMessage(binding(MidiEvent(keyboard, 0, 62), missing).add()),
               QStringLiteral("no scene has the id %1").arg(missing));
 }
 

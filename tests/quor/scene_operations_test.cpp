@@ -2,6 +2,7 @@
 #include "quor/api/app_events.h"
 #include "support/await.h"
 #include "support/engine.h"
+#include "support/engine_failure.h"
 
 #include <gtest/gtest.h>
 
@@ -35,17 +36,6 @@ protected:
         return ids;
     }
 
-    template<class T>
-    static QString failureOf(QFuture<T> future)
-    {
-        try {
-            test::await(std::move(future));
-        } catch (const EngineException &e) {
-            return e.toString();
-        }
-        ADD_FAILURE() << "completed without an EngineException";
-        return {};
-    }
 };
 
 TEST_F(SceneOperations, NewScenesGetIdsAboveEveryStoredAndEarlierOne)
@@ -118,14 +108,14 @@ TEST_F(SceneOperations, ReorderSetsTheListedOrder)
 
     QList<qint64> twice = order;
     twice.append(order.front());
-    EXPECT_EQ(failureOf(Scene::reorder(twice)),
+    EXPECT_EQ(test::engineFailureText(Scene::reorder(twice)),
               QStringLiteral("EngineException(the new scene order names %1 twice)")
                   .arg(order.front()));
-    EXPECT_EQ(failureOf(Scene::reorder(order.mid(1))),
+    EXPECT_EQ(test::engineFailureText(Scene::reorder(order.mid(1))),
               QStringLiteral("EngineException(the new scene order leaves out scene %1)")
                   .arg(order.front()));
     const QList<qint64> unknown = QList<qint64>{-42} + order;
-    EXPECT_EQ(failureOf(Scene::reorder(unknown)),
+    EXPECT_EQ(test::engineFailureText(Scene::reorder(unknown)),
               QStringLiteral("EngineException(no scene has the id -42)"));
     EXPECT_EQ(listedIds(), order) << "a refused order changes nothing";
 }
@@ -154,7 +144,7 @@ TEST_F(SceneOperations, ActivationReportsEveryChange)
                                AppEvent_SceneChanged(first.id())}))
         << "activating the active scene again changes nothing";
 
-    EXPECT_EQ(failureOf(Scene::activateById(-7)),
+    EXPECT_EQ(test::engineFailureText(Scene::activateById(-7)),
               QStringLiteral("EngineException(no scene has the id -7)"));
     EXPECT_EQ(test::await(Scene::activeSceneId()), first.id());
 
@@ -172,9 +162,9 @@ TEST_F(SceneOperations, DeleteRemovesOnlyThatScene)
     EXPECT_FALSE(listedIds().contains(gone.id()));
     EXPECT_TRUE(listedIds().contains(kept.id()));
     const QString missing = QStringLiteral("EngineException(no scene has the id %1)").arg(gone.id());
-    EXPECT_EQ(failureOf(Scene::read(gone.id())), missing);
-    EXPECT_EQ(failureOf(gone.delete_()), missing);
-    EXPECT_EQ(failureOf(gone.load()), missing);
+    EXPECT_EQ(test::engineFailureText(Scene::read(gone.id())), missing);
+    EXPECT_EQ(test::engineFailureText(gone.delete_()), missing);
+    EXPECT_EQ(test::engineFailureText(gone.load()), missing);
     test::await(kept.delete_());
 }
 
@@ -209,7 +199,7 @@ TEST_F(SceneOperations, EditsReturnNewScenesAndStoreNothingUntilWrite)
     EXPECT_FALSE(state.effectMixId().has_value());
     EXPECT_TRUE(two.effectMixes().isEmpty()) << "a new fixture has no mix yet";
     EXPECT_EQ(test::await(two.addFixture(QStringLiteral("a"))), two) << "already there";
-    EXPECT_EQ(failureOf(two.addFixture(QString())),
+    EXPECT_EQ(test::engineFailureText(two.addFixture(QString())),
               QStringLiteral("EngineException(a fixture needs an id to take part in a scene)"));
     unchanged();
 
@@ -221,7 +211,7 @@ TEST_F(SceneOperations, EditsReturnNewScenesAndStoreNothingUntilWrite)
     const Scene remixed = test::await(mixed.updateFixtureEffectMix(QStringLiteral("b"), renamed));
     EXPECT_EQ(remixed.effectMixes().size(), 1);
     EXPECT_EQ(*remixed.effectMixes().find(QStringLiteral("b")), renamed);
-    EXPECT_EQ(failureOf(mixed.updateFixtureEffectMix(QStringLiteral("z"), mix)),
+    EXPECT_EQ(test::engineFailureText(mixed.updateFixtureEffectMix(QStringLiteral("z"), mix)),
               QStringLiteral("EngineException(fixture z is not part of scene %1)").arg(scene.id()));
 
     const Scene removed = test::await(remixed.removeFixture(QStringLiteral("b")));

@@ -3,6 +3,7 @@
 #include "effect_test_samples.h"
 #include "quor/errors.h"
 #include "quor/stream.h"
+#include "support/engine_failure.h"
 #include "support/await.h"
 
 #include <QFuture>
@@ -70,22 +71,5 @@ private:
     std::shared_ptr<StreamRecord<T>> m_record;
     quor::StreamSubscription m_subscription;
 };
-
-// The message of the EngineException the future fails with; a test failure when it completes
-// or fails otherwise.
-template<class T>
-QString engineFailure(QFuture<T> future)
-{
-    try {
-        await(std::move(future));
-    } catch (const EngineException &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        ADD_FAILURE() << "failed with another error: " << e.what();
-        return {};
-    }
-    ADD_FAILURE() << "completed without an EngineException";
-    return {};
-}
 
 } // namespace test
