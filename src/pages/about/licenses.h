@@ -2,13 +2,14 @@
 
 #include "data/license_data.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
 class AppProgressRing;
-class QLabel;
+
 class QScrollArea;
 class QVBoxLayout;
 
