@@ -4,6 +4,7 @@
 #include "quor/qbr_generated.h"
 #include "quor/qbr_generated_io.h"
 #include "support/engine.h"
+#include "support/wire_layout_test.h"
 
 #include <QDir>
 
@@ -215,21 +216,9 @@ TEST(EffectRecords, EqualityHashAndTextForms)
 
 // Encodes arguments with the bridge's own encoders and reads the engine-allocated structures
 // before handing them to a synchronous export, which takes them over and frees them.
-class WireLayout : public ::testing::Test
+class WireLayout : public test::WireLayoutTest
 {
 protected:
-    WireLayout()
-        : m_library(
-            quor::ExternalLibrary::open(QDir(qEnvironmentVariable(quor::engineLibraryDirVariable))
-                                            .filePath(quor::engineLibraryFile)))
-        , m_wire(QuorLibWire::fromExternalLibrary(m_library))
-        , m_encode(m_wire)
-        , m_release(reinterpret_cast<decltype(&qbrgen_kelvora_release_sync_reply)>(
-              m_library.lookup("qbrgen_kelvora_release_sync_reply")))
-    {
-        test::ensureBridge();
-    }
-
     void releaseEffect(wire_cst_effect *effect)
     {
         m_release(m_wire.wire__crate__api__effect__effect_get_data_documentation(
@@ -248,11 +237,6 @@ protected:
     {
         return QByteArray(reinterpret_cast<const char *>(list->ptr), list->len);
     }
-
-    quor::ExternalLibrary m_library;
-    QuorLibWire m_wire;
-    QuorLibApiImplPlatform m_encode;
-    decltype(&qbrgen_kelvora_release_sync_reply) m_release;
 };
 
 TEST_F(WireLayout, EffectFieldsLieAtTheirOffsets)

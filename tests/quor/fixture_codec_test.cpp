@@ -7,6 +7,7 @@
 #include "quor/qbr_generated.h"
 #include "quor/qbr_generated_io.h"
 #include "support/engine.h"
+#include "support/wire_layout_test.h"
 
 #include <QDir>
 
@@ -164,21 +165,9 @@ TEST(FixtureRecords, EqualityHashAndTextForms)
 
 // Encodes arguments with the bridge's own encoders and reads the engine-allocated structures
 // before an export takes them over.
-class FixtureWireLayout : public ::testing::Test
+class FixtureWireLayout : public test::WireLayoutTest
 {
 protected:
-    FixtureWireLayout()
-        : m_library(
-            quor::ExternalLibrary::open(QDir(qEnvironmentVariable(quor::engineLibraryDirVariable))
-                                            .filePath(quor::engineLibraryFile)))
-        , m_wire(QuorLibWire::fromExternalLibrary(m_library))
-        , m_encode(m_wire)
-        , m_release(reinterpret_cast<decltype(&qbrgen_kelvora_release_sync_reply)>(
-              m_library.lookup("qbrgen_kelvora_release_sync_reply")))
-    {
-        test::ensureBridge();
-    }
-
     template<class T>
     static T at(const void *base, std::size_t offset)
     {
@@ -221,11 +210,6 @@ protected:
             EXPECT_EQ(at<quint8>(element, 73), device.extraFlag() ? 1 : 0);
         }
     }
-
-    quor::ExternalLibrary m_library;
-    QuorLibWire m_wire;
-    QuorLibApiImplPlatform m_encode;
-    decltype(&qbrgen_kelvora_release_sync_reply) m_release;
 };
 
 TEST_F(FixtureWireLayout, FixturesAndStripFixturesLieAtTheirOffsets)

@@ -6,6 +6,7 @@
 #include "quor/qbr_generated_io.h"
 #include "support/await.h"
 #include "support/engine.h"
+#include "support/wire_layout_test.h"
 
 #include <QDir>
 
@@ -237,21 +238,9 @@ TEST(MixAndSceneRecords, EqualityHashAndTextForms)
 
 // Encodes arguments with the bridge's own encoders and reads the engine-allocated structures
 // before handing them to an export, which takes them over and frees them.
-class MixAndSceneWireLayout : public ::testing::Test
+class MixAndSceneWireLayout : public test::WireLayoutTest
 {
 protected:
-    MixAndSceneWireLayout()
-        : m_library(
-            quor::ExternalLibrary::open(QDir(qEnvironmentVariable(quor::engineLibraryDirVariable))
-                                            .filePath(quor::engineLibraryFile)))
-        , m_wire(QuorLibWire::fromExternalLibrary(m_library))
-        , m_encode(m_wire)
-        , m_release(reinterpret_cast<decltype(&qbrgen_kelvora_release_sync_reply)>(
-              m_library.lookup("qbrgen_kelvora_release_sync_reply")))
-    {
-        test::ensureBridge();
-    }
-
     void release(wire_cst_effect_mix *mix)
     {
         m_release(m_wire.wire__crate__api__effect_mix__effect_mix_duplicate(mix));
@@ -286,11 +275,6 @@ protected:
         const auto *list = at<const wire_cst_list_prim_u_8_strict *>(base, offset);
         return QByteArray(reinterpret_cast<const char *>(list->ptr), list->len);
     }
-
-    quor::ExternalLibrary m_library;
-    QuorLibWire m_wire;
-    QuorLibApiImplPlatform m_encode;
-    decltype(&qbrgen_kelvora_release_sync_reply) m_release;
 };
 
 TEST_F(MixAndSceneWireLayout, MixLayersAndTransformsLieAtTheirOffsets)
