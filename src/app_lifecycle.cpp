@@ -1,7 +1,7 @@
 #include "app_lifecycle.h"
 
-#include "data/logging/logger.h"
-#include "future_result.h"
+#include "core/logging/logger.h"
+#include "core/future_result.h"
 #include "quor/api/initialize.h"
 
 #include <QCoreApplication>

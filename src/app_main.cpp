@@ -2,9 +2,9 @@
 
 #include "app.h"
 #include "data/extra_licenses.h"
-#include "data/logging/logger.h"
-#include "data/logging/setup_logging.h"
-#include "future_result.h"
+#include "core/logging/logger.h"
+#include "core/logging/setup_logging.h"
+#include "core/future_result.h"
 #include "l10n/app_localizations.h"
 #include "platform/platform_services.h"
 #include "quor/api/ui.h"

@@ -1,11 +1,11 @@
 #include "app_menu.h"
 
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 #include "data/updates/app_updates.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_notifier.h"
 #include "platform/platform_services.h"
-#include "provider_lookup.h"
+#include "core/provider_lookup.h"
 #include "theme/app_material.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "app_navigation.h"
 
-#include "data/logging/logger.h"
-#include "provider_lookup.h"
+#include "core/logging/logger.h"
+#include "core/provider_lookup.h"
 
 #include <QVBoxLayout>
 

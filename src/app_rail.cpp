@@ -1,8 +1,8 @@
 #include "app_rail.h"
 
 #include "app_navigation.h"
-#include "data/logging/logger.h"
-#include "provider_lookup.h"
+#include "core/logging/logger.h"
+#include "core/provider_lookup.h"
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
 

@@ -2,9 +2,9 @@
 
 #include "app_rail.h"
 #include "data/edited_scene.h"
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 #include "data/settings_request.h"
-#include "future_result.h"
+#include "core/future_result.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_notifier.h"
 #include "onboarding_snapshot.h"

@@ -1,7 +1,7 @@
 #include "release_notes_wrapper.h"
 
-#include "data/logging/logger.h"
-#include "future_result.h"
+#include "core/logging/logger.h"
+#include "core/future_result.h"
 #include "quor/api/app_releases.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_release_notes_dialog.h"

@@ -1,8 +1,8 @@
 #include "status_widget.h"
 
 #include "app_events.h"
-#include "data/logging/logger.h"
-#include "future_result.h"
+#include "core/logging/logger.h"
+#include "core/future_result.h"
 #include "l10n/app_localizations.h"
 #include "widgets/app_icon.h"
 #include "widgets/app_tooltip.h"

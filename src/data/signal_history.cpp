@@ -1,7 +1,7 @@
 #include "data/signal_history.h"
 
-#include "data/logging/logger.h"
-#include "provider_lookup.h"
+#include "core/logging/logger.h"
+#include "core/provider_lookup.h"
 
 #include <QTimer>
 #include <QVBoxLayout>

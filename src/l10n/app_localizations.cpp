@@ -1,6 +1,6 @@
 #include "l10n/app_localizations.h"
 
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 #include "l10n/app_localizations_en.h"
 #include "l10n/app_localizations_fr.h"
 #include "l10n/locale_notifier.h"

@@ -1,6 +1,6 @@
 #include "platform/url_opener.h"
 
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 
 #include <QDesktopServices>
 

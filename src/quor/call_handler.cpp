@@ -1,6 +1,6 @@
 #include "quor/call_handler.h"
 
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 #include "quor/primitive_codec.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "quor/ports.h"
 
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 #include "quor/native_message.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "quor/quor_initializers.h"
 
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 #include "quor/api/logging.h"
 #include "quor/errors.h"
 

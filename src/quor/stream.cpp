@@ -1,6 +1,6 @@
 #include "quor/stream.h"
 
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 
 namespace quor {
 

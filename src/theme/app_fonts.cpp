@@ -1,6 +1,6 @@
 #include "theme/app_fonts.h"
 
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 
 #include <QFont>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 #include "widgets/app_import_dialog.h"
 
-#include "future_result.h"
+#include "core/future_result.h"
 #include "l10n/app_localizations.h"
 #include "theme/app_material.h"
 #include "theme/app_spacer.h"

@@ -1,6 +1,6 @@
 #include "widgets/app_markdown.h"
 
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 #include "platform/platform_services.h"
 #include "theme/app_fonts.h"
 #include "theme/app_material.h"

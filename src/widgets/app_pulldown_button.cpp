@@ -1,6 +1,6 @@
 #include "widgets/app_pulldown_button.h"
 
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 #include "theme/app_material.h"
 #include "widgets/app_icon.h"
 #include "widgets/app_icon_button.h"

@@ -1,6 +1,6 @@
 #include "widgets/app_release_notes_dialog.h"
 
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 #include "quor/api/app_releases.h"
 #include "theme/app_material.h"
 #include "widgets/app_button.h"

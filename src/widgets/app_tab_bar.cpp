@@ -1,7 +1,7 @@
 #include "widgets/app_tab_bar.h"
 
 #include "app_navigation.h"
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 #include "theme/app_material.h"
 #include "theme/app_theme.h"
 #include "widgets/default_tab_controller.h"

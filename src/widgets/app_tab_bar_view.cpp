@@ -1,6 +1,6 @@
 #include "widgets/app_tab_bar_view.h"
 
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 #include "widgets/default_tab_controller.h"
 
 #include <QEvent>

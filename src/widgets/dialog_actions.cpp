@@ -1,6 +1,6 @@
 #include "widgets/dialog_actions.h"
 
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "widgets/signal_graph.h"
 
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 #include "data/signal_history.h"
 
 #include <QPaintEvent>

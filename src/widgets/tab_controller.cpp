@@ -1,6 +1,6 @@
 #include "widgets/tab_controller.h"
 
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 
 #include <algorithm>
 

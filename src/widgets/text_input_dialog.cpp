@@ -1,6 +1,6 @@
 #include "widgets/text_input_dialog.h"
 
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 #include "l10n/app_localizations.h"
 #include "theme/app_material.h"
 #include "theme/app_spacer.h"

@@ -1,6 +1,6 @@
 #include "widgets/tool_panel_builder.h"
 
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 #include "widgets/app_icon.h"
 #include "widgets/app_icon_button.h"
 #include "widgets/app_label.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 
 #include <QCoro/QCoroTask>
 #include <QFuture>

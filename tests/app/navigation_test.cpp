@@ -1,7 +1,7 @@
 #include "app_navigation.h"
 #include "app_rail.h"
 #include "app_test_support.h"
-#include "future_result.h"
+#include "core/future_result.h"
 #include "home.h"
 #include "l10n/app_localizations.h"
 #include "pages/library/library.h"

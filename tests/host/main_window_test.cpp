@@ -1,4 +1,4 @@
-#include "data/logging/os_log_appender.h"
+#include "core/logging/os_log_appender.h"
 #include "host/main_window.h"
 #include "platform/method_call_error.h"
 #include "platform/method_channel.h"

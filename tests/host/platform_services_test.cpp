@@ -1,4 +1,4 @@
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 #include "platform/file_dialogs.h"
 #include "platform/url_opener.h"
 #include "support/await.h"

@@ -1,4 +1,4 @@
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 #include "quor/api/app_releases.h"
 #include "quor/api/initialize.h"
 #include "quor/api/onboarding.h"

@@ -1,4 +1,4 @@
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 #include "support/screenshot.h"
 #include "theme/app_fonts.h"
 #include "theme/app_material.h"

@@ -1,4 +1,4 @@
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 #include "data/updates/app_update_dialog.h"
 #include "data/updates/app_update_dialog_listener.h"
 #include "data/updates/app_updates.h"

@@ -1,4 +1,4 @@
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 #include "l10n/app_localizations.h"
 #include "support/await.h"
 #include "support/screenshot.h"

@@ -1,6 +1,6 @@
 #include "data/updates/app_update_dialog.h"
 
-#include "future_result.h"
+#include "core/future_result.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_notifier.h"
 #include "theme/app_material.h"

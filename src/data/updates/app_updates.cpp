@@ -1,12 +1,12 @@
 #include "data/updates/app_updates.h"
 
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 #include "data/updates/json_file_update_recovery_store.h"
 #include "data/updates/self_update_client.h"
 #include "data/updates/update_failure_log.h"
-#include "future_result.h"
+#include "core/future_result.h"
 #include "platform/platform_services.h"
-#include "provider_lookup.h"
+#include "core/provider_lookup.h"
 
 #include <QTimer>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #include "data/updates/resumable_download.h"
 
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 #include "data/updates/update_address.h"
 
 #include <QNetworkAccessManager>

@@ -1,7 +1,7 @@
 #include "data/updates/self_update_client.h"
 
-#include "data/logging/logger.h"
-#include "data/logging/setup_logging.h"
+#include "core/logging/logger.h"
+#include "core/logging/setup_logging.h"
 #include "data/updates/archive_extractor.h"
 #include "data/updates/resumable_download.h"
 #include "data/updates/tree_removal.h"

@@ -1,6 +1,6 @@
 #include "data/updates/update_settings.h"
 
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 
 #include <QSettings>
 #include <QVariantMap>

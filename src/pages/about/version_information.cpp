@@ -1,6 +1,6 @@
 #include "pages/about/version_information.h"
 
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 #include "data/updates/app_updates.h"
 #include "l10n/app_localizations.h"
 #include "pages/about/update_status_text.h"

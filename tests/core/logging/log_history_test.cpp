@@ -1,4 +1,4 @@
-#include "data/logging/log_history.h"
+#include "core/logging/log_history.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/logging/level.h"
+#include "core/logging/level.h"
 
 #include <QDateTime>
 #include <QString>

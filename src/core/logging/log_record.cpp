@@ -1,4 +1,4 @@
-#include "data/logging/log_record.h"
+#include "core/logging/log_record.h"
 
 #include <cstdlib>
 #include <cxxabi.h>

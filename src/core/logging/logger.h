@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/logging/level.h"
-#include "data/logging/log_record.h"
+#include "core/logging/level.h"
+#include "core/logging/log_record.h"
 
 #include <QString>
 

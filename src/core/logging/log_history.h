@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/logging/log_record.h"
+#include "core/logging/log_record.h"
 
 #include <deque>
 

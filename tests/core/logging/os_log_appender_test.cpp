@@ -1,5 +1,5 @@
-#include "data/logging/log_line.h"
-#include "data/logging/os_log_appender.h"
+#include "core/logging/log_line.h"
+#include "core/logging/os_log_appender.h"
 #include "platform/method_channel.h"
 #include "support/await.h"
 

@@ -1,4 +1,4 @@
-#include "data/logging/rotating_file_output.h"
+#include "core/logging/rotating_file_output.h"
 
 #include <QDateTime>
 #include <QFileInfo>

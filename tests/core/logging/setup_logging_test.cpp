@@ -1,7 +1,7 @@
-#include "data/logging/log_history.h"
-#include "data/logging/logger.h"
-#include "data/logging/os_log_appender.h"
-#include "data/logging/setup_logging.h"
+#include "core/logging/log_history.h"
+#include "core/logging/logger.h"
+#include "core/logging/os_log_appender.h"
+#include "core/logging/setup_logging.h"
 #include "platform/method_channel.h"
 #include "support/await.h"
 

@@ -1,4 +1,4 @@
-#include "data/logging/os_log_appender.h"
+#include "core/logging/os_log_appender.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/logging/log_line.h"
-#include "data/logging/logger.h"
+#include "core/logging/log_line.h"
+#include "core/logging/logger.h"
 #include "platform/method_channel.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "data/logging/logger.h"
+#include "core/logging/logger.h"
 
 #include <QThread>
 

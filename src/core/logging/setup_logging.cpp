@@ -1,9 +1,9 @@
-#include "data/logging/setup_logging.h"
+#include "core/logging/setup_logging.h"
 
-#include "data/logging/log_history.h"
-#include "data/logging/logger.h"
-#include "data/logging/os_log_appender.h"
-#include "data/logging/rotating_file_output.h"
+#include "core/logging/log_history.h"
+#include "core/logging/logger.h"
+#include "core/logging/os_log_appender.h"
+#include "core/logging/rotating_file_output.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "data/logging/log_line.h"
+#include "core/logging/log_line.h"
 
 #include <gtest/gtest.h>
 
