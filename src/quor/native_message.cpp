@@ -100,8 +100,8 @@ WireValue convert(const QuorMessage *message, int depth, Walk &walk)
         return WireValue(std::move(items));
     }
     case QUOR_MESSAGE_TYPED_DATA:
-        return WireValue(typedList(v.as_typed_data.kind, v.as_typed_data.values,
-                                   v.as_typed_data.length));
+        return WireValue(
+            typedList(v.as_typed_data.kind, v.as_typed_data.values, v.as_typed_data.length));
     case QUOR_MESSAGE_EXTERNAL_TYPED_DATA: {
         const auto &ext = v.as_external_typed_data;
         WireValue copied;
@@ -119,17 +119,25 @@ WireValue convert(const QuorMessage *message, int depth, Walk &walk)
     }
 }
 
-// After a failed copy: hands back the external buffers that the copy never reached.
-void releaseRest(const QuorMessage *message, int depth, qint64 &nodes, Walk &walk)
+// After a failed copy: hands back the external buffers that the copy never reached, also those
+// nested deeper than the copy may go (the walk keeps its own stack, so depth cannot exhaust the
+// thread's). The node limit still bounds the walk over shared or cyclic nodes.
+void releaseRest(const QuorMessage *root, Walk &walk)
 {
-    if (!message || depth > maxDepth || ++nodes > maxNodes)
-        return;
-    if (message->kind == QUOR_MESSAGE_ARRAY) {
-        const auto &array = message->value.as_array;
-        for (intptr_t i = 0; array.values && i < array.length; ++i)
-            releaseRest(array.values[i], depth + 1, nodes, walk);
-    } else if (message->kind == QUOR_MESSAGE_EXTERNAL_TYPED_DATA) {
-        walk.release(message);
+    std::vector<const QuorMessage *> pending{root};
+    qint64 nodes = 1;
+    while (!pending.empty()) {
+        const QuorMessage *message = pending.back();
+        pending.pop_back();
+        if (!message)
+            continue;
+        if (message->kind == QUOR_MESSAGE_ARRAY) {
+            const auto &array = message->value.as_array;
+            for (intptr_t i = 0; array.values && i < array.length && nodes < maxNodes; ++i, ++nodes)
+                pending.push_back(array.values[i]);
+        } else if (message->kind == QUOR_MESSAGE_EXTERNAL_TYPED_DATA) {
+            walk.release(message);
+        }
     }
 }
 
@@ -141,8 +149,7 @@ WireValue fromNativeMessage(const QuorMessage *message)
     try {
         return convert(message, 0, walk);
     } catch (...) {
-        qint64 nodes = 0;
-        releaseRest(message, 0, nodes, walk);
+        releaseRest(message, walk);
         throw;
     }
 }
