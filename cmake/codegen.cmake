@@ -4,6 +4,13 @@ set(KELVORA_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 set(codegen_dir ${CMAKE_SOURCE_DIR}/codegen)
 set(schema_dir ${CMAKE_SOURCE_DIR}/src/quor/api/schema)
 
+# Generated files are formatted like the rest of the code.
+find_program(KELVORA_CLANG_FORMAT NAMES clang-format clang-format-14)
+if(NOT KELVORA_CLANG_FORMAT)
+    message(FATAL_ERROR "clang-format not found: the code generator formats its output with it. "
+                        "Install the Debian package clang-format (scripts/setup.sh does).")
+endif()
+
 file(GLOB schema_files CONFIGURE_DEPENDS ${schema_dir}/*.py)
 file(GLOB codegen_files CONFIGURE_DEPENDS ${codegen_dir}/*.py ${codegen_dir}/*.h)
 
@@ -12,7 +19,8 @@ set(KELVORA_APP_GENERATED_SOURCES
     ${KELVORA_GENERATED_DIR}/app/quor/qbr_generated_io.cpp)
 set(app_generated_headers
     ${KELVORA_GENERATED_DIR}/app/quor/qbr_generated.h
-    ${KELVORA_GENERATED_DIR}/app/quor/qbr_generated_io.h)
+    ${KELVORA_GENERATED_DIR}/app/quor/qbr_generated_io.h
+    ${KELVORA_GENERATED_DIR}/app/quor/qbr_decoder_table.inc)
 foreach(schema_file IN LISTS schema_files)
     get_filename_component(module ${schema_file} NAME_WE)
     list(APPEND KELVORA_APP_GENERATED_SOURCES ${KELVORA_GENERATED_DIR}/app/quor/api/${module}.cpp)
@@ -29,17 +37,19 @@ set(engine_generated_headers
     ${KELVORA_GENERATED_DIR}/engine/engine_wire.h
     ${KELVORA_GENERATED_DIR}/engine/engine_ops.h)
 
+# The generator rewrites only the files whose text changed; as byproducts of a stamp, the others
+# keep their times and rebuild nothing.
+set(codegen_stamp ${KELVORA_GENERATED_DIR}/codegen.stamp)
 add_custom_command(
-    OUTPUT ${KELVORA_GENERATED_DIR}/contract/quor_contract.h
-           ${KELVORA_APP_GENERATED_SOURCES} ${app_generated_headers}
-           ${KELVORA_ENGINE_GENERATED_SOURCES} ${engine_generated_headers}
+    OUTPUT ${codegen_stamp}
+    BYPRODUCTS ${KELVORA_GENERATED_DIR}/contract/quor_contract.h
+               ${KELVORA_APP_GENERATED_SOURCES} ${app_generated_headers}
+               ${KELVORA_ENGINE_GENERATED_SOURCES} ${engine_generated_headers}
     COMMAND ${Python3_EXECUTABLE} ${codegen_dir}/generate.py
             --schema ${schema_dir} --prelude ${codegen_dir}/contract_prelude.h
-            --out ${KELVORA_GENERATED_DIR}
-    COMMAND ${CMAKE_COMMAND} -E touch_nocreate ${KELVORA_GENERATED_DIR}/contract/quor_contract.h
-            ${KELVORA_APP_GENERATED_SOURCES} ${app_generated_headers}
-            ${KELVORA_ENGINE_GENERATED_SOURCES} ${engine_generated_headers}
-    DEPENDS ${schema_files} ${codegen_files}
+            --out ${KELVORA_GENERATED_DIR} --clang-format ${KELVORA_CLANG_FORMAT}
+    COMMAND ${CMAKE_COMMAND} -E touch ${codegen_stamp}
+    DEPENDS ${schema_files} ${codegen_files} ${CMAKE_SOURCE_DIR}/.clang-format
     COMMENT "Generating the engine contract, records and bridge"
     VERBATIM)
-add_custom_target(kelvora_codegen DEPENDS ${KELVORA_GENERATED_DIR}/contract/quor_contract.h)
+add_custom_target(kelvora_codegen DEPENDS ${codegen_stamp})

@@ -1,51 +1,19 @@
 """Emits the application's engine types per module: records, unions, enumerations, wrappers."""
 
 from model import camel, ident, snake_of, upper_first
-from schema import Enum, ListOf, MapOf, Named, Opaque, Opt, Pair, Prim, Record, SinkOf, UnionType
+from schema import Enum, Record, SinkOf
 
-CPP_PRIM = {"bool": "bool", "u8": "quint8", "u16": "quint16", "u32": "quint32", "i32": "qint32",
-            "i64": "qint64", "u64": "quint64", "usize": "quint64", "f32": "double", "f64": "double",
-            "String": "QString", "DateTime": "quor::UtcTime", "unit": "void"}
-
-
-def cpp_type(texpr):
-    if isinstance(texpr, Prim):
-        return CPP_PRIM[texpr.name]
-    if isinstance(texpr, Named):
-        return texpr.name
-    if isinstance(texpr, Opt):
-        return f"std::optional<{cpp_type(texpr.inner)}>"
-    if isinstance(texpr, ListOf):
-        return f"QList<{cpp_type(texpr.inner)}>"
-    if isinstance(texpr, Pair):
-        return f"std::pair<{cpp_type(texpr.first)}, {cpp_type(texpr.second)}>"
-    if isinstance(texpr, MapOf):
-        return f"quor::OrderedMap<{cpp_type(texpr.key)}, {cpp_type(texpr.value)}>"
-    if isinstance(texpr, Opaque):
-        return f"std::shared_ptr<{texpr.name}>"
-    raise TypeError(texpr)
-
-
-def param_type(texpr):
-    if isinstance(texpr, Opaque):
-        return f"const {texpr.name} &"
-    ty = cpp_type(texpr)
-    if isinstance(texpr, Prim) and texpr.name not in ("String", "DateTime"):
-        return ty + " "
-    return f"const {ty} &"
-
-
-def getter_type(texpr):
-    return param_type(texpr)
-
-
-def result_type(o):
-    inner = cpp_type(o.result)
+def result_type(model, o):
+    inner = model.kind(o.result).app
     if o.kind == "async":
         return f"QFuture<{inner}>"
     if o.kind == "stream":
-        return f"quor::Stream<{cpp_type(sink_item(o))}>"
+        return f"quor::Stream<{model.kind(sink_item(o)).app}>"
     return inner
+
+
+def params(model, args):
+    return ", ".join(f"{model.kind(a.type).app_param}{camel(a.name)}" for a in args)
 
 
 def sink_item(o):
@@ -123,9 +91,8 @@ class TypesEmitter:
                 out += self.union_header(decl)
         for o in m.operations:
             if o.module == module and wrapper_parts(o)[0] == "free":
-                params = ", ".join(f"{param_type(a.type)}{camel(a.name)}"
-                                   for a in wrapper_params(o))
-                out.append(f"{result_type(o)} {wrapper_parts(o)[2]}({params});")
+                out.append(f"{result_type(m, o)} {wrapper_parts(o)[2]}"
+                           f"({params(m, wrapper_params(o))});")
         out.append("")
         return "\n".join(out)
 
@@ -184,14 +151,14 @@ class TypesEmitter:
             out.append("    {")
             for f in fields:
                 # Initialised so that callers name only the changed fields without a warning.
-                out.append(f"        std::optional<{cpp_type(f.type)}> {member(f)} = std::nullopt;")
+                out.append(f"        std::optional<{self.m.kind(f.type).app}> {member(f)} = std::nullopt;")
             out.append("    };")
             out.append("")
-        params = ", ".join(f"{cpp_type(f.type)} {member(f)}" for f in fields)
         explicit = "explicit " if len(fields) == 1 else ""
-        out.append(f"    {explicit}{cls}({params});")
+        out.append(f"    {explicit}{cls}({self.constructor_params(fields)});")
         for f in fields:
-            out.append(f"    {getter_type(f.type)}{member(f)}() const {{ return {field_name(f.name)}; }}")
+            out.append(f"    {self.m.kind(f.type).app_param}{member(f)}() const "
+                       f"{{ return {field_name(f.name)}; }}")
         if kind != "plain" and fields:
             out.append(f"    [[nodiscard]] {cls} copyWith(const Changes &changes) const;")
         out.append(f"    bool operator==(const {cls} &other) const;")
@@ -202,7 +169,7 @@ class TypesEmitter:
             out.append("")
             out.append("private:")
             for f in fields:
-                out.append(f"    {cpp_type(f.type)} {field_name(f.name)};")
+                out.append(f"    {self.m.kind(f.type).app} {field_name(f.name)};")
         out.append("};")
         out.append(f"inline size_t qHash(const {cls} &value, size_t seed = 0) noexcept")
         out.append("{")
@@ -213,9 +180,9 @@ class TypesEmitter:
 
     def record_source(self, cls, kind, fields, text_name):
         out = []
-        params = ", ".join(f"{cpp_type(f.type)} {member(f)}" for f in fields)
         inits = ", ".join(f"{field_name(f.name)}(std::move({member(f)}))" for f in fields)
-        out.append(f"{cls}::{cls}({params})" + (f"\n    : {inits}" if fields else ""))
+        out.append(f"{cls}::{cls}({self.constructor_params(fields)})"
+                   + (f"\n    : {inits}" if fields else ""))
         out += ["{", "}", ""]
         if kind != "plain" and fields:
             out.append(f"{cls} {cls}::copyWith(const Changes &changes) const")
@@ -252,17 +219,19 @@ class TypesEmitter:
         out += ["}", ""]
         return out
 
+    def constructor_params(self, fields):
+        return ", ".join(f"{self.m.kind(f.type).app} {member(f)}" for f in fields)
+
     def member_wrappers(self, cls):
         """Declarations of the wrappers that are static functions or methods of a type."""
         out = []
         for o in self.m.operations:
             form, owner, name = wrapper_parts(o)
             if owner == cls:
-                params = ", ".join(f"{param_type(a.type)}{camel(a.name)}"
-                                   for a in wrapper_params(o))
                 prefix = "static " if form == "static" else ""
                 suffix = " const" if form == "method" else ""
-                out.append(f"    {prefix}{result_type(o)} {name}({params}){suffix};")
+                out.append(f"    {prefix}{result_type(self.m, o)} {name}"
+                           f"({params(self.m, wrapper_params(o))}){suffix};")
         return out
 
     # ---- unions -------------------------------------------------------------------------------
@@ -305,7 +274,6 @@ class TypesEmitter:
 
     def wrapper_source(self, o):
         form, owner, name = wrapper_parts(o)
-        params = ", ".join(f"{param_type(a.type)}{camel(a.name)}" for a in wrapper_params(o))
         call_args = [camel(a.name) if a.fixed is None else a.fixed for a in crate_api_params(o)]
         if form == "method":
             call_args[0] = "*this"
@@ -314,7 +282,8 @@ class TypesEmitter:
             owner += "Impl"
         qualified = f"{owner}::{name}" if owner else name
         suffix = " const" if form == "method" else ""
-        return [f"{result_type(o)} {qualified}({params}){suffix}", "{",
+        return [f"{result_type(self.m, o)} {qualified}({params(self.m, wrapper_params(o))}){suffix}",
+                "{",
                 f"    return QuorLib::instance().api().{crate_api_name(o)}({', '.join(call_args)});",
                 "}", ""]
 

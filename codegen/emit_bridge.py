@@ -1,16 +1,13 @@
 """Emits the application's bridge: the API interface, its implementation with the codec, and the
 lazily resolved symbol table."""
 
-from emit_app_types import (cpp_type, crate_api_name, crate_api_params, opaque_header, param_type,
-                            result_type, sink_item, variant_class)
+from emit_app_types import (crate_api_name, crate_api_params, opaque_header, params, result_type,
+                            sink_item, variant_class)
 from emit_contract import ContractNames, model_field, variant_member
-from model import C_SCALAR, TYPED_LIST_PRIMS, camel, ident
+from kinds import PRIMITIVES
+from model import camel, ident
+from schema import Enum, ListOf, MapOf, Named, Opt, Pair, Prim, Record, SinkOf, UnionType
 
-C_SCALAR_INT = {"u8", "u16", "u32", "i32", "i64", "u64", "usize"}
-from schema import Enum, ListOf, MapOf, Named, Opaque, Opt, Pair, Prim, Record, SinkOf, UnionType
-
-SCALAR_DECODERS = {"bool", "u8", "u16", "u32", "i32", "i64", "u64", "usize", "f32", "f64",
-                   "String", "DateTime", "unit"}
 ERROR_DECODERS = {"EngineException": "&quor::decodeEngineExceptionError"}
 
 
@@ -63,7 +60,7 @@ class BridgeEmitter:
             self.need_decoder(texpr.first)
             self.need_decoder(texpr.second)
         elif isinstance(texpr, MapOf):
-            self.need_decoder(ListOf(self.m.map_entry(texpr)))
+            self.need_decoder(ListOf(Pair(texpr.key, texpr.value)))
         self.decoders[name] = texpr
 
     def need_encoder(self, texpr):
@@ -72,56 +69,6 @@ class BridgeEmitter:
             self.need_encoder(texpr.inner)
         elif isinstance(texpr, ListOf):
             self.need_encoder(texpr.inner)
-
-    # ---- expressions --------------------------------------------------------------------------
-
-    def decode_fn(self, texpr):
-        return f"quor::pco_decode_{self.m.wire_name(texpr)}"
-
-    def scalar_to_wire(self, texpr, expr, wire_prim=None, as_arg=False, narrow="bits"):
-        """Expression converting an application scalar to its C form."""
-        m = self.m
-        if m.is_enum(texpr):
-            return f"cst_encode_{m.wire_name(texpr)}({expr})"
-        if wire_prim and wire_prim in C_SCALAR_INT and wire_prim != texpr.name:
-            fn = "quor::narrowClamped" if narrow == "clamp" else "quor::narrowBits"
-            return f"{fn}<{C_SCALAR[wire_prim]}>({expr})"
-        prim = wire_prim or texpr.name
-        if prim == "f32" and narrow == "clamp":
-            return f"quor::narrowClamped<float>({expr})"
-        if prim == "f32":
-            return f"cst_encode_f_32({expr})"
-        if prim == "u64":
-            return f"cst_encode_u_64({expr})" if as_arg else expr
-        if prim == "DateTime":
-            return f"cst_encode_Chrono_Utc({expr})"
-        return expr
-
-    def encode_expr(self, texpr, expr, as_arg=False):
-        """Expression producing the C value of a pointer-like or scalar value."""
-        m = self.m
-        if isinstance(texpr, (SinkOf, Opaque)):
-            return f"cst_encode_{m.wire_name(texpr)}({expr})"
-        if isinstance(texpr, Prim) and texpr.name == "String":
-            return f"cst_encode_String({expr})"
-        if m.is_scalar(texpr):
-            return self.scalar_to_wire(texpr, expr, as_arg=as_arg)
-        if m.is_composite(texpr):
-            return f"cst_encode_box_autoadd_{m.wire_name(texpr)}({expr})"
-        if isinstance(texpr, (Opt, ListOf)):
-            return f"cst_encode_{m.wire_name(texpr)}({expr})"
-        if isinstance(texpr, MapOf):
-            return f"cst_encode_{m.wire_name(ListOf(m.map_entry(texpr)))}({expr}.entries())"
-        raise TypeError(texpr)
-
-    def fill_stmt(self, texpr, expr, target, wire_prim=None, narrow="bits"):
-        """Statement storing a value into a structure member."""
-        m = self.m
-        if m.is_composite(texpr) or isinstance(texpr, Pair):
-            return f"cst_api_fill_to_wire_{m.wire_name(texpr)}({expr}, {target});"
-        if wire_prim or m.is_scalar(texpr):
-            return f"{target} = {self.scalar_to_wire(texpr, expr, wire_prim, narrow=narrow)};"
-        return f"{target} = {self.encode_expr(texpr, expr)};"
 
     def error_unions(self):
         return [d for d in self.m.types.values() if isinstance(d, UnionType) and d.error]
@@ -154,7 +101,7 @@ class BridgeEmitter:
             out.append(f"    virtual {line} = 0;")
         out += ["};", "", "namespace quor {", ""]
         for name, texpr in self.decoders.items():
-            out.append(f"{cpp_type(texpr)} pco_decode_{name}(const WireValue &raw);")
+            out.append(f"{m.kind(texpr).app} pco_decode_{name}(const WireValue &raw);")
         for decl in self.error_unions():
             out.append(f"std::exception_ptr decode{decl.name}Error(const WireValue &raw);")
         out += ["", "} // namespace quor", ""]
@@ -182,8 +129,7 @@ class BridgeEmitter:
         return out
 
     def api_signature(self, o):
-        params = ", ".join(f"{param_type(a.type)}{camel(a.name)}" for a in crate_api_params(o))
-        return f"{result_type(o)} {crate_api_name(o)}({params})"
+        return f"{result_type(self.m, o)} {crate_api_name(o)}({params(self.m, crate_api_params(o))})"
 
     def encoder_declarations(self):
         m, n = self.m, self.n
@@ -198,38 +144,31 @@ class BridgeEmitter:
                 out.append(f"static int32_t cst_encode_{decl.wire}({decl.name} raw) "
                            "{ return static_cast<int32_t>(raw); }")
         for s in self.structs:
-            out.append(f"void cst_api_fill_to_wire_{m.wire_name(s)}({param_type(s)}apiObj, "
+            out.append(f"void cst_api_fill_to_wire_{m.wire_name(s)}({m.kind(s).app_param}apiObj, "
                        f"{n.struct(s)} &wireObj);")
         for b in self.boxes:
-            if m.is_composite(b):
-                out.append(f"{n.struct(b)} *cst_encode_box_autoadd_{m.wire_name(b)}"
-                           f"({param_type(b)}raw);")
-            else:
-                ctype = n.field_ctype(b)
-                out.append(f"{ctype} *cst_encode_box_autoadd_{m.wire_name(b)}({param_type(b)}raw);")
+            kind = m.kind(b)
+            ctype = n.struct(b) if m.is_composite(b) else kind.c_field()
+            out.append(f"{ctype} *cst_encode_box_autoadd_{kind.wire}({kind.app_param}raw);")
         for lst in self.lists:
             if self.m.wire_name(lst) == "list_prim_u_8_strict":
                 continue
-            out.append(f"{n.struct(lst)} *cst_encode_{m.wire_name(lst)}"
-                       f"({self.list_param(lst)}raw);")
+            kind = m.kind(lst)
+            out.append(f"{n.struct(lst)} *cst_encode_{kind.wire}({kind.app_param}raw);")
         for name, texpr in self.opt_encoders.items():
-            out.append(f"{n.field_ctype(texpr)} cst_encode_{name}({param_type(texpr)}raw);")
+            kind = m.kind(texpr)
+            out.append(f"{kind.c_field()} cst_encode_{name}({kind.app_param}raw);")
         sinks = {m.wire_name(a.type): a.type for o in m.operations for a in o.args
                  if isinstance(a.type, SinkOf)}
         for name, texpr in sinks.items():
             out.append(f"wire_cst_list_prim_u_8_strict *cst_encode_{name}"
-                       f"(quor::StreamSink<{cpp_type(texpr.item)}> &sink);")
+                       f"(quor::StreamSink<{m.kind(texpr.item).app}> &sink);")
         for name in m.opaques:
             out.append("// The address of a live handle, carrying one new count for the engine.")
             out.append(f"static uintptr_t cst_encode_{name}(const {name} &raw) "
                        "{ return raw.cstEncode(); }")
             out.append(f"quor::OpaqueCountPtr {count_getter('decrement', name, True)}() const;")
         return out
-
-    def list_param(self, lst):
-        if isinstance(lst.inner, Pair):
-            return f"const QList<{cpp_type(lst.inner)}> &"
-        return param_type(lst)
 
     # ---- source -------------------------------------------------------------------------------
 
@@ -268,112 +207,66 @@ class BridgeEmitter:
         return out
 
     def decoder_source(self, name, texpr):
-        m = self.m
-        ty = cpp_type(texpr)
-        head = [f"{ty} pco_decode_{name}(const WireValue &raw)", "{"]
-        if isinstance(texpr, Opt):
-            body = [f"    return decodeOptional(raw, &{self.decode_fn(texpr.inner)});"]
-        elif isinstance(texpr, ListOf):
-            elem = texpr.inner
-            if isinstance(elem, Prim) and elem.name in TYPED_LIST_PRIMS:
-                body = [f"    return decodeTypedList<{cpp_type(elem)}>(raw, "
-                        f"&{self.decode_fn(elem)});"]
-            else:
-                body = [f"    return decodeList(raw, &{self.decode_fn(elem)});"]
-        elif isinstance(texpr, Pair):
-            body = ["    const auto &items = pairItems(raw);",
-                    f"    return {{{self.decode_fn(texpr.first)}(items[0]), "
-                    f"{self.decode_fn(texpr.second)}(items[1])}};"]
-        elif isinstance(texpr, MapOf):
-            entries = self.decode_fn(ListOf(m.map_entry(texpr)))
-            body = [f"    return {ty}::fromEntries({entries}(raw));"]
-        elif isinstance(texpr, Opaque):
-            # [address, external size]: the handle takes over the count the reply carries.
-            body = ["    const auto &items = recordItems(raw, 2);",
-                    f"    return {texpr.name}Impl::fromWire(quintptr(pco_decode_usize(items[0])), "
-                    "pco_decode_usize(items[1]));"]
-        else:
-            decl = m.decl(texpr)
-            if isinstance(decl, Enum):
-                body = [f"    return decodeEnum<{decl.name}>(raw);"]
-            elif isinstance(decl, Record):
-                args = ", ".join(f"{self.decode_fn(f.type)}(items[{i}])"
-                                 for i, f in enumerate(decl.fields))
-                body = [f"    const auto &items = recordItems(raw, {len(decl.fields)});"]
-                if not decl.fields:
-                    body.append("    Q_UNUSED(items);")
-                body.append(f"    return {decl.name}({args});")
-            else:
-                body = ["    const auto &items = unionItems(raw);", "    switch (unionTag(items)) {"]
-                for tag, v in enumerate(decl.variants):
-                    args = ", ".join(f"{self.decode_fn(f.type)}(unionField(items, {i + 1}))"
-                                     for i, f in enumerate(v.fields))
-                    body.append(f"    case {tag}:")
-                    body.append(f"        return {variant_class(decl, v)}({args});")
-                body += ["    default:", "        throw unreachable();", "    }"]
-        return head + body + ["}", ""]
+        kind = self.m.kind(texpr)
+        return [f"{kind.app} pco_decode_{name}(const WireValue &raw)", "{", *kind.app_decoder(),
+                "}", ""]
 
     def encoder_sources(self):
         m, n = self.m, self.n
         out = []
         for s in self.structs:
             out.append(f"void QuorLibApiImplPlatform::cst_api_fill_to_wire_{m.wire_name(s)}"
-                       f"({param_type(s)}apiObj, {n.struct(s)} &wireObj)")
+                       f"({m.kind(s).app_param}apiObj, {n.struct(s)} &wireObj)")
             out.append("{")
             if isinstance(s, Pair):
-                out.append("    " + self.fill_stmt(s.first, "apiObj.first", "wireObj.field0"))
-                out.append("    " + self.fill_stmt(s.second, "apiObj.second", "wireObj.field1"))
+                out.append("    " + m.kind(s.first).app_fill("apiObj.first", "wireObj.field0"))
+                out.append("    " + m.kind(s.second).app_fill("apiObj.second", "wireObj.field1"))
             else:
                 decl = m.decl(s)
                 if isinstance(decl, Record):
                     for f in decl.fields:
-                        out.append("    " + self.fill_stmt(f.type, f"apiObj.{ident(f.name)}()",
-                                                           f"wireObj.{model_field(f.name)}", f.wire,
-                                                           f.narrow))
+                        out.append("    " + m.kind(f.type).app_fill(
+                            f"apiObj.{ident(f.name)}()", f"wireObj.{model_field(f.name)}", f.wire,
+                            f.narrow))
                 else:
                     out += self.union_fill(decl)
             out += ["}", ""]
         for b in self.boxes:
-            name = m.wire_name(b)
+            kind = m.kind(b)
+            name = kind.wire
             alloc = f"m_wire.cst_new_box_autoadd_{name}"
             if m.is_composite(b):
                 out += [f"{n.struct(b)} *QuorLibApiImplPlatform::cst_encode_box_autoadd_{name}"
-                        f"({param_type(b)}raw)", "{",
+                        f"({kind.app_param}raw)", "{",
                         f'    auto *ptr = quor::checkedAllocation({alloc}(), "box_autoadd_{name}");',
                         f"    cst_api_fill_to_wire_{name}(raw, *ptr);", "    return ptr;", "}", ""]
             else:
-                ctype = n.field_ctype(b)
-                out += [f"{ctype} *QuorLibApiImplPlatform::cst_encode_box_autoadd_{name}"
-                        f"({param_type(b)}raw)", "{",
+                out += [f"{kind.c_field()} *QuorLibApiImplPlatform::cst_encode_box_autoadd_{name}"
+                        f"({kind.app_param}raw)", "{",
                         f"    return quor::checkedAllocation({alloc}("
-                        f"{self.scalar_to_wire(b, 'raw')}), \"box_autoadd_{name}\");", "}", ""]
+                        f"{kind.app_encode('raw')}), \"box_autoadd_{name}\");", "}", ""]
         for lst in self.lists:
             name = m.wire_name(lst)
             if name == "list_prim_u_8_strict":
                 continue
             out += [f"{n.struct(lst)} *QuorLibApiImplPlatform::cst_encode_{name}"
-                    f"({self.list_param(lst)}raw)", "{",
+                    f"({m.kind(lst).app_param}raw)", "{",
                     f"    auto *ans = quor::checkedAllocation(m_wire.cst_new_{name}("
                     f"quor::wireLength(raw.size())), \"{name}\");",
                     "    for (qsizetype i = 0; i < raw.size(); ++i) {",
-                    "        " + self.fill_stmt(lst.inner, "raw[i]", "ans->ptr[i]"),
+                    "        " + m.kind(lst.inner).app_fill("raw[i]", "ans->ptr[i]"),
                     "    }", "    return ans;", "}", ""]
         for name, texpr in self.opt_encoders.items():
-            inner = texpr.inner
-            if isinstance(inner, Prim) and inner.name == "String":
-                value = "cst_encode_String(*raw)"
-            elif m.is_scalar(inner) or m.is_composite(inner):
-                value = f"cst_encode_box_autoadd_{m.wire_name(inner)}(*raw)"
-            else:
-                value = self.encode_expr(inner, "*raw")
-            out += [f"{n.field_ctype(texpr)} QuorLibApiImplPlatform::cst_encode_{name}"
-                    f"({param_type(texpr)}raw)", "{",
+            kind = m.kind(texpr)
+            value = kind.inner.app_encode_indirect("*raw")
+            out += [f"{kind.c_field()} QuorLibApiImplPlatform::cst_encode_{name}"
+                    f"({kind.app_param}raw)", "{",
                     f"    return raw ? {value} : nullptr;", "}", ""]
         sinks = {m.wire_name(a.type): a.type for o in m.operations for a in o.args
                  if isinstance(a.type, SinkOf)}
         for name, texpr in sinks.items():
             out += [f"wire_cst_list_prim_u_8_strict *QuorLibApiImplPlatform::cst_encode_{name}"
-                    f"(quor::StreamSink<{cpp_type(texpr.item)}> &sink)", "{",
+                    f"(quor::StreamSink<{m.kind(texpr.item).app}> &sink)", "{",
                     "    return cst_encode_String(QString::number(sink.setupAndGetPort()));",
                     "}", ""]
         out += ["wire_cst_list_prim_u_8_strict *QuorLibApiImplPlatform::cst_encode_String"
@@ -396,10 +289,11 @@ class BridgeEmitter:
             for f in v.fields:
                 target = f"wireObj.kind.{variant_member(v)}.{model_field(f.name)}"
                 value = f"variant->{ident(f.name)}()"
+                kind = self.m.kind(f.type)
                 if self.m.is_boxed_field(decl, f):
-                    stmt = f"{target} = {self.encode_expr(f.type, value)};"
+                    stmt = f"{target} = {kind.app_encode_indirect(value)};"
                 else:
-                    stmt = self.fill_stmt(f.type, value, target, f.wire, f.narrow)
+                    stmt = kind.app_fill(value, target, f.wire, f.narrow)
                 out.append("        " + stmt)
             out.append("    }")
         return out
@@ -407,33 +301,48 @@ class BridgeEmitter:
     def crate_api_source(self, o):
         m, n = self.m, self.n
         error = error_decoder(o.error) if o.error else "nullptr"
-        params = ", ".join(f"{param_type(a.type)}{camel(a.name)}" for a in crate_api_params(o))
-        head = [f"{result_type(o)} QuorLibApiImpl::{crate_api_name(o)}({params})", "{"]
+        head = [f"{result_type(m, o)} QuorLibApiImpl::{crate_api_name(o)}"
+                f"({params(m, crate_api_params(o))})", "{"]
         encodes = []
         call_args = [] if o.kind == "sync" else ["port_"]
         for i, a in enumerate(o.args):
             expr = "sink" if isinstance(a.type, SinkOf) else camel(a.name)
-            encodes.append(f"auto arg{i} = {self.encode_expr(a.type, expr, as_arg=True)};")
+            encodes.append(f"auto arg{i} = {m.kind(a.type).app_encode(expr, as_arg=True)};")
             call_args.append(f"arg{i}")
         call = f"m_wire.{n.export(o).removeprefix('qbrgen_kelvora_')}({', '.join(call_args)})"
         if o.kind == "stream":
             item = sink_item(o)
-            body = [f"    quor::StreamSink<{cpp_type(item)}> sink({{&{self.decode_fn(item)}, "
+            body = [f"    quor::StreamSink<{m.kind(item).app}> sink({{&{m.kind(item).decode_fn}, "
                     f"&quor::decodeEngineExceptionError}}, \"{m.wire_name(item)}\");",
                     "    m_handler.executeStream(\"" + o.symbol + "\", [&](qint64 port_) {"]
             body += ["        " + e for e in encodes] + [f"        {call};", "    });",
                                                            "    return sink.stream();"]
         elif o.kind == "async":
-            ty = cpp_type(o.result)
-            body = [f"    return m_handler.executeAsync<{ty}>({{&{self.decode_fn(o.result)}, {error}}},",
+            result = m.kind(o.result)
+            body = [f"    return m_handler.executeAsync<{result.app}>({{&{result.decode_fn}, {error}}},",
                     "                                     [&](qint64 port_) {"]
             body += ["        " + e for e in encodes] + [f"        {call};", "    });"]
         else:
-            ty = cpp_type(o.result)
-            body = [f"    return m_handler.executeSync<{ty}>({{&{self.decode_fn(o.result)}, {error}}},",
+            result = m.kind(o.result)
+            body = [f"    return m_handler.executeSync<{result.app}>({{&{result.decode_fn}, {error}}},",
                     "                                    [&]() -> QuorMessage * {"]
             body += ["        " + e for e in encodes] + [f"        return {call};", "    });"]
         return head + body + ["}", ""]
+
+    # ---- the reply fuzzer's table ---------------------------------------------------------------
+
+    def decoder_table(self):
+        """Every reply decoder, for the reply fuzzer: result decoders, the decoders of engine
+        objects held by address (which need the initialised bridge to make a handle) and the
+        error decoders."""
+        m = self.m
+        out = [f"KELVORA_DECODER(pco_decode_{prim.wire})" for prim in PRIMITIVES.values()]
+        for name, texpr in self.decoders.items():
+            macro = "KELVORA_HANDLE_DECODER" if m.is_opaque(texpr) else "KELVORA_DECODER"
+            out.append(f"{macro}(pco_decode_{name})")
+        out.append("KELVORA_ERROR_DECODER(decodeEngineExceptionError)")
+        out += [f"KELVORA_ERROR_DECODER(decode{decl.name}Error)" for decl in self.error_unions()]
+        return "\n".join(out) + "\n"
 
     # ---- symbol table -------------------------------------------------------------------------
 
@@ -442,15 +351,15 @@ class BridgeEmitter:
         m, n = self.m, self.n
         rows = []
         for o in m.operations:
-            params = ([("int64_t", "port_")] if o.kind != "sync" else []) + \
-                [(n.arg_ctype(a.type), camel(a.name)) for a in o.args]
+            c_params = ([("int64_t", "port_")] if o.kind != "sync" else []) + \
+                [(m.kind(a.type).c_arg(), camel(a.name)) for a in o.args]
             ret = "QuorMessage *" if o.kind == "sync" else "void"
-            rows.append((n.export(o), ret, params))
+            rows.append((n.export(o), ret, c_params))
         for b in self.boxes:
             if m.is_composite(b):
                 rows.append((n.box_alloc(b), f"{n.struct(b)} *", []))
             else:
-                ctype = n.field_ctype(b)
+                ctype = m.kind(b).c_field()
                 rows.append((n.box_alloc(b), f"{ctype} *", [(ctype, "value")]))
         for lst in self.lists:
             rows.append((n.list_alloc(lst), f"{n.struct(lst)} *", [("int32_t", "len")]))
@@ -466,8 +375,8 @@ class BridgeEmitter:
                "class QuorLibWire final", "{", "public:",
                "    static QuorLibWire fromExternalLibrary(const quor::ExternalLibrary &library);", ""]
         rows = self.symbols()
-        for export, ret, params in rows:
-            plist = ", ".join(f"{c} {p}" for c, p in params)
+        for export, ret, c_params in rows:
+            plist = ", ".join(f"{c} {p}" for c, p in c_params)
             out.append(f"    {ret} {export.removeprefix('qbrgen_kelvora_')}({plist});")
         for name in self.m.opaques:
             export = self.n.count_export("decrement", name)
@@ -488,9 +397,9 @@ class BridgeEmitter:
                "    if (!m_entries[index])", "        m_entries[index] = m_library->lookup(name);",
                "    return m_entries[index];", "}", ""]
         rows = self.symbols()
-        for i, (export, ret, params) in enumerate(rows):
-            plist = ", ".join(f"{c} {p}" for c, p in params)
-            names = ", ".join(p for _, p in params)
+        for i, (export, ret, c_params) in enumerate(rows):
+            plist = ", ".join(f"{c} {p}" for c, p in c_params)
+            names = ", ".join(p for _, p in c_params)
             out += [f"{ret} QuorLibWire::{export.removeprefix('qbrgen_kelvora_')}({plist})", "{",
                     f"    auto fn = reinterpret_cast<decltype(&::{export})>(lookup({i}, \"{export}\"));",
                     f"    return fn({names});", "}", ""]

@@ -1,7 +1,7 @@
 """Emits the C contract: wire structures, allocators and operation exports."""
 
-from model import C_SCALAR, camel, ident
-from schema import Enum, ListOf, MapOf, Named, Opt, Pair, Prim, SinkOf, UnionType
+from model import camel, ident, snake_of
+from schema import Pair, UnionType
 
 
 class ContractNames:
@@ -9,71 +9,16 @@ class ContractNames:
         self.m = model
 
     def struct(self, texpr):
-        return f"wire_cst_{self.m.wire_name(texpr)}"
-
-    def field_ctype(self, texpr, wire_prim=None):
-        """C type of a value stored inside a structure."""
-        m = self.m
-        if wire_prim:
-            return C_SCALAR[wire_prim]
-        if isinstance(texpr, Prim):
-            if texpr.name == "String":
-                return "struct wire_cst_list_prim_u_8_strict *"
-            return C_SCALAR[texpr.name]
-        if m.is_enum(texpr):
-            return "int32_t"
-        if m.is_composite(texpr) or isinstance(texpr, Pair):
-            return f"struct {self.struct(texpr)}"
-        if isinstance(texpr, Opt):
-            return self.indirect_ctype(texpr.inner)
-        if isinstance(texpr, ListOf):
-            return f"struct {self.struct(texpr)} *"
-        if isinstance(texpr, MapOf):
-            return f"struct {self.struct(ListOf(m.map_entry(texpr)))} *"
-        raise TypeError(texpr)
-
-    def indirect_ctype(self, texpr):
-        m = self.m
-        if isinstance(texpr, Prim) and texpr.name != "String":
-            return C_SCALAR[texpr.name] + " *"
-        if m.is_enum(texpr):
-            return "int32_t *"
-        if m.is_composite(texpr):
-            return f"struct {self.struct(texpr)} *"
-        return self.field_ctype(texpr)
-
-    def arg_ctype(self, texpr):
-        """C type of an export argument."""
-        m = self.m
-        if isinstance(texpr, SinkOf):
-            return "struct wire_cst_list_prim_u_8_strict *"
-        if isinstance(texpr, Prim) and texpr.name == "u64":
-            return "int64_t"
-        if m.is_opaque(texpr):
-            return "uintptr_t"
-        if m.is_composite(texpr):
-            return f"struct {self.struct(texpr)} *"
-        return self.field_ctype(texpr)
-
-    def list_elem_ctype(self, elem):
-        m = self.m
-        if isinstance(elem, Prim) and elem.name == "String":
-            return "struct wire_cst_list_prim_u_8_strict *"
-        if isinstance(elem, Prim):
-            return C_SCALAR[elem.name]
-        if m.is_enum(elem):
-            return "int32_t"
-        return f"struct {self.struct(elem)}"
+        return self.m.kind(texpr).struct
 
     def box_alloc(self, texpr):
         return f"qbrgen_kelvora_cst_new_box_autoadd_{self.m.wire_name(texpr)}"
 
     def box_alloc_signature(self, texpr):
-        m = self.m
         name = self.box_alloc(texpr)
-        if m.is_composite(texpr):
-            return f"struct {self.struct(texpr)} *{name}(void)"
-        ctype = "int32_t" if m.is_enum(texpr) else C_SCALAR[texpr.name]
+        ctype = self.m.kind(texpr).c_field()
+        if self.m.is_composite(texpr):
+            return f"{ctype} *{name}(void)"
         return f"{ctype} *{name}({ctype} value)"
 
     def list_alloc(self, texpr):
@@ -91,7 +36,7 @@ class ContractNames:
         if o.kind != "sync":
             params.append("int64_t port_")
         for a in o.args:
-            params.append(f"{self.arg_ctype(a.type)} {camel(a.name)}")
+            params.append(f"{self.m.kind(a.type).c_arg()} {camel(a.name)}")
         ret = "QuorMessage *" if o.kind == "sync" else "void "
         return f"{ret}{self.export(o)}({', '.join(params) or 'void'})"
 
@@ -107,7 +52,7 @@ def emit(model, prelude):
     out.append("")
     for lst in lists:
         out.append(f"typedef struct {n.struct(lst)} {{")
-        out.append(f"    {n.list_elem_ctype(lst.inner)} *ptr;")
+        out.append(f"    {model.kind(lst.inner).c_field()} *ptr;")
         out.append("    int32_t len;")
         out.append(f"}} {n.struct(lst)};")
         out.append("")
@@ -144,8 +89,8 @@ def emit_struct(model, n, texpr):
     out = []
     if isinstance(texpr, Pair):
         out.append(f"typedef struct {name} {{")
-        out.append(f"    {n.field_ctype(texpr.first)} field0;")
-        out.append(f"    {n.field_ctype(texpr.second)} field1;")
+        out.append(f"    {model.kind(texpr.first).c_field()} field0;")
+        out.append(f"    {model.kind(texpr.second).c_field()} field1;")
         out.append(f"}} {name};")
         return out + [""]
     decl = model.decl(texpr)
@@ -154,8 +99,8 @@ def emit_struct(model, n, texpr):
         for v in with_fields:
             out.append(f"typedef struct {variant_struct(decl, v)} {{")
             for f in v.fields:
-                ctype = n.indirect_ctype(f.type) if model.is_boxed_field(decl, f) else \
-                    n.field_ctype(f.type, f.wire)
+                kind = model.kind(f.type)
+                ctype = kind.c_indirect() if model.is_boxed_field(decl, f) else kind.c_field(f.wire)
                 out.append(f"    {ctype} {model_field(f.name)};")
             out.append(f"}} {variant_struct(decl, v)};")
         if with_fields:
@@ -171,7 +116,7 @@ def emit_struct(model, n, texpr):
         return out + [""]
     out.append(f"typedef struct {name} {{")
     for f in decl.fields:
-        out.append(f"    {n.field_ctype(f.type, f.wire)} {model_field(f.name)};")
+        out.append(f"    {model.kind(f.type).c_field(f.wire)} {model_field(f.name)};")
     out.append(f"}} {name};")
     return out + [""]
 
@@ -206,5 +151,4 @@ def variant_member(v):
 
 
 def model_field(name):
-    from model import snake_of
     return ident(snake_of(name))

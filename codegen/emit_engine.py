@@ -1,37 +1,10 @@
 """Emits the stand-in engine's mirror: types, codec, allocators, operation handler declarations
 and the operation exports."""
 
-from emit_app_types import sink_item, variant_class
+from emit_app_types import variant_class
 from emit_contract import ContractNames, model_field, variant_member
-from model import C_SCALAR, TYPED_LIST_PRIMS, camel, ident
-from schema import Enum, ListOf, MapOf, Named, Opaque, Opt, Pair, Prim, Record, SinkOf, UnionType
-
-ENGINE_PRIM = {"bool": "bool", "u8": "std::uint8_t", "u16": "std::uint16_t",
-               "u32": "std::uint32_t", "i32": "std::int32_t", "i64": "std::int64_t",
-               "u64": "std::uint64_t", "usize": "std::uint64_t", "f32": "float", "f64": "double",
-               "String": "std::string", "DateTime": "std::int64_t", "unit": "void"}
-
-
-def etype(texpr):
-    if isinstance(texpr, Prim):
-        return ENGINE_PRIM[texpr.name]
-    if isinstance(texpr, Named):
-        return texpr.name
-    if isinstance(texpr, Opt):
-        return f"std::optional<{etype(texpr.inner)}>"
-    if isinstance(texpr, ListOf):
-        return f"std::vector<{etype(texpr.inner)}>"
-    if isinstance(texpr, Pair):
-        return f"std::pair<{etype(texpr.first)}, {etype(texpr.second)}>"
-    if isinstance(texpr, MapOf):
-        return f"std::vector<std::pair<{etype(texpr.key)}, {etype(texpr.value)}>>"
-    if isinstance(texpr, SinkOf):
-        return f"Sink<{etype(texpr.item)}>"
-    if isinstance(texpr, Opaque):
-        # Null when the address the user interface passed names no live object.
-        return f"std::shared_ptr<{texpr.name}>"
-    raise TypeError(texpr)
-
+from model import camel, children, ident
+from schema import Enum, Named, Pair, Prim, Record, SinkOf
 
 def handler_name(o):
     name = camel(o.function)
@@ -72,7 +45,7 @@ class EngineEmitter:
     def struct_decl(self, name, fields):
         out = [f"struct {name}", "{"]
         for f in fields:
-            out.append(f"    {etype(f.type)} {ident(f.name)};")
+            out.append(f"    {self.m.kind(f.type).engine} {ident(f.name)};")
         out.append("    bool operator==(const " + name + " &) const = default;")
         out.append("};")
         return out
@@ -167,69 +140,15 @@ class EngineEmitter:
                "std::string fromWireText(const wire_cst_list_prim_u_8_strict *text);",
                "void freeWireText(wire_cst_list_prim_u_8_strict *text);"]
         for s in self.structs:
-            out.append(f"{etype(s)} fromWire(const {n.struct(s)} &wire);")
+            out.append(f"{m.kind(s).engine} fromWire(const {n.struct(s)} &wire);")
             out.append(f"void freeWireFields({n.struct(s)} &wire);")
         for lst in self.lists:
             if m.wire_name(lst) == "list_prim_u_8_strict":
                 continue
-            out.append(f"{etype(lst)} fromWire(const {n.struct(lst)} *wire);")
+            out.append(f"{m.kind(lst).engine} fromWire(const {n.struct(lst)} *wire);")
             out.append(f"void freeWire({n.struct(lst)} *wire);")
         out += ["", "} // namespace quor::engine", ""]
         return "\n".join(out)
-
-    def decode_expr(self, texpr, expr, wire_prim=None):
-        """Engine value from a structure member or export argument."""
-        m = self.m
-        if isinstance(texpr, Prim):
-            if texpr.name == "String":
-                return f"fromWireText({expr})"
-            if texpr.name == "u64":
-                return f"static_cast<std::uint64_t>({expr})"
-            if wire_prim:
-                return f"static_cast<{etype(texpr)}>({expr})"
-            return expr
-        if m.is_enum(texpr):
-            return f"static_cast<{texpr.name}>({expr})"
-        if m.is_composite(texpr) or isinstance(texpr, Pair):
-            return f"fromWire({expr})"
-        if isinstance(texpr, Opt):
-            inner = texpr.inner
-            if isinstance(inner, Prim) and inner.name == "String":
-                return (f"({expr} ? std::optional<std::string>(fromWireText({expr})) "
-                        f": std::nullopt)")
-            deref = f"*{expr}"
-            return (f"({expr} ? std::optional<{etype(inner)}>({self.decode_expr(inner, deref)}) "
-                    f": std::nullopt)")
-        if isinstance(texpr, ListOf):
-            return f"fromWire({expr})"
-        if isinstance(texpr, MapOf):
-            return f"fromWire({expr})"
-        raise TypeError(texpr)
-
-    def free_stmts(self, texpr, expr, owned_box=False):
-        """Statements that free what a member or argument points to."""
-        m = self.m
-        if isinstance(texpr, Prim):
-            return [f"freeWireText({expr});"] if texpr.name == "String" else []
-        if m.is_enum(texpr):
-            return []
-        if m.is_composite(texpr) or isinstance(texpr, Pair):
-            if owned_box:
-                return [f"if ({expr}) {{", f"    freeWireFields(*{expr});", f"    std::free({expr});",
-                        "}"]
-            return [f"freeWireFields({expr});"]
-        if isinstance(texpr, Opt):
-            inner = texpr.inner
-            if isinstance(inner, Prim) and inner.name == "String":
-                return [f"freeWireText({expr});"]
-            if m.is_composite(inner):
-                return self.free_stmts(inner, expr, owned_box=True)
-            if isinstance(inner, (ListOf, MapOf)):
-                return self.free_stmts(inner, expr)
-            return [f"std::free({expr});"]
-        if isinstance(texpr, (ListOf, MapOf)):
-            return [f"freeWire({expr});"]
-        raise TypeError(texpr)
 
     def wire_source(self):
         m, n = self.m, self.n
@@ -252,14 +171,15 @@ class EngineEmitter:
         for lst in self.lists:
             if m.wire_name(lst) == "list_prim_u_8_strict":
                 continue
-            out += [f"{etype(lst)} fromWire(const {n.struct(lst)} *wire)", "{",
-                    f"    {etype(lst)} result;", "    if (!wire || !wire->ptr)", "        return result;",
+            engine_type = m.kind(lst).engine
+            out += [f"{engine_type} fromWire(const {n.struct(lst)} *wire)", "{",
+                    f"    {engine_type} result;", "    if (!wire || !wire->ptr)", "        return result;",
                     "    result.reserve(static_cast<std::size_t>(std::max(wire->len, 0)));",
                     "    for (int32_t i = 0; i < wire->len; ++i)",
-                    f"        result.push_back({self.decode_expr(lst.inner, 'wire->ptr[i]')});",
+                    f"        result.push_back({m.kind(lst.inner).engine_decode('wire->ptr[i]')});",
                     "    return result;", "}", "",
                     f"void freeWire({n.struct(lst)} *wire)", "{", "    if (!wire)", "        return;"]
-            elem_free = self.free_stmts(lst.inner, "wire->ptr[i]")
+            elem_free = m.kind(lst.inner).engine_free("wire->ptr[i]")
             if elem_free:
                 out.append("    for (int32_t i = 0; wire->ptr && i < wire->len; ++i) {")
                 out += ["        " + s for s in elem_free]
@@ -271,20 +191,21 @@ class EngineEmitter:
 
     def struct_wire_source(self, s):
         m, n = self.m, self.n
-        out = [f"{etype(s)} fromWire(const {n.struct(s)} &wire)", "{"]
+        out = [f"{m.kind(s).engine} fromWire(const {n.struct(s)} &wire)", "{"]
         frees = []
         if isinstance(s, Pair):
-            out.append(f"    return {{{self.decode_expr(s.first, 'wire.field0')}, "
-                       f"{self.decode_expr(s.second, 'wire.field1')}}};")
-            frees = self.free_stmts(s.first, "wire.field0") + self.free_stmts(s.second, "wire.field1")
+            first, second = m.kind(s.first), m.kind(s.second)
+            out.append(f"    return {{{first.engine_decode('wire.field0')}, "
+                       f"{second.engine_decode('wire.field1')}}};")
+            frees = first.engine_free("wire.field0") + second.engine_free("wire.field1")
         else:
             decl = m.decl(s)
             if isinstance(decl, Record):
-                items = ", ".join(self.decode_expr(f.type, f"wire.{model_field(f.name)}", f.wire)
+                items = ", ".join(m.kind(f.type).engine_decode(f"wire.{model_field(f.name)}", f.wire)
                                   for f in decl.fields)
                 out.append(f"    return {decl.name}{{{items}}};")
                 for f in decl.fields:
-                    frees += self.free_stmts(f.type, f"wire.{model_field(f.name)}")
+                    frees += m.kind(f.type).engine_free(f"wire.{model_field(f.name)}")
             else:
                 out.append("    switch (wire.tag) {")
                 for tag, v in enumerate(decl.variants):
@@ -295,10 +216,7 @@ class EngineEmitter:
                         f'        throw std::invalid_argument("unknown {decl.name} tag");', "    }"]
                 frees = ["switch (wire.tag) {"]
                 for tag, v in enumerate(decl.variants):
-                    stmts = [st for f in v.fields for st in
-                             self.free_stmts(f.type,
-                                             f"wire.kind.{variant_member(v)}.{model_field(f.name)}",
-                                             owned_box=m.is_boxed_field(decl, f))]
+                    stmts = [st for f in v.fields for st in self.variant_field_free(decl, v, f)]
                     if stmts:
                         frees.append(f"case {tag}:")
                         frees += ["    " + st for st in stmts]
@@ -313,7 +231,14 @@ class EngineEmitter:
         expr = f"wire.kind.{variant_member(v)}.{model_field(f.name)}"
         if self.m.is_boxed_field(decl, f):
             return f"fromWire(requireBox({expr}))"
-        return self.decode_expr(f.type, expr, f.wire)
+        return self.m.kind(f.type).engine_decode(expr, f.wire)
+
+    def variant_field_free(self, decl, v, f):
+        expr = f"wire.kind.{variant_member(v)}.{model_field(f.name)}"
+        kind = self.m.kind(f.type)
+        if self.m.is_boxed_field(decl, f):
+            return kind.engine_free_indirect(expr)
+        return kind.engine_free(expr)
 
     def allocators(self):
         m, n = self.m, self.n
@@ -324,13 +249,13 @@ class EngineEmitter:
                         f"    return static_cast<{n.struct(b)} *>(std::calloc(1, sizeof({n.struct(b)})));",
                         "}", ""]
             else:
-                ctype = "int32_t" if m.is_enum(b) else C_SCALAR[b.name]
+                ctype = m.kind(b).c_field()
                 out += [f"{n.box_alloc_signature(b)}", "{",
                         f"    auto *box = static_cast<{ctype} *>(std::malloc(sizeof({ctype})));",
                         "    if (box)", "        *box = value;", "    return box;", "}", ""]
         for lst in self.lists:
             s = n.struct(lst)
-            elem = n.list_elem_ctype(lst.inner)
+            elem = m.kind(lst.inner).c_field()
             out += [f"{s} *{n.list_alloc(lst)}(int32_t len)", "{",
                     f"    auto *list = static_cast<{s} *>(std::calloc(1, sizeof({s})));",
                     "    if (!list)", "        return nullptr;",
@@ -358,8 +283,8 @@ class EngineEmitter:
         return "\n".join(out)
 
     def handler_signature(self, o):
-        params = ", ".join(f"{etype(a.type)} {camel(a.name)}" for a in o.args)
-        return f"{etype(o.result)} {handler_name(o)}({params})"
+        params = ", ".join(f"{self.m.kind(a.type).engine} {camel(a.name)}" for a in o.args)
+        return f"{self.m.kind(o.result).engine} {handler_name(o)}({params})"
 
     def exports_source(self):
         m, n = self.m, self.n
@@ -375,7 +300,7 @@ class EngineEmitter:
             for a in o.args:
                 name = camel(a.name)
                 if isinstance(a.type, SinkOf):
-                    item = etype(a.type.item)
+                    item = m.kind(a.type.item).engine
                     decls.append(f"Sink<{item}> {name}_(\"{o.symbol}\", parseSinkPort("
                                  f"fromWireText({name})), "
                                  f"static_cast<Value (*)(const {item} &)>(&toValue));")
@@ -384,11 +309,11 @@ class EngineEmitter:
                     # The count that came with the address goes with the reference.
                     decls.append(f'auto {name}_ = opaque::adopt<{a.type.name}>({name}, "{a.type.name}");')
                 elif m.is_composite(a.type):
-                    decls.append(f"auto {name}_ = {self.decode_expr(a.type, '*' + name)};")
-                    frees += self.free_stmts(a.type, name, owned_box=True)
+                    decls.append(f"auto {name}_ = {m.kind(a.type).engine_decode_indirect(name)};")
+                    frees += m.kind(a.type).engine_free_indirect(name)
                 else:
-                    decls.append(f"auto {name}_ = {self.decode_expr(a.type, name)};")
-                    frees += self.free_stmts(a.type, name)
+                    decls.append(f"auto {name}_ = {m.kind(a.type).engine_decode(name)};")
+                    frees += m.kind(a.type).engine_free(name)
                 call_args.append(f"std::move({name}_)")
             # Arguments are decoded and released before the work is queued: they belong to the
             # engine from the call on and nothing refers to them afterwards.
@@ -417,6 +342,5 @@ class EngineEmitter:
 def named_in(texpr):
     if isinstance(texpr, Named):
         return [texpr.name]
-    from model import children
     return [n for c in children(texpr) for n in named_in(c)]
 

@@ -1,21 +1,13 @@
 """Loads the module descriptions and answers the questions every emitter asks about a type."""
 
-import importlib.util
 import pathlib
+import runpy
 import sys
 
+import kinds
 import schema
-from schema import (Enum, ListOf, MapOf, Named, Opaque, Opt, Pair, Prim, Record, SinkOf,
-                    UnionType)
+from schema import Enum, ListOf, MapOf, Named, Opaque, Opt, Pair, Prim, Record, SinkOf, UnionType
 
-WIRE_PRIM = {"bool": "bool", "u8": "u_8", "u16": "u_16", "u32": "u_32", "i32": "i_32",
-             "i64": "i_64", "u64": "u_64", "usize": "usize", "f32": "f_32", "f64": "f_64",
-             "String": "String", "DateTime": "Chrono_Utc", "unit": "unit"}
-C_SCALAR = {"bool": "bool", "u8": "uint8_t", "u16": "uint16_t", "u32": "uint32_t",
-            "i32": "int32_t", "i64": "int64_t", "u64": "uint64_t", "usize": "uintptr_t",
-            "f32": "float", "f64": "double", "DateTime": "int64_t"}
-# Lists of these element types arrive as typed data.
-TYPED_LIST_PRIMS = {"i32", "f32", "u64"}
 # Names that C or C++ reserve; a description's name that hits one (a variant `float`, a wrapper
 # `delete`) becomes an identifier with a trailing underscore, its text form unchanged.
 KEYWORDS = {
@@ -42,9 +34,7 @@ def load(schema_dir):
     sys.modules.setdefault("schema", schema)
     files = sorted(pathlib.Path(schema_dir).glob("*.py"))
     for path in files:
-        spec = importlib.util.spec_from_file_location(f"schema_{path.stem}", path)
-        mod = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(mod)
+        runpy.run_path(str(path), run_name=f"schema_{path.stem}")
     model = Model(schema.SCHEMA, [p.stem for p in files])
     model.validate()
     return model
@@ -74,10 +64,6 @@ class Model:
     def is_composite(self, texpr):
         """A record or union: travels as a structure."""
         return isinstance(texpr, Named) and not self.is_enum(texpr)
-
-    def is_scalar(self, texpr):
-        return (isinstance(texpr, Prim) and texpr.name not in ("String", "unit")) or \
-            self.is_enum(texpr)
 
     def is_boxed_field(self, decl, f):
         """Records and unions inside a union variant travel behind an address."""
@@ -134,45 +120,13 @@ class Model:
         deps.discard(module)
         return sorted(deps)
 
-    # ---- names --------------------------------------------------------------------------------
+    def kind(self, texpr):
+        """How the generated code treats the type expression (kinds.py)."""
+        return kinds.kind_of(self, texpr)
 
     def wire_name(self, texpr):
         """The name that follows pco_decode_ / cst_encode_ for this type."""
-        if isinstance(texpr, Prim):
-            return WIRE_PRIM[texpr.name]
-        if isinstance(texpr, Named):
-            return self.decl(texpr).wire
-        if isinstance(texpr, Opt):
-            inner = texpr.inner
-            if isinstance(inner, Prim) and inner.name == "String":
-                return "opt_String"
-            if isinstance(inner, (ListOf, MapOf)):
-                return "opt_" + self.wire_name(inner)
-            return "opt_box_autoadd_" + self.wire_name(inner)
-        if isinstance(texpr, ListOf):
-            return "list_" + self.list_elem_name(texpr.inner)
-        if isinstance(texpr, Pair):
-            return f"record_{self.pair_part(texpr.first)}_{self.pair_part(texpr.second)}"
-        if isinstance(texpr, MapOf):
-            return "Map_" + self.pair_part(texpr.key) + "_" + self.pair_part(texpr.value)
-        if isinstance(texpr, SinkOf):
-            return f"StreamSink_{self.wire_name(texpr.item)}_Pco"
-        if isinstance(texpr, Opaque):
-            return texpr.name
-        raise TypeError(texpr)
-
-    def list_elem_name(self, elem):
-        if isinstance(elem, Prim) and elem.name != "String":
-            return f"prim_{WIRE_PRIM[elem.name]}_strict"
-        return self.wire_name(elem)
-
-    def pair_part(self, texpr):
-        if isinstance(texpr, Prim) and texpr.name == "String":
-            return "string"
-        return self.wire_name(texpr)
-
-    def map_entry(self, texpr):
-        return Pair(texpr.key, texpr.value)
+        return self.kind(texpr).wire
 
     # ---- what travels to the engine -------------------------------------------------------------
 
@@ -231,19 +185,18 @@ class Model:
             elif isinstance(texpr, ListOf):
                 need_list(texpr)
             elif isinstance(texpr, MapOf):
-                need_list(ListOf(self.map_entry(texpr)))
+                need_list(ListOf(Pair(texpr.key, texpr.value)))
             elif isinstance(texpr, Pair):
                 need_struct(texpr)
 
         def indirect(texpr):
             """A value behind an address: optional values and top-level arguments."""
-            if isinstance(texpr, Prim) and texpr.name != "String" or self.is_enum(texpr):
-                need_box(texpr)
-            elif self.is_composite(texpr):
-                need_struct(texpr)
-                need_box(texpr)
-            else:
+            if not self.kind(texpr).boxed:
                 inline(texpr)
+                return
+            if self.is_composite(texpr):
+                need_struct(texpr)
+            need_box(texpr)
 
         for o in self.operations:
             for a in o.args:

@@ -61,11 +61,11 @@ PRIMS = {"bool", "u8", "u16", "u32", "i32", "i64", "u64", "usize", "f32", "f64",
          "DateTime", "unit"}
 
 
-def t(spec) -> TypeExpr:
+def t(type_desc) -> TypeExpr:
     """Accepts a type expression or the name of a primitive or named type."""
-    if isinstance(spec, str):
-        return Prim(spec) if spec in PRIMS else Named(spec)
-    return spec
+    if isinstance(type_desc, str):
+        return Prim(type_desc) if type_desc in PRIMS else Named(type_desc)
+    return type_desc
 
 
 def opt(inner):

@@ -21,8 +21,8 @@
 
 // Builds an engine message tree from the fuzz input, copies it as the bridge does for every post,
 // and reads the copy with one of the bridge's decoders, as a reply (without an error decoder and
-// with each one) and as a bare payload. Malformed trees and payloads must end in one of the bridge's
-// exceptions; anything else escapes and is a finding.
+// with each one) and as a bare payload. Malformed trees and payloads must end in one of the
+// bridge's exceptions; anything else escapes and is a finding.
 //
 // Input grammar (reads past the end yield zeros, so every input builds a tree):
 //   input     := decoder:u16 node      decoder % the number of decoders picks one
@@ -48,7 +48,7 @@ public:
     ByteReader(const uint8_t *data, size_t size)
         : m_data(data)
         , m_size(size)
-    {}
+    { }
 
     uint8_t byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
 
@@ -304,9 +304,9 @@ template<class T>
 void consume(const T &value)
 {
     if constexpr (quor::record::HasToString<T>) {
-        (void) value.toString();
-        (void) value.hash();
-        (void) (value == value);
+        (void)value.toString();
+        (void)value.hash();
+        (void)(value == value);
     } else if constexpr (Optional<T>) {
         if (value)
             consume(*value);
@@ -314,8 +314,8 @@ void consume(const T &value)
         consume(value.first);
         consume(value.second);
     } else if constexpr (Shown<T>) {
-        (void) quor::record::text(value);
-        (void) quor::record::hashOne(value);
+        (void)quor::record::text(value);
+        (void)quor::record::hashOne(value);
     } else if constexpr (Range<T>) {
         for (const auto &item : value)
             consume(item);
@@ -323,8 +323,9 @@ void consume(const T &value)
 }
 
 // The decoder failed the way a malformed reply must fail: with one of the bridge's errors, or
-// with the error the reply carries.
-template<class F>
+// with the error the reply carries. The fuzzer runs without an engine, so a well-formed reply
+// that carries an engine object cannot become a handle: the bridge says it is not initialised.
+template<bool handle, class F>
 void expectBridgeError(F &&read)
 {
     try {
@@ -332,35 +333,40 @@ void expectBridgeError(F &&read)
     } catch (const quor::DecodeError &) {
     } catch (const quor::BridgeCallError &) {
     } catch (const quor::DomainError &) {
+    } catch (const quor::BridgeStateError &) {
+        if (!handle)
+            throw;
     }
 }
 
 using ErrorDecoder = std::exception_ptr (*)(const quor::WireValue &);
 
 #define KELVORA_DECODER(name)
+#define KELVORA_HANDLE_DECODER(name)
 #define KELVORA_ERROR_DECODER(name) &quor::name,
 constexpr ErrorDecoder errorDecoders[] = {
     nullptr,
-#include "decoder_table.inc"
+#include "quor/qbr_decoder_table.inc"
 };
 #undef KELVORA_ERROR_DECODER
+#undef KELVORA_HANDLE_DECODER
 #undef KELVORA_DECODER
 
-template<auto decode>
+template<auto decode, bool handle = false>
 void exercise(const quor::WireValue &message)
 {
     using T = decltype(decode(std::declval<const quor::WireValue &>()));
     if constexpr (std::is_void_v<T>) {
-        expectBridgeError([&] { decode(message); });
+        expectBridgeError<handle>([&] { decode(message); });
         for (const ErrorDecoder decodeError : errorDecoders) {
-            expectBridgeError([&] {
+            expectBridgeError<handle>([&] {
                 quor::readReply(message, quor::Codec<T>{decode, decodeError});
             });
         }
     } else {
-        expectBridgeError([&] { consume(decode(message)); });
+        expectBridgeError<handle>([&] { consume(decode(message)); });
         for (const ErrorDecoder decodeError : errorDecoders) {
-            expectBridgeError([&] {
+            expectBridgeError<handle>([&] {
                 consume(quor::readReply(message, quor::Codec<T>{decode, decodeError}));
             });
         }
@@ -386,14 +392,16 @@ QList<QString> decodeStringList(const quor::WireValue &raw)
 using Exercise = void (*)(const quor::WireValue &);
 
 #define KELVORA_DECODER(name) &exercise<&quor::name>,
+#define KELVORA_HANDLE_DECODER(name) &exercise<&quor::name, true>,
 #define KELVORA_ERROR_DECODER(name)
 constexpr Exercise exercises[] = {
-#include "decoder_table.inc"
+#include "quor/qbr_decoder_table.inc"
     &exercise<&decodeFloat32List>,
     &exercise<&decodeUint64List>,
     &exercise<&decodeStringList>,
 };
 #undef KELVORA_ERROR_DECODER
+#undef KELVORA_HANDLE_DECODER
 #undef KELVORA_DECODER
 
 } // namespace
@@ -408,8 +416,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         message = quor::fromNativeMessage(tree.root());
         converted = true;
-    } catch (const quor::DecodeError &) {
-    }
+    } catch (const quor::DecodeError &) { }
     tree.checkReleases();
     if (converted)
         run(message);

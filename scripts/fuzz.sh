@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the reply fuzzer in its own instrumented clang configuration and runs it:
 #   fuzz.sh [seconds=60] [extra libFuzzer arguments...]
-# The corpus grows in build-fuzz/fuzz-corpus across runs; inputs that crash, leak or hang are
-# kept in build-fuzz/fuzz-findings/ and reproduce with: build-fuzz/bin/reply_fuzzer <file>
+# The fuzzer runs in build-fuzz/. The corpus grows in build-fuzz/fuzz-corpus across runs; inputs
+# that crash, leak or hang are kept in build-fuzz/fuzz-findings/ and reproduce with:
+#   build-fuzz/bin/reply_fuzzer <file>
 set -euo pipefail
+shopt -s nullglob
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
@@ -22,20 +24,23 @@ mkdir -p "$corpus" "$findings"
 python3 fuzz/seeds.py "$seeds"
 
 log="$dir/fuzz-last-run.log"
+# With -jobs=N, libFuzzer writes each job's output to fuzz-<job>.log in its working directory.
+rm -f "$dir"/fuzz-*.log
 status=0
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$dir/bin/reply_fuzzer" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$findings/" "$@" "$corpus" "$seeds" 2>&1 | tee "$log" || status=$?
+(cd "$dir" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    bin/reply_fuzzer -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    -artifact_prefix=fuzz-findings/ "$@" fuzz-corpus fuzz-seeds) 2>&1 | tee "$log" || status=$?
 
+logs=("$log" "$dir"/fuzz-[0-9]*.log)
 echo
-grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log" \
-    | awk '!seen[$0]++' || true
-grep -E '^#[0-9]+ +DONE' "$log" | tail -n 1 || true
+awk '/^stat::number_of_executed_units/ { n += $2 } END { print "executions: " n + 0 }' "${logs[@]}"
+grep -h -E '^stat::(average_exec_per_sec|peak_rss_mb)' "${logs[@]}" || true
 echo "corpus: $(find "$corpus" -type f | wc -l) inputs"
-if ((status != 0)); then
+errors=$(grep -h -E 'ERROR: |runtime error:|SUMMARY: |Test unit written to' "${logs[@]}" || true)
+if ((status != 0)) || [[ -n $errors ]]; then
     echo "FINDING (exit status $status):"
-    grep -E 'ERROR: |runtime error:|SUMMARY: |Test unit written to' "$log" || true
-    exit "$status"
+    echo "$errors"
+    exit $((status != 0 ? status : 1))
 fi
 echo "no findings"

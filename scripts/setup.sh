@@ -9,7 +9,7 @@ packages=(
     qcoro-qt6-dev
     libicu-dev libsodium-dev libarchive-dev libsystemd-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     fonts-material-design-icons-iconfont fonts-dejavu-core
     xvfb xauth
 )
