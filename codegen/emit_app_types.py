@@ -1,5 +1,6 @@
 """Emits the application's engine types per module: records, unions, enumerations, wrappers."""
 
+from kinds import variant_class
 from model import camel, ident, snake_of, upper_first
 from schema import Enum, Record, SinkOf
 
@@ -151,7 +152,8 @@ class TypesEmitter:
             out.append("    {")
             for f in fields:
                 # Initialised so that callers name only the changed fields without a warning.
-                out.append(f"        std::optional<{self.m.kind(f.type).app}> {member(f)} = std::nullopt;")
+                app_type = self.m.kind(f.type).app
+                out.append(f"        std::optional<{app_type}> {member(f)} = std::nullopt;")
             out.append("    };")
             out.append("")
         explicit = "explicit " if len(fields) == 1 else ""
@@ -282,11 +284,8 @@ class TypesEmitter:
             owner += "Impl"
         qualified = f"{owner}::{name}" if owner else name
         suffix = " const" if form == "method" else ""
-        return [f"{result_type(self.m, o)} {qualified}({params(self.m, wrapper_params(o))}){suffix}",
-                "{",
-                f"    return QuorLib::instance().api().{crate_api_name(o)}({', '.join(call_args)});",
+        return [f"{result_type(self.m, o)} {qualified}({params(self.m, wrapper_params(o))})"
+                f"{suffix}", "{",
+                f"    return QuorLib::instance().api().{crate_api_name(o)}"
+                f"({', '.join(call_args)});",
                 "}", ""]
-
-
-def variant_class(decl, v):
-    return f"{decl.name}_{upper_first(v.name)}"

@@ -2,9 +2,9 @@
 lazily resolved symbol table."""
 
 from emit_app_types import (crate_api_name, crate_api_params, opaque_header, params, result_type,
-                            sink_item, variant_class)
+                            sink_item)
 from emit_contract import ContractNames, model_field, variant_member
-from kinds import PRIMITIVES
+from kinds import PRIMITIVES, variant_class
 from model import camel, ident
 from schema import Enum, ListOf, MapOf, Named, Opt, Pair, Prim, Record, SinkOf, UnionType
 
@@ -89,8 +89,8 @@ class BridgeEmitter:
                 f"inline constexpr qint32 kQuorContentHash = {self.hash};", ""]
         if m.opaques:
             out += ["namespace quor {", "",
-                    "// A count operation of an engine object held by address, and the engine's own",
-                    "// count function, which may be called from any thread.",
+                    "// A count operation of an engine object held by address, and the engine's",
+                    "// own count function, which may be called from any thread.",
                     "using OpaqueCountFn = std::function<void(quintptr)>;",
                     "using OpaqueCountPtr = void (*)(const void *);", "",
                     "} // namespace quor", ""]
@@ -129,12 +129,14 @@ class BridgeEmitter:
         return out
 
     def api_signature(self, o):
-        return f"{result_type(self.m, o)} {crate_api_name(o)}({params(self.m, crate_api_params(o))})"
+        return (f"{result_type(self.m, o)} {crate_api_name(o)}"
+                f"({params(self.m, crate_api_params(o))})")
 
     def encoder_declarations(self):
         m, n = self.m, self.n
         out = ["wire_cst_list_prim_u_8_strict *cst_encode_String(const QString &raw);",
-               "wire_cst_list_prim_u_8_strict *cst_encode_list_prim_u_8_strict(const QByteArray &raw);",
+               "wire_cst_list_prim_u_8_strict *cst_encode_list_prim_u_8_strict("
+               "const QByteArray &raw);",
                "static float cst_encode_f_32(double raw) { return static_cast<float>(raw); }",
                "static int64_t cst_encode_u_64(quint64 raw) { return static_cast<int64_t>(raw); }",
                "static int64_t cst_encode_Chrono_Utc(quor::UtcTime raw)",
@@ -238,7 +240,8 @@ class BridgeEmitter:
             if m.is_composite(b):
                 out += [f"{n.struct(b)} *QuorLibApiImplPlatform::cst_encode_box_autoadd_{name}"
                         f"({kind.app_param}raw)", "{",
-                        f'    auto *ptr = quor::checkedAllocation({alloc}(), "box_autoadd_{name}");',
+                        f"    auto *ptr = quor::checkedAllocation({alloc}(), "
+                        f'"box_autoadd_{name}");',
                         f"    cst_api_fill_to_wire_{name}(raw, *ptr);", "    return ptr;", "}", ""]
             else:
                 out += [f"{kind.c_field()} *QuorLibApiImplPlatform::cst_encode_box_autoadd_{name}"
@@ -270,7 +273,8 @@ class BridgeEmitter:
                     "    return cst_encode_String(QString::number(sink.setupAndGetPort()));",
                     "}", ""]
         out += ["wire_cst_list_prim_u_8_strict *QuorLibApiImplPlatform::cst_encode_String"
-                "(const QString &raw)", "{", "    return cst_encode_list_prim_u_8_strict(raw.toUtf8());",
+                "(const QString &raw)", "{",
+                "    return cst_encode_list_prim_u_8_strict(raw.toUtf8());",
                 "}", "",
                 "wire_cst_list_prim_u_8_strict *QuorLibApiImplPlatform::"
                 "cst_encode_list_prim_u_8_strict(const QByteArray &raw)", "{",
@@ -319,12 +323,14 @@ class BridgeEmitter:
                                                            "    return sink.stream();"]
         elif o.kind == "async":
             result = m.kind(o.result)
-            body = [f"    return m_handler.executeAsync<{result.app}>({{&{result.decode_fn}, {error}}},",
+            body = [f"    return m_handler.executeAsync<{result.app}>("
+                    f"{{&{result.decode_fn}, {error}}},",
                     "                                     [&](qint64 port_) {"]
             body += ["        " + e for e in encodes] + [f"        {call};", "    });"]
         else:
             result = m.kind(o.result)
-            body = [f"    return m_handler.executeSync<{result.app}>({{&{result.decode_fn}, {error}}},",
+            body = [f"    return m_handler.executeSync<{result.app}>("
+                    f"{{&{result.decode_fn}, {error}}},",
                     "                                    [&]() -> QuorMessage * {"]
             body += ["        " + e for e in encodes] + [f"        return {call};", "    });"]
         return head + body + ["}", ""]
@@ -369,11 +375,13 @@ class BridgeEmitter:
         return rows
 
     def io_header(self):
-        out = ["#pragma once", "", '#include "quor/external_library.h"', '#include "quor_contract.h"',
+        out = ["#pragma once", "", '#include "quor/external_library.h"',
+               '#include "quor_contract.h"',
                "", "#include <array>", "",
                "// The engine's exports, each looked up on its first call and kept.",
                "class QuorLibWire final", "{", "public:",
-               "    static QuorLibWire fromExternalLibrary(const quor::ExternalLibrary &library);", ""]
+               "    static QuorLibWire fromExternalLibrary("
+               "const quor::ExternalLibrary &library);", ""]
         rows = self.symbols()
         for export, ret, c_params in rows:
             plist = ", ".join(f"{c} {p}" for c, p in c_params)
@@ -389,7 +397,8 @@ class BridgeEmitter:
 
     def io_source(self):
         out = ['#include "quor/qbr_generated_io.h"', "",
-               "QuorLibWire::QuorLibWire(const quor::ExternalLibrary &library) : m_library(&library)",
+               "QuorLibWire::QuorLibWire(const quor::ExternalLibrary &library) "
+               ": m_library(&library)",
                "{", "}", "",
                "QuorLibWire QuorLibWire::fromExternalLibrary(const quor::ExternalLibrary &library)",
                "{", "    return QuorLibWire(library);", "}", "",
@@ -401,12 +410,14 @@ class BridgeEmitter:
             plist = ", ".join(f"{c} {p}" for c, p in c_params)
             names = ", ".join(p for _, p in c_params)
             out += [f"{ret} QuorLibWire::{export.removeprefix('qbrgen_kelvora_')}({plist})", "{",
-                    f"    auto fn = reinterpret_cast<decltype(&::{export})>(lookup({i}, \"{export}\"));",
+                    f"    auto fn = reinterpret_cast<decltype(&::{export})>("
+                    f"lookup({i}, \"{export}\"));",
                     f"    return fn({names});", "}", ""]
         for name in self.m.opaques:
             export = self.n.count_export("decrement", name)
             i = [row[0] for row in rows].index(export)
             out += [f"decltype(&::{export}) QuorLibWire::{count_getter('decrement', name, True)}()",
-                    "{", f"    return reinterpret_cast<decltype(&::{export})>(lookup({i}, \"{export}\"));",
+                    "{", f"    return reinterpret_cast<decltype(&::{export})>("
+                    f"lookup({i}, \"{export}\"));",
                     "}", ""]
         return "\n".join(out)

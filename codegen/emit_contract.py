@@ -58,7 +58,8 @@ def emit(model, prelude):
         out.append("")
     for s in structs:
         out.extend(emit_struct(model, n, s))
-    out.append("/* Allocators: storage the user interface fills and the engine owns from the call on. */")
+    out.append("/* Allocators: storage the user interface fills and the engine owns from the call "
+               "on. */")
     for b in boxes:
         out.append(f"QUOR_EXPORT {n.box_alloc_signature(b)};")
     for lst in lists:

@@ -1,8 +1,8 @@
 """Emits the stand-in engine's mirror: types, codec, allocators, operation handler declarations
 and the operation exports."""
 
-from emit_app_types import variant_class
 from emit_contract import ContractNames, model_field, variant_member
+from kinds import variant_class
 from model import camel, children, ident
 from schema import Enum, Named, Pair, Prim, Record, SinkOf
 
@@ -86,7 +86,8 @@ class EngineEmitter:
                 "    } else if constexpr (requires { value.size(); value.begin(); }) {",
                 "        using Elem = typename T::value_type;",
                 "        // Numeric lists of these element types travel as typed data.",
-                "        if constexpr (std::is_same_v<Elem, std::int32_t> || std::is_same_v<Elem, float>",
+                "        if constexpr (std::is_same_v<Elem, std::int32_t> "
+                "|| std::is_same_v<Elem, float>",
                 "                      || std::is_same_v<Elem, std::uint64_t>) {",
                 "            return Value(value);",
                 "        } else {",
@@ -125,7 +126,8 @@ class EngineEmitter:
                     items = "".join(f", toAnyValue(std::get<{cls}>(value).{ident(f.name)})"
                                     for f in v.fields)
                     out.append(f"    case {tag}:")
-                    out.append(f"        return Value::list({{Value(std::int64_t{{{tag}}}){items}}});")
+                    out.append(f"        return Value::list("
+                               f"{{Value(std::int64_t{{{tag}}}){items}}});")
                 out += ["    }", "    return Value();"]
             out += ["}", ""]
         out += ["} // namespace quor::engine", ""]
@@ -173,12 +175,14 @@ class EngineEmitter:
                 continue
             engine_type = m.kind(lst).engine
             out += [f"{engine_type} fromWire(const {n.struct(lst)} *wire)", "{",
-                    f"    {engine_type} result;", "    if (!wire || !wire->ptr)", "        return result;",
+                    f"    {engine_type} result;", "    if (!wire || !wire->ptr)",
+                    "        return result;",
                     "    result.reserve(static_cast<std::size_t>(std::max(wire->len, 0)));",
                     "    for (int32_t i = 0; i < wire->len; ++i)",
                     f"        result.push_back({m.kind(lst.inner).engine_decode('wire->ptr[i]')});",
                     "    return result;", "}", "",
-                    f"void freeWire({n.struct(lst)} *wire)", "{", "    if (!wire)", "        return;"]
+                    f"void freeWire({n.struct(lst)} *wire)", "{", "    if (!wire)",
+                    "        return;"]
             elem_free = m.kind(lst.inner).engine_free("wire->ptr[i]")
             if elem_free:
                 out.append("    for (int32_t i = 0; wire->ptr && i < wire->len; ++i) {")
@@ -201,8 +205,9 @@ class EngineEmitter:
         else:
             decl = m.decl(s)
             if isinstance(decl, Record):
-                items = ", ".join(m.kind(f.type).engine_decode(f"wire.{model_field(f.name)}", f.wire)
-                                  for f in decl.fields)
+                items = ", ".join(
+                    m.kind(f.type).engine_decode(f"wire.{model_field(f.name)}", f.wire)
+                    for f in decl.fields)
                 out.append(f"    return {decl.name}{{{items}}};")
                 for f in decl.fields:
                     frees += m.kind(f.type).engine_free(f"wire.{model_field(f.name)}")
@@ -246,7 +251,8 @@ class EngineEmitter:
         for b in self.boxes:
             if m.is_composite(b):
                 out += [f"{n.box_alloc_signature(b)}", "{",
-                        f"    return static_cast<{n.struct(b)} *>(std::calloc(1, sizeof({n.struct(b)})));",
+                        f"    return static_cast<{n.struct(b)} *>("
+                        f"std::calloc(1, sizeof({n.struct(b)})));",
                         "}", ""]
             else:
                 ctype = m.kind(b).c_field()
@@ -262,7 +268,8 @@ class EngineEmitter:
                     "    list->len = len > 0 ? len : 0;",
                     f"    list->ptr = static_cast<{elem} *>(std::calloc("
                     f"static_cast<std::size_t>(list->len) + 1, sizeof({elem})));",
-                    "    if (!list->ptr) {", "        std::free(list);", "        return nullptr;", "    }",
+                    "    if (!list->ptr) {", "        std::free(list);", "        return nullptr;",
+                    "    }",
                     "    return list;", "}", ""]
         out += ['} // extern "C"', ""]
         return out
@@ -307,7 +314,8 @@ class EngineEmitter:
                     frees.append(f"freeWireText({name});")
                 elif m.is_opaque(a.type):
                     # The count that came with the address goes with the reference.
-                    decls.append(f'auto {name}_ = opaque::adopt<{a.type.name}>({name}, "{a.type.name}");')
+                    decls.append(f"auto {name}_ = opaque::adopt<{a.type.name}>("
+                                 f'{name}, "{a.type.name}");')
                 elif m.is_composite(a.type):
                     decls.append(f"auto {name}_ = {m.kind(a.type).engine_decode_indirect(name)};")
                     frees += m.kind(a.type).engine_free_indirect(name)

@@ -1,6 +1,6 @@
 """How each kind of type expression appears in the generated code: its name on the wire, its C
 type in the wire structures, its C++ type in the application and in the stand-in engine, and how
-each side encodes and decodes it. Emitters ask here; none of them tells the kinds apart itself.
+each side encodes and decodes it. Emitters ask here instead of mapping the kinds themselves.
 
 A value is held in one of three forms:
   field     stored inside a wire structure or a list;
@@ -12,7 +12,7 @@ A value is held in one of three forms:
 from dataclasses import dataclass
 from typing import Optional
 
-from schema import PRIMS, ListOf, MapOf, Named, Opaque, Opt, Pair, Prim, Record, SinkOf, Enum
+from schema import PRIMS, Enum, ListOf, MapOf, Named, Opaque, Opt, Pair, Prim, Record, SinkOf
 
 
 @dataclass(frozen=True)
@@ -332,7 +332,7 @@ class UnionKind(CompositeKind):
             args = ", ".join(f"{self.of(f.type).decode_fn}(unionField(items, {i + 1}))"
                              for i, f in enumerate(v.fields))
             body.append(f"    case {tag}:")
-            body.append(f"        return {decl.name}_{v.name[:1].upper() + v.name[1:]}({args});")
+            body.append(f"        return {variant_class(decl, v)}({args});")
         return body + ["    default:", "        throw unreachable();", "    }"]
 
 
@@ -507,6 +507,11 @@ class OpaqueKind(Kind):
         return ["    const auto &items = recordItems(raw, 2);",
                 f"    return {self.t.name}Impl::fromWire(quintptr(pco_decode_usize(items[0])), "
                 "pco_decode_usize(items[1]));"]
+
+
+def variant_class(decl, v):
+    """The record class of one variant of a union."""
+    return f"{decl.name}_{v.name[:1].upper()}{v.name[1:]}"
 
 
 def kind_of(model, texpr):

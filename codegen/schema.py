@@ -221,7 +221,8 @@ def union(name, variants, wire=None, size=None, error=False):
         if isinstance(v, str):
             normalised.append(Variant(v, []))
         else:
-            fields = [f for group in v.fields for f in (group if isinstance(group, list) else [group])]
+            fields = [f for group in v.fields
+                      for f in (group if isinstance(group, list) else [group])]
             normalised.append(Variant(v.name, fields))
     SCHEMA.add_type(UnionType(name, SCHEMA.module, normalised, wire or snake(name), size, error))
 

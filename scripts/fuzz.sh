@@ -32,12 +32,15 @@ status=0
     bin/reply_fuzzer -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
     -artifact_prefix=fuzz-findings/ "$@" fuzz-corpus fuzz-seeds) 2>&1 | tee "$log" || status=$?
 
-logs=("$log" "$dir"/fuzz-[0-9]*.log)
+# The main log repeats each job's log once the job ends: count the jobs' own logs where there are.
+logs=("$dir"/fuzz-[0-9]*.log)
+((${#logs[@]})) || logs=("$log")
 echo
 awk '/^stat::number_of_executed_units/ { n += $2 } END { print "executions: " n + 0 }' "${logs[@]}"
 grep -h -E '^stat::(average_exec_per_sec|peak_rss_mb)' "${logs[@]}" || true
 echo "corpus: $(find "$corpus" -type f | wc -l) inputs"
-errors=$(grep -h -E 'ERROR: |runtime error:|SUMMARY: |Test unit written to' "${logs[@]}" || true)
+errors=$(grep -h -E 'ERROR: |runtime error:|SUMMARY: |Test unit written to' "$log" "${logs[@]}" \
+    | awk '!seen[$0]++' || true)
 if ((status != 0)) || [[ -n $errors ]]; then
     echo "FINDING (exit status $status):"
     echo "$errors"
