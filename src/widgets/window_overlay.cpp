@@ -56,6 +56,12 @@ void restack(QWidget *area)
     restacking = false;
 }
 
+quint64 nextSequence()
+{
+    static quint64 last = 0;
+    return ++last;
+}
+
 } // namespace
 
 WindowOverlay::WindowOverlay(QWidget *opener, QWidget *content, Kind kind)
@@ -63,9 +69,8 @@ WindowOverlay::WindowOverlay(QWidget *opener, QWidget *content, Kind kind)
     , m_opener(opener)
     , m_content(content)
     , m_kind(kind)
+    , m_sequence(nextSequence())
 {
-    static quint64 created = 0;
-    m_sequence = ++created;
     setProperty(providerOpenerProperty, QVariant::fromValue(QPointer<QWidget>(opener)));
     if (kind == Kind::floating && content
         && content->testAttribute(Qt::WA_TransparentForMouseEvents))
@@ -76,10 +81,8 @@ WindowOverlay::WindowOverlay(QWidget *opener, QWidget *content, Kind kind)
         // A layer is there for its content; without it, it has no reason to stay.
         connect(content, &QObject::destroyed, this, &WindowOverlay::dismiss);
     }
-    if (kind == Kind::modal) {
-        setFocusPolicy(Qt::NoFocus);
+    if (kind == Kind::modal)
         connect(qApp, &QApplication::focusChanged, this, &WindowOverlay::keepFocusInside);
-    }
     QWidget *area = parentWidget();
     area->installEventFilter(this);
     watchSiblings();
@@ -92,7 +95,11 @@ WindowOverlay::WindowOverlay(QWidget *opener, QWidget *content, Kind kind)
 
 WindowOverlay::~WindowOverlay()
 {
+    // The content and the focus leave while the QWidget part tears down, when nothing of this
+    // class may run any more.
     disconnect(qApp, &QApplication::focusChanged, this, &WindowOverlay::keepFocusInside);
+    if (m_content)
+        disconnect(m_content, &QObject::destroyed, this, &WindowOverlay::dismiss);
 }
 
 WindowOverlay *WindowOverlay::of(const QWidget *widget)
