@@ -891,19 +891,14 @@ TEST_F(TextInputTest, Screenshots)
     {
         auto *content = new AppLabel(QStringLiteral("Any content, centred by its owner."));
         showAppDialog(content, m_context, {.width = 420, .height = 200});
-        EXPECT_FALSE(
-            test::saveScreenshot(m_window.get(), QStringLiteral("dialog_plain")).isEmpty());
-        openedDialog()->close();
-        flushDeletes();
+        EXPECT_FALSE(test::saveScreenshot(openedDialog(), QStringLiteral("dialog_plain")).isEmpty());
     }
     {
         showAppAlertDialog(m_context,
                            new AppLabel(QStringLiteral("Nothing to see here.")),
                            QStringLiteral("Information"));
         EXPECT_FALSE(
-            test::saveScreenshot(m_window.get(), QStringLiteral("dialog_alert_close")).isEmpty());
-        openedDialog()->close();
-        flushDeletes();
+            test::saveScreenshot(openedDialog(), QStringLiteral("dialog_alert_close")).isEmpty());
     }
     {
         showAppAlertDialog(m_context,
@@ -914,17 +909,14 @@ TEST_F(TextInputTest, Screenshots)
                             .secondaryAction = readyAction(QStringLiteral("Discard"),
                                                            AppButtonStyle::destructive)});
         EXPECT_FALSE(
-            test::saveScreenshot(m_window.get(), QStringLiteral("dialog_alert_actions")).isEmpty());
-        openedDialog()->close();
-        flushDeletes();
+            test::saveScreenshot(openedDialog(), QStringLiteral("dialog_alert_actions")).isEmpty());
     }
     {
         TextInputDialog *prompt = open({.placeholder = QStringLiteral("Scene name")});
-        EXPECT_FALSE(test::saveScreenshot(m_window.get(), QStringLiteral("dialog_text_input_empty"))
-                         .isEmpty());
-        QTest::keyClicks(prompt->textBox()->editor(), QStringLiteral("Ambient"));
         EXPECT_FALSE(
-            test::saveScreenshot(m_window.get(), QStringLiteral("dialog_text_input")).isEmpty());
+            test::saveScreenshot(m_dialog, QStringLiteral("dialog_text_input_empty")).isEmpty());
+        QTest::keyClicks(prompt->textBox()->editor(), QStringLiteral("Ambient"));
+        EXPECT_FALSE(test::saveScreenshot(m_dialog, QStringLiteral("dialog_text_input")).isEmpty());
     }
 }
 
