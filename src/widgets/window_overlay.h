@@ -8,14 +8,15 @@
 #include <optional>
 
 // A layer over the whole content area of a window (below its menu bar) that hosts one floating
-// widget: a dialog's panel, a menu, a tool panel, a tooltip. It is a child of the window, kept at
-// the size of that area by watching its resizes, and stays above the page and above widgets added
-// to the window after it; a layer opened from inside another one stays above that one. It paints
-// its content's decoration behind the content.
+// widget: a dialog's panel, a menu, a tool panel, a tooltip. It is a child of that area, kept at
+// its size by watching its resizes, and stays above the page and above widgets added or raised
+// there after it; a layer opened from inside another one stays above that one. It paints its
+// content's decoration (rounded box, shadow) behind the content.
 //
 // A modal layer dims the page, takes every press outside its content (barrierPressed) and keeps
-// the keyboard focus inside. A floating layer takes input only over its content (and nothing at
-// all when the content is transparent for the mouse), so presses elsewhere reach the page.
+// the keyboard focus inside. A floating layer takes input only over its content and decoration
+// (and nothing at all when the content is transparent for the mouse), so presses elsewhere reach
+// the page.
 //
 // Provider lookups from the content continue at the opener, the widget that opened the layer.
 class WindowOverlay final : public QWidget
