@@ -48,6 +48,14 @@ AppMenu::~AppMenu()
     delete m_menuBar;
 }
 
+QList<QKeySequence> AppMenu::quitShortcuts()
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (keys.isEmpty())
+        keys.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    return keys;
+}
+
 AppMenu *AppMenu::of(const QWidget *widget)
 {
     return findProvider<AppMenu>(widget);
@@ -72,7 +80,9 @@ void AppMenu::buildMenus()
     m_appMenu->addSeparator();
     m_quitAction = m_appMenu->addAction(QString(), qApp, &QCoreApplication::quit);
     m_quitAction->setMenuRole(QAction::QuitRole);
-    m_quitAction->setShortcut(QKeySequence::Quit);
+    m_quitAction->setShortcuts(quitShortcuts());
+    // From any window of the application, such as the About box.
+    m_quitAction->setShortcutContext(Qt::ApplicationShortcut);
 
     m_fileMenu = m_menuBar->addMenu(QString());
     m_saveAction = m_fileMenu->addAction(QString(), this, &AppMenu::runSaveCallback);
@@ -179,5 +189,7 @@ void AppMenu::showAbout()
                                 QMessageBox::Ok,
                                 window());
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    // Not modal: it must not keep Quit from reaching the main window's menu.
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPointer>
@@ -23,6 +25,9 @@ public:
     explicit AppMenu(QWidget *child, QWidget *parent = nullptr);
     ~AppMenu() override;
 
+    // The platform's Quit keys, or Ctrl+Q where the platform names none.
+    static QList<QKeySequence> quitShortcuts();
+
     // The nearest AppMenu above the widget, or null (callers then do nothing).
     static AppMenu *of(const QWidget *widget);
 
@@ -37,6 +42,8 @@ public:
 
     QMenuBar *menuBar() const { return m_menuBar; }
     QAction *saveAction() const { return m_saveAction; }
+    QAction *quitAction() const { return m_quitAction; }
+    QAction *aboutAction() const { return m_aboutAction; }
 
 protected:
     void showEvent(QShowEvent *event) override;

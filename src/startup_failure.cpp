@@ -1,11 +1,16 @@
 #include "startup_failure.h"
 
+#include "app_menu.h"
+#include "l10n/app_localizations.h"
 #include "theme/app_material.h"
 #include "theme/app_theme.h"
 #include "widgets/app_icon.h"
 #include "widgets/material_icons.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,7 +32,14 @@ StartupFailure::StartupFailure(const QString &message, const QString &detail, QW
     : QWidget(parent)
     , m_message(message)
     , m_detail(detail)
+    , m_quitAction(new QAction(AppLocalizations::of().quitKelvora(), this))
 {
+    m_quitAction->setShortcuts(AppMenu::quitShortcuts());
+    m_quitAction->setMenuRole(QAction::QuitRole);
+    // Closing the window ends the program the way its owner decided for this failure.
+    connect(m_quitAction, &QAction::triggered, this, [this] { window()->close(); });
+    addAction(m_quitAction);
+
     auto *body = new QWidget;
     body->setFixedWidth(textWidth);
     auto *column = new QVBoxLayout(body);
@@ -57,4 +69,16 @@ StartupFailure::StartupFailure(const QString &message, const QString &detail, QW
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new AppMaterial(content));
+}
+
+void StartupFailure::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    auto *mainWindow = qobject_cast<QMainWindow *>(window());
+    if (!mainWindow || mainWindow->menuWidget())
+        return;
+    auto *bar = new QMenuBar;
+    bar->setPalette(AppMaterial::themeData().palette());
+    bar->addMenu(QStringLiteral("Kelvora"))->addAction(m_quitAction);
+    mainWindow->setMenuBar(bar);
 }

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <QPointer>
+#include <QVariant>
 #include <QWidget>
+
+// A widget that floats over the page (a dialog, a menu, a tool panel) is a child of the window,
+// not of the widget that opened it; it names that widget in this property (a QPointer<QWidget>),
+// and lookups from inside it go on from there.
+inline constexpr char providerOpenerProperty[] = "kelvoraProviderOpener";
 
 // The nearest T at or above `widget`. A separate window parented to another (a dialog) has no
 // providers above it, so the search goes on in the window it belongs to, whose root view holds
@@ -11,6 +18,14 @@ T *findProvider(const QWidget *widget)
     for (const QWidget *current = widget; current; current = current->parentWidget()) {
         if (auto *found = qobject_cast<T *>(const_cast<QWidget *>(current)))
             return found;
+        if (const QVariant opener = current->property(providerOpenerProperty); opener.isValid()) {
+            const QWidget *from = opener.value<QPointer<QWidget>>();
+            if (!from)
+                return nullptr;
+            if (T *found = findProvider<T>(from))
+                return found;
+            return from->isWindow() ? from->findChild<T *>() : nullptr;
+        }
         if (current->isWindow() && current->parentWidget()) {
             QWidget *owner = current->parentWidget()->window();
             if (T *found = findProvider<T>(owner))

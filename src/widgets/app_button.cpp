@@ -2,11 +2,11 @@
 
 #include "theme/app_material.h"
 #include "theme/app_theme.h"
+#include "widgets/box_decoration.h"
 
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 
@@ -83,16 +83,15 @@ QSize AppButton::minimumSizeHint() const
 void AppButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), m_theme.radius, m_theme.radius);
-    painter.fillPath(shape, backgroundColor());
+    BoxDecoration box{.color = backgroundColor(), .borderRadius = m_theme.radius};
+    box.paint(painter, QRectF(rect()));
 
     const QColor foreground = isEnabled() ? m_theme.foreground : m_theme.disabledForeground;
     if (isEnabled() && (isDown() || m_hovered || m_keyboardFocus)) {
         QColor overlay = foreground;
         overlay.setAlphaF(isDown() || m_keyboardFocus ? pressedOverlayOpacity : hoverOverlayOpacity);
-        painter.fillPath(shape, overlay);
+        box.color = overlay;
+        box.paint(painter, QRectF(rect()));
     }
 
     painter.setPen(foreground);

@@ -1,9 +1,9 @@
 #include "widgets/app_card.h"
 
 #include "theme/app_material.h"
+#include "widgets/box_decoration.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,16 +40,11 @@ AppCard::AppCard(QWidget *child, AppCardVariant variant, QWidget *parent)
 void AppCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(outerMargin,
-                                                outerMargin,
-                                                -outerMargin,
-                                                -outerMargin);
-    QPainterPath shape;
-    shape.addRoundedRect(card, cornerRadius, cornerRadius);
-    painter.fillPath(shape, m_surface);
-    if (m_variant == AppCardVariant::outlined) {
-        painter.setPen(QPen(m_outline, 1));
-        painter.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
-    }
+    const bool outlined = m_variant == AppCardVariant::outlined;
+    BoxDecoration{.color = m_surface,
+                  .borderColor = outlined ? std::optional(m_outline) : std::nullopt,
+                  .borderWidth = outlined ? 1 : 0,
+                  .borderRadius = cornerRadius}
+        .paint(painter,
+               QRectF(rect()).adjusted(outerMargin, outerMargin, -outerMargin, -outerMargin));
 }

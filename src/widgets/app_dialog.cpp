@@ -4,13 +4,11 @@
 #include "platform/platform_services.h"
 #include "theme/app_material.h"
 #include "widgets/dialog_actions.h"
+#include "widgets/window_overlay.h"
 
-#include <QEvent>
-#include <QGuiApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMainWindow>
-#include <QPainter>
-#include <QPainterPath>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -18,43 +16,57 @@
 
 namespace {
 
+const Logger &log()
+{
+    return Logger::get(QStringLiteral("kelvora.widgets"));
+}
+
 // A size that is negative, infinite or not a number gives an empty panel rather than an
-// undefined one.
-int toPixels(double length)
+// undefined one; a panel never outgrows the area it opens in.
+int toPixels(double length, int available)
 {
     if (!std::isfinite(length))
         return 0;
-    return int(std::lround(std::clamp(length, 0.0, double(QWIDGETSIZE_MAX))));
+    return int(std::lround(std::clamp(length, 0.0, double(std::max(available, 0)))));
 }
 
 } // namespace
 
 AppDialog *AppDialog::present(QWidget *content, QWidget *context, const AppDialogSize &size)
 {
-    QWidget *parent = context ? context->window() : PlatformServices::mainWindow();
-    auto *dialog = new AppDialog(content, size, parent);
-    dialog->open();
+    auto *dialog = new AppDialog(content, size);
+    QWidget *opener = context ? context : PlatformServices::mainWindow();
+    if (!opener) {
+        log().warning(QStringLiteral("A dialog was opened with no window to open in"));
+        // Once the opener has connected to closedWith().
+        QMetaObject::invokeMethod(
+            dialog, [dialog] { delete dialog; }, Qt::QueuedConnection);
+        return dialog;
+    }
+    auto *layer = new WindowOverlay(opener, dialog, WindowOverlay::Kind::modal);
+    layer->setDecoration({.color = QColor::fromRgba(panelColor), .borderRadius = panelRadius});
+    connect(layer, &WindowOverlay::areaResized, dialog, &AppDialog::place);
+    connect(layer, &WindowOverlay::barrierPressed, dialog, &QWidget::close);
+    dialog->place(layer->size());
     return dialog;
 }
 
 AppDialog *AppDialog::of(const QWidget *widget)
 {
-    return widget ? qobject_cast<AppDialog *>(widget->window()) : nullptr;
+    for (const QWidget *current = widget; current; current = current->parentWidget()) {
+        if (auto *dialog = qobject_cast<AppDialog *>(const_cast<QWidget *>(current)))
+            return dialog;
+    }
+    return nullptr;
 }
 
-AppDialog::AppDialog(QWidget *content, const AppDialogSize &size, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    , m_size(size)
+AppDialog::AppDialog(QWidget *content, const AppDialogSize &size)
+    : m_size(size)
 {
-    // The panel draws its own rounded shape; the page stays visible around it.
-    setAttribute(Qt::WA_TranslucentBackground);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new AppMaterial(new DialogActions(content), QColor(Qt::transparent)));
-    applySize();
-    if (parent)
-        parent->installEventFilter(this);
 }
 
 AppDialog::~AppDialog()
@@ -67,23 +79,15 @@ void AppDialog::closeWith(const QVariant &result)
     if (m_finished)
         return;
     finish(result);
-    QDialog::done(Accepted);
-    deleteLater();
-}
-
-void AppDialog::done(int code)
-{
-    finish(QVariant());
-    QDialog::done(code);
-    deleteLater();
+    if (WindowOverlay *layer = WindowOverlay::of(this))
+        layer->dismiss();
 }
 
 void AppDialog::reportUnexpectedResult(const QVariant &result, QMetaType expected)
 {
-    Logger::get(QStringLiteral("kelvora.widgets"))
-        .warning(QStringLiteral("A dialog closed with a %1 where a %2 was expected")
-                     .arg(QString::fromLatin1(result.metaType().name()),
-                          QString::fromLatin1(expected.name())));
+    log().warning(QStringLiteral("A dialog closed with a %1 where a %2 was expected")
+                      .arg(QString::fromLatin1(result.metaType().name()),
+                           QString::fromLatin1(expected.name())));
 }
 
 void AppDialog::finish(const QVariant &result)
@@ -94,38 +98,31 @@ void AppDialog::finish(const QVariant &result)
     emit closedWith(result);
 }
 
-void AppDialog::applySize()
+void AppDialog::place(QSize area)
 {
     double width = m_size.width;
     double height = m_size.height;
     if (m_size.widthFactor && m_size.heightFactor) {
-        QSize available;
-        if (parentWidget())
-            available = parentWidget()->size();
-        else if (const QScreen *screen = QGuiApplication::primaryScreen())
-            available = screen->availableSize();
-        width = available.width() * *m_size.widthFactor;
-        height = available.height() * *m_size.heightFactor;
+        width = area.width() * *m_size.widthFactor;
+        height = area.height() * *m_size.heightFactor;
     }
-    setFixedSize(toPixels(width), toPixels(height));
+    QRect panel(0, 0, toPixels(width, area.width()), toPixels(height, area.height()));
+    panel.moveCenter(QRect(QPoint(0, 0), area).center());
+    setGeometry(panel);
 }
 
-bool AppDialog::eventFilter(QObject *watched, QEvent *event)
+void AppDialog::closeEvent(QCloseEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize && m_size.widthFactor
-        && m_size.heightFactor) {
-        applySize();
-        const QRect area = parentWidget()->geometry();
-        move(area.center() - rect().center());
-    }
-    return QDialog::eventFilter(watched, event);
+    event->accept();
+    closeWith(QVariant());
 }
 
-void AppDialog::paintEvent(QPaintEvent *)
+void AppDialog::keyPressEvent(QKeyEvent *event)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath panel;
-    panel.addRoundedRect(QRectF(rect()), panelRadius, panelRadius);
-    painter.fillPath(panel, QColor::fromRgba(panelColor));
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <QFuture>
 #include <QPromise>
 #include <QVariant>
+#include <QWidget>
 
 #include <memory>
 #include <optional>
@@ -18,11 +18,14 @@ struct AppDialogSize final
     std::optional<double> heightFactor = std::nullopt;
 };
 
-// The window of one modal dialog: a dark rounded panel of a fixed or proportional size holding
-// the content inside the application's theme and the dialog's key handling (DialogActions).
-// It closes once, with a result (closeWith) or without one (Escape, reject(), or its parent
-// going away), deletes itself afterwards, and emits closedWith() exactly once.
-class AppDialog final : public QDialog
+// The panel of one modal dialog, drawn inside the window on a modal layer (WindowOverlay) above
+// everything in it: a dark rounded panel of a fixed or proportional size, centred, holding the
+// content inside the application's theme and the dialog's key handling (DialogActions). The page
+// stays visible, dimmed, around it and gets no input while it is open.
+// It closes once, with a result (closeWith) or without one (Escape, a press beside the panel,
+// close(), or the window going away), goes away afterwards, and emits closedWith() exactly once.
+// Escape and presses beside the panel ask through close(), so a close event filter can refuse.
+class AppDialog final : public QWidget
 {
     Q_OBJECT
 
@@ -30,18 +33,16 @@ public:
     static constexpr QRgb panelColor = 0xFF121212;
     static constexpr qreal panelRadius = 8;
 
-    // Opens (open(), never exec()) a new dialog around `content` in the window of `context`, or
-    // in the main window when there is no context.
+    // Opens a new dialog around `content` in the window of `context`, or in the main window when
+    // there is no context, and returns at once.
     static AppDialog *present(QWidget *content, QWidget *context, const AppDialogSize &size = {});
-    // The dialog whose window holds the widget, or null.
+    // The dialog that holds the widget, or null.
     static AppDialog *of(const QWidget *widget);
 
     ~AppDialog() override;
 
     // Closes the dialog with the result; does nothing once it is closed.
     void closeWith(const QVariant &result);
-    // Closes it without a result, whatever the code.
-    void done(int code) override;
 
     // Logs a result that the opener did not expect, which it takes as none.
     static void reportUnexpectedResult(const QVariant &result, QMetaType expected);
@@ -51,14 +52,14 @@ signals:
     void closedWith(const QVariant &result);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    AppDialog(QWidget *content, const AppDialogSize &size, QWidget *parent);
+    AppDialog(QWidget *content, const AppDialogSize &size);
 
     void finish(const QVariant &result);
-    void applySize();
+    void place(QSize area);
 
     AppDialogSize m_size;
     bool m_finished = false;
@@ -68,9 +69,8 @@ private:
 // the dialog is closed with, or with none when it closes without one or with a value that is
 // not a T.
 template<class T = QVariant>
-QFuture<std::optional<T>> showAppDialog(QWidget *content,
-                                        QWidget *context,
-                                        const AppDialogSize &size = {})
+QFuture<std::optional<T>>
+showAppDialog(QWidget *content, QWidget *context, const AppDialogSize &size = {})
 {
     auto promise = std::make_shared<QPromise<std::optional<T>>>();
     promise->start();

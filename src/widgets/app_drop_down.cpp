@@ -3,6 +3,8 @@
 #include "theme/app_material.h"
 #include "theme/app_theme.h"
 #include "widgets/app_icon.h"
+#include "widgets/box_decoration.h"
+#include "widgets/window_overlay.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -121,10 +122,9 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), AppDropDown::buttonRadius, AppDropDown::buttonRadius);
-        painter.fillPath(shape, QColor::fromRgba(AppDropDown::buttonColor));
+        BoxDecoration{.color = QColor::fromRgba(AppDropDown::buttonColor),
+                      .borderRadius = AppDropDown::buttonRadius}
+            .paint(painter, QRectF(rect()));
     }
 };
 
@@ -203,18 +203,15 @@ protected:
 };
 
 // The panel of the open menu: a column of entries that scrolls when the window has less room
-// than the entries need.
+// than the entries need. Its layer paints its box.
 class DropDownMenu final : public QWidget
 {
 public:
-    DropDownMenu(std::function<void()> onEscape, QWidget *parent)
-        : QWidget(parent)
-        , m_onEscape(std::move(onEscape))
+    explicit DropDownMenu(std::function<void()> onEscape)
+        : m_onEscape(std::move(onEscape))
         , m_column(new QWidget)
         , m_columnLayout(new QVBoxLayout(m_column))
     {
-        const AppThemeData theme = AppMaterial::themeData();
-        m_background = theme.dropdownMenuBackground;
         m_columnLayout->setContentsMargins(0, menuVerticalPadding, 0, menuVerticalPadding);
         m_columnLayout->setSpacing(0);
         m_column->setAutoFillBackground(false);
@@ -241,19 +238,16 @@ public:
     const QList<QAbstractButton *> &entries() const { return m_entries; }
     QSize contentSize() const { return m_columnLayout->sizeHint() + QSize(2, 2); }
 
-protected:
-    void paintEvent(QPaintEvent *) override
+    static BoxDecoration decoration()
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), menuRadius, menuRadius);
-        painter.fillPath(shape, m_background);
         // The menu and the button share one colour; the edge sets the menu apart.
-        painter.setPen(QPen(AppTheme::backgroundColorL2(), 1));
-        painter.drawPath(shape);
+        return {.color = AppMaterial::themeData().dropdownMenuBackground,
+                .borderColor = AppTheme::backgroundColorL2(),
+                .borderWidth = 1,
+                .borderRadius = menuRadius};
     }
 
+protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         switch (event->key()) {
@@ -280,7 +274,6 @@ protected:
 
 private:
     std::function<void()> m_onEscape;
-    QColor m_background;
     QWidget *m_column;
     QVBoxLayout *m_columnLayout;
     QList<QAbstractButton *> m_entries;
@@ -310,10 +303,8 @@ AppDropDown::~AppDropDown()
 {
     qApp->removeEventFilter(this);
     // Later, not now: the menu may be the one whose entry's click is being handled.
-    if (m_menu) {
-        m_menu->hide();
-        m_menu->deleteLater();
-    }
+    if (m_layer)
+        m_layer->dismiss();
 }
 
 void AppDropDown::setItems(QList<AppDropDownItem> items)
@@ -394,7 +385,7 @@ void AppDropDown::openMenu()
     // A control that is not on screen has nothing to anchor the menu to.
     if (!isVisible())
         return;
-    auto *menu = new DropDownMenu([this] { closeMenu(); }, window());
+    auto *menu = new DropDownMenu([this] { closeMenu(); });
     const std::optional<int> labelLimit = m_width ? std::optional<int>(qRound(*m_width)
                                                                        - labelWidthAllowance)
                                                   : std::nullopt;
@@ -403,10 +394,12 @@ void AppDropDown::openMenu()
         connect(entry, &QAbstractButton::clicked, this, [this, index] { choose(index); });
         menu->addEntry(entry);
     }
+    auto *layer = new WindowOverlay(this, menu, WindowOverlay::Kind::floating);
+    layer->setDecoration(DropDownMenu::decoration());
+    connect(layer, &WindowOverlay::areaResized, this, &AppDropDown::placeMenu);
     m_menu = menu;
+    m_layer = layer;
     placeMenu();
-    menu->show();
-    menu->raise();
     menu->setFocus(Qt::PopupFocusReason);
     qApp->installEventFilter(this);
     showArrow();
@@ -426,9 +419,10 @@ void AppDropDown::dismissMenu(bool restoreFocus)
     m_menu = nullptr;
     const QWidget *focus = QApplication::focusWidget();
     const bool menuHadFocus = focus && (focus == menu || menu->isAncestorOf(focus));
-    menu->hide();
     // Later, not now: this may run inside the click of one of the menu's entries.
-    menu->deleteLater();
+    if (m_layer)
+        m_layer->dismiss();
+    m_layer = nullptr;
     if (restoreFocus && menuHadFocus)
         m_button->setFocus(Qt::PopupFocusReason);
     showArrow();
@@ -436,9 +430,11 @@ void AppDropDown::dismissMenu(bool restoreFocus)
 
 void AppDropDown::placeMenu()
 {
+    if (!m_menu || !m_layer)
+        return;
     auto *menu = static_cast<DropDownMenu *>(m_menu.data());
-    QWidget *overlay = menu->parentWidget();
-    const QRect control(mapTo(overlay, QPoint(0, 0)), size());
+    const QWidget *overlay = m_layer;
+    const QRect control(overlay->mapFromGlobal(mapToGlobal(QPoint(0, 0))), size());
     int minimumWidth = narrowestControl;
     if (m_width)
         minimumWidth = qRound(*m_width) + menuWidthAllowance;
@@ -526,13 +522,17 @@ int AppDropDown::intrinsicWidth() const
 {
     if (m_intrinsicWidth)
         return *m_intrinsicWidth;
-    // Measured on copies of the entries as the menu shows them, followed by the arrow with its
-    // padding and the empty end box.
-    QList<int> widths;
-    for (const AppDropDownItem &item : m_items) {
-        const MenuEntry copy(item, m_stretchLabel, std::nullopt);
-        widths.append(copy.sizeHint().width());
+    // Measured on copies of the entries as the menu shows them, taken once from the entries the
+    // control first lays out with, so that its width does not change with later entries;
+    // followed by the arrow with its padding and the empty end box.
+    if (!m_entryWidths) {
+        m_entryWidths.emplace();
+        for (const AppDropDownItem &item : m_items) {
+            const MenuEntry copy(item, m_stretchLabel, std::nullopt);
+            m_entryWidths->append(copy.sizeHint().width());
+        }
     }
+    QList<int> widths = *m_entryWidths;
     {
         const std::unique_ptr<QWidget> icon(paddedArrow(arrow(m_closedIcon, arrowDropDown)));
         widths.append(icon->sizeHint().width());
@@ -586,8 +586,6 @@ bool AppDropDown::eventFilter(QObject *watched, QEvent *event)
         if (target && target != m_menu && !m_menu->isAncestorOf(target) && target != this
             && !isAncestorOf(target))
             closeMenu();
-    } else if (event->type() == QEvent::Resize && watched == m_menu->parentWidget()) {
-        placeMenu();
     }
     return false;
 }

@@ -11,13 +11,15 @@
 
 class QAbstractButton;
 class QHBoxLayout;
+class WindowOverlay;
 
 // A choice among a fixed set of values: a button showing the label of the entry whose value
 // equals the selection, which opens a menu of every entry in the window's overlay. Choosing an
 // entry emits selected() and closes the menu; the button keeps its label until the owner sets
 // the new selection. A press outside the open menu closes it and still reaches what lies under
-// it. Without a fixed width or fillWidth the control is as wide as its widest entry needs, so its
-// width does not change with the selection.
+// it. Without a fixed width or fillWidth the control is as wide as the widest of the entries it
+// was first laid out with needs, so its width changes neither with the selection nor with later
+// entries.
 class AppDropDown final : public QWidget
 {
     Q_OBJECT
@@ -60,7 +62,7 @@ public:
 
     QAbstractButton *button() const { return m_button; }
     bool isMenuOpen() const { return m_menu != nullptr; }
-    // The open menu, a child of the window; null while the menu is closed.
+    // The open menu, on a floating layer over the window; null while the menu is closed.
     QWidget *menu() const { return m_menu; }
     // The open menu's entries in order; empty while the menu is closed.
     QList<QAbstractButton *> menuEntries() const;
@@ -104,5 +106,7 @@ private:
     QPointer<QWidget> m_openArrow;
     QPointer<QWidget> m_closedArrow;
     QPointer<QWidget> m_menu;
+    QPointer<WindowOverlay> m_layer;
+    mutable std::optional<QList<int>> m_entryWidths;
     mutable std::optional<int> m_intrinsicWidth;
 };

@@ -1,11 +1,12 @@
 #include "widgets/app_icon_button.h"
 
+#include "widgets/box_decoration.h"
+
 #include <QEasingCurve>
 #include <QEnterEvent>
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRadialGradient>
 #include <QVariantAnimation>
 
@@ -167,10 +168,8 @@ void AppIconButton::paintEvent(QPaintEvent *)
     if (!isEnabled() || !m_hovered)
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
-    painter.fillPath(shape, m_hoverColor);
+    BoxDecoration{.color = m_hoverColor, .borderRadius = cornerRadius}.paint(painter,
+                                                                             QRectF(rect()));
 }
 
 void AppIconButton::enterEvent(QEnterEvent *event)

@@ -201,19 +201,18 @@ void AppKnob::refreshText()
     m_valueText->setText(m_format ? m_format(m_value) : QString());
 }
 
-void AppKnob::anchorDrag(double pointerY, bool fine)
+void AppKnob::anchorDrag(double pointerY)
 {
     m_anchorY = pointerY;
     m_anchorValue = m_value;
-    m_anchorFine = fine;
 }
 
 void AppKnob::mousePressEvent(QMouseEvent *event)
 {
     m_dragging = true;
-    // The mode is taken with the anchor, so that the first move does not re-anchor and lose
-    // its distance.
-    anchorDrag(event->scenePosition().y(), event->modifiers().testFlag(Qt::ShiftModifier));
+    // The anchor keeps the mode it was last taken in: a drag that begins in the other mode
+    // re-anchors at its first move.
+    anchorDrag(event->scenePosition().y());
     event->accept();
 }
 
@@ -226,8 +225,10 @@ void AppKnob::mouseMoveEvent(QMouseEvent *event)
     event->accept();
     const double pointerY = event->scenePosition().y();
     const bool fine = event->modifiers().testFlag(Qt::ShiftModifier);
-    if (fine != m_anchorFine)
-        anchorDrag(pointerY, fine);
+    if (fine != m_anchorFine) {
+        anchorDrag(pointerY);
+        m_anchorFine = fine;
+    }
 
     // Units per pixel rather than pixels per unit, so that a range of zero width (or a zero
     // step) stands still instead of dividing by zero.

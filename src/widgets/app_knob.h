@@ -77,7 +77,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void anchorDrag(double pointerY, bool fine);
+    void anchorDrag(double pointerY);
     void refreshText();
 
     double m_value;

@@ -1,11 +1,11 @@
 #include "widgets/app_text_box.h"
 
 #include "theme/app_material.h"
+#include "widgets/box_decoration.h"
 
 #include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
@@ -274,10 +274,7 @@ void AppTextBox::paintEvent(QPaintEvent *)
     if (m_unfilled)
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), m_radius, m_radius);
-    painter.fillPath(shape, m_fillColor);
+    BoxDecoration{.color = m_fillColor, .borderRadius = m_radius}.paint(painter, QRectF(rect()));
 }
 
 void AppTextBox::showEvent(QShowEvent *event)

@@ -1,11 +1,11 @@
 #include "widgets/app_tooltip.h"
 
 #include "theme/app_material.h"
+#include "widgets/box_decoration.h"
+#include "widgets/window_overlay.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 
@@ -15,11 +15,11 @@ constexpr int bubbleMinimumHeight = 24;
 constexpr QRgb bubbleColor = 0xE6FFFFFF;
 constexpr qreal bubbleRadius = 4;
 
+// The text of the bubble; its layer paints the bubble's box.
 class TooltipBubble final : public QWidget
 {
 public:
-    TooltipBubble(const QString &text, QWidget *parent)
-        : QWidget(parent)
+    explicit TooltipBubble(const QString &text)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *label = new QLabel(text, this);
@@ -34,16 +34,6 @@ public:
         layout->setContentsMargins(8, 4, 8, 4);
         layout->addWidget(label, 0, Qt::AlignCenter);
         setMinimumHeight(bubbleMinimumHeight);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), bubbleRadius, bubbleRadius);
-        painter.fillPath(shape, QColor::fromRgba(bubbleColor));
     }
 };
 
@@ -76,14 +66,15 @@ void AppTooltip::setText(const QString &text)
 
 void AppTooltip::showBubble()
 {
-    QWidget *overlay = window();
-    if (m_bubble || overlay == this || m_text.isEmpty())
+    if (m_bubble || isWindow() || m_text.isEmpty())
         return;
-    auto *bubble = new TooltipBubble(m_text, overlay);
+    auto *bubble = new TooltipBubble(m_text);
     bubble->adjustSize();
+    auto *layer = new WindowOverlay(this, bubble, WindowOverlay::Kind::floating);
+    layer->setDecoration({.color = QColor::fromRgba(bubbleColor), .borderRadius = bubbleRadius});
     const QSize size = bubble->size();
-    const QSize area = overlay->size();
-    const QPoint target = mapTo(overlay, rect().center());
+    const QSize area = layer->size();
+    const QPoint target = layer->mapFromGlobal(mapToGlobal(rect().center()));
 
     const bool fitsBelow = target.y() + verticalOffset + size.height() <= area.height();
     const bool fitsAbove = target.y() - verticalOffset - size.height() >= 0;
@@ -94,13 +85,12 @@ void AppTooltip::showBubble()
                       ? (area.width() - size.width()) / 2
                       : std::clamp(target.x() - size.width() / 2, 0, area.width() - size.width());
     bubble->move(x, y);
-    bubble->show();
-    bubble->raise();
     m_bubble = bubble;
 }
 
 void AppTooltip::hideBubble()
 {
+    // Its layer goes with it.
     delete m_bubble.data();
 }
 

@@ -4,7 +4,8 @@
 #include <QWidget>
 
 // Shows `text` in a bubble while the pointer is over the child: above the child where the window
-// has room for it, below only where it has none above.
+// has room for it, below only where it has none above. The bubble floats on a layer over the
+// window and lets the pointer through.
 class AppTooltip final : public QWidget
 {
     Q_OBJECT

@@ -1,9 +1,72 @@
 #include "widgets/box_decoration.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// The toolkit's conversion of a shadow's blur radius into a gaussian deviation.
+qreal sigmaOf(qreal blur)
+{
+    return blur > 0 ? blur * 0.57735 + 0.5 : 0;
+}
+
+// The share of a pixel centred at `x` that a gaussian-blurred span [from, to] covers.
+qreal blurredCoverage(qreal x, qreal from, qreal to, qreal sigma)
+{
+    if (sigma <= 0)
+        return x >= from && x < to ? 1 : 0;
+    const qreal scale = sigma * std::sqrt(2.0);
+    return 0.5 * (std::erf((x - from) / scale) - std::erf((x - to) / scale));
+}
+
+// A blurred rectangle is the product of its blurred edges across and down, so the image costs
+// one pass. The last one is kept: a panel repaints with the same size far more often than not.
+const QImage &shadowImage(const BoxShadow &shadow, const QSizeF &box)
+{
+    static QImage image;
+    static std::optional<BoxShadow> imageShadow;
+    static QSizeF imageBox;
+    if (!image.isNull() && imageShadow == shadow && imageBox == box)
+        return image;
+    imageShadow = shadow;
+    imageBox = box;
+    const qreal reach = shadow.reach();
+    const qreal sigma = sigmaOf(shadow.blur);
+    const int width = int(std::ceil(box.width() + 2 * reach));
+    const int height = int(std::ceil(box.height() + 2 * reach));
+    const qreal left = reach - shadow.spread;
+    const qreal right = reach + box.width() + shadow.spread;
+    const qreal bottom = reach + box.height() + shadow.spread;
+    std::vector<qreal> across(static_cast<size_t>(std::max(width, 0)));
+    for (int x = 0; x < width; ++x)
+        across[size_t(x)] = blurredCoverage(x + 0.5, left, right, sigma);
+    image = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const QColor color = shadow.color;
+    for (int y = 0; y < height; ++y) {
+        const qreal down = blurredCoverage(y + 0.5, left, bottom, sigma);
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const qreal alpha = color.alphaF() * across[size_t(x)] * down;
+            line[x] = qPremultiply(
+                qRgba(color.red(), color.green(), color.blue(), int(std::lround(255 * alpha))));
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+qreal BoxShadow::reach() const
+{
+    return std::max(0.0, spread + 3 * sigmaOf(blur));
+}
 
 QMargins BoxDecoration::padding() const
 {
@@ -11,9 +74,20 @@ QMargins BoxDecoration::padding() const
     return QMargins(w, w, w, w);
 }
 
+QMargins BoxDecoration::outset() const
+{
+    const int reach = shadow ? int(std::ceil(shadow->reach())) : 0;
+    return QMargins(reach, reach, reach, reach);
+}
+
 void BoxDecoration::paint(QPainter &painter, const QRectF &rect) const
 {
     painter.save();
+    if (shadow && shadow->color.alpha() > 0) {
+        const qreal reach = shadow->reach();
+        painter.drawImage(rect.topLeft() - QPointF(reach, reach),
+                          shadowImage(*shadow, rect.size()));
+    }
     painter.setRenderHint(QPainter::Antialiasing, borderRadius > 0);
     QPainterPath shape;
     shape.addRoundedRect(rect, borderRadius, borderRadius);

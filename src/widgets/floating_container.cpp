@@ -1,7 +1,8 @@
 #include "widgets/floating_container.h"
 
+#include "widgets/box_decoration.h"
+
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 FloatingContainer::FloatingContainer(QWidget *child, QWidget *parent)
@@ -53,8 +54,6 @@ QRect FloatingContainer::paneRect() const
 void FloatingContainer::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(paneRect()), cornerRadius, cornerRadius);
-    painter.fillPath(shape, QColor::fromRgba(backgroundColor));
+    BoxDecoration{.color = QColor::fromRgba(backgroundColor), .borderRadius = cornerRadius}.paint(
+        painter, QRectF(paneRect()));
 }

@@ -4,86 +4,18 @@
 #include "widgets/app_icon.h"
 #include "widgets/app_icon_button.h"
 #include "widgets/app_label.h"
+#include "widgets/box_decoration.h"
 #include "widgets/material_icons.h"
+#include "widgets/window_overlay.h"
 
-#include <QEvent>
-#include <QGraphicsEffect>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
-#include <vector>
 
 namespace {
-
-constexpr int shadowAlpha = 127;
-constexpr qreal shadowBlur = 10;
-constexpr qreal shadowSpread = 2;
-
-// The toolkit's conversion of a shadow's blur radius into a gaussian deviation.
-constexpr qreal shadowSigma = shadowBlur * 0.57735 + 0.5;
-constexpr qreal shadowReach = shadowSpread + 3 * shadowSigma;
-
-// The share of a pixel centred at `x` that a gaussian-blurred span [from, to] covers.
-qreal blurredCoverage(qreal x, qreal from, qreal to)
-{
-    const qreal scale = shadowSigma * std::sqrt(2.0);
-    return 0.5 * (std::erf((x - from) / scale) - std::erf((x - to) / scale));
-}
-
-// One black shadow around the panel, spread and blurred. A blurred rectangle is the product of
-// its blurred edges across and down, so the image costs one pass; it is cached per panel size.
-class PanelShadow final : public QGraphicsEffect
-{
-public:
-    using QGraphicsEffect::QGraphicsEffect;
-
-    QRectF boundingRectFor(const QRectF &rect) const override
-    {
-        return rect.adjusted(-shadowReach, -shadowReach, shadowReach, shadowReach);
-    }
-
-protected:
-    void draw(QPainter *painter) override
-    {
-        const QRectF box = sourceBoundingRect(Qt::LogicalCoordinates);
-        if (m_image.isNull() || m_imageFor != box.size())
-            render(box.size());
-        painter->drawImage(box.topLeft() - QPointF(shadowReach, shadowReach), m_image);
-        drawSource(painter);
-    }
-
-private:
-    void render(const QSizeF &size)
-    {
-        m_imageFor = size;
-        const int width = int(std::ceil(size.width() + 2 * shadowReach));
-        const int height = int(std::ceil(size.height() + 2 * shadowReach));
-        const qreal left = shadowReach - shadowSpread;
-        const qreal top = shadowReach - shadowSpread;
-        const qreal right = shadowReach + size.width() + shadowSpread;
-        const qreal bottom = shadowReach + size.height() + shadowSpread;
-        std::vector<qreal> across(static_cast<size_t>(width));
-        for (int x = 0; x < width; ++x)
-            across[size_t(x)] = blurredCoverage(x + 0.5, left, right);
-        m_image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < height; ++y) {
-            const qreal down = blurredCoverage(y + 0.5, top, bottom);
-            auto *line = reinterpret_cast<QRgb *>(m_image.scanLine(y));
-            for (int x = 0; x < width; ++x)
-                line[x] = qRgba(0, 0, 0, int(std::lround(shadowAlpha * across[size_t(x)] * down)));
-        }
-    }
-
-    QImage m_image;
-    QSizeF m_imageFor;
-};
 
 // The bar that moves the panel: a press anywhere on it but on the close button starts a drag.
 class TitleBar final : public QWidget
@@ -135,33 +67,26 @@ private:
     bool m_dragging = false;
 };
 
+// The panel on its layer, which paints its box and shadow.
 class FloatingPanel final : public QWidget
 {
 public:
-    FloatingPanel(ToolPanelBuilder *owner, QWidget *parent)
-        : QWidget(parent)
-        , m_owner(owner)
-    {
-        setGraphicsEffect(new PanelShadow(this));
-    }
+    explicit FloatingPanel(ToolPanelBuilder *owner)
+        : m_owner(owner)
+    { }
 
     ToolPanelBuilder *owner() const { return m_owner; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()),
-                             ToolPanelBuilder::cornerRadius,
-                             ToolPanelBuilder::cornerRadius);
-        painter.fillPath(shape, QColor::fromRgba(ToolPanelBuilder::panelColor));
-    }
 
 private:
     QPointer<ToolPanelBuilder> m_owner;
 };
+
+BoxDecoration panelDecoration()
+{
+    return {.color = QColor::fromRgba(ToolPanelBuilder::panelColor),
+            .borderRadius = ToolPanelBuilder::cornerRadius,
+            .shadow = BoxShadow{.color = QColor(0, 0, 0, 127), .blur = 10, .spread = 2}};
+}
 
 } // namespace
 
@@ -190,13 +115,9 @@ ToolPanelBuilder::ToolPanelBuilder(const QString &title,
 
 ToolPanelBuilder::~ToolPanelBuilder()
 {
-    if (m_observedWindow)
-        m_observedWindow->removeEventFilter(this);
     // Later, not now: this may run inside an event of the panel's own content.
-    if (m_panel) {
-        m_panel->hide();
-        m_panel->deleteLater();
-    }
+    if (m_layer)
+        m_layer->dismiss();
 }
 
 ToolPanelBuilder *ToolPanelBuilder::enclosing(const QWidget *widget)
@@ -226,13 +147,12 @@ void ToolPanelBuilder::setBuilder(ContentBuilder builder)
 
 void ToolPanelBuilder::showPanel()
 {
-    observeWindow();
     // Measured now rather than kept from an earlier layout, so that the panel opens at the
     // anchor even after the page has scrolled or been laid out anew.
     measure();
     m_position = clampPosition(m_anchorPosition);
     if (!m_panel) {
-        auto *panel = new FloatingPanel(this, window());
+        auto *panel = new FloatingPanel(this);
         panel->setFixedSize(qRound(m_size.width()), qRound(m_size.height()));
         auto *column = new QVBoxLayout(panel);
         column->setContentsMargins(0, 0, 0, 0);
@@ -261,23 +181,26 @@ void ToolPanelBuilder::showPanel()
         m_contentArea = contentArea;
         m_titleLabel = titleLabel;
         buildContent();
+        placePanel();
+        m_layer = new WindowOverlay(this, panel, WindowOverlay::Kind::floating);
+        m_layer->setDecoration(panelDecoration());
+        // Measured again once the resized window's layouts have placed the region.
+        connect(m_layer, &WindowOverlay::areaResized, &m_remeasure, qOverload<>(&QTimer::start));
     }
     placePanel();
-    m_panel->show();
-    m_panel->raise();
 }
 
 void ToolPanelBuilder::hidePanel()
 {
     if (!m_panel)
         return;
-    QWidget *panel = m_panel;
     m_panel = nullptr;
     m_content = nullptr;
     m_contentArea = nullptr;
-    panel->hide();
     // Later, not now: the close button that asked for this is inside the panel.
-    panel->deleteLater();
+    if (m_layer)
+        m_layer->dismiss();
+    m_layer = nullptr;
 }
 
 void ToolPanelBuilder::buildContent()
@@ -307,13 +230,15 @@ void ToolPanelBuilder::buildContent()
 
 void ToolPanelBuilder::measure()
 {
-    QWidget *overlay = window();
-    const QWidget *anchor = m_anchor ? m_anchor.data() : this;
-    m_anchorPosition = QPointF(anchor->mapTo(overlay, QPoint(0, 0)));
+    // In the coordinates of the area the panel's layer covers.
+    const QWidget *area = WindowOverlay::areaFor(this);
+    const auto topLeftOf = [area](const QWidget *widget) {
+        return QPointF(area->mapFromGlobal(widget->mapToGlobal(QPoint(0, 0))));
+    };
+    m_anchorPosition = topLeftOf(m_anchor ? m_anchor.data() : this);
     m_bounds.reset();
-    if (m_boundsRegion && m_boundsRegion->window() == overlay)
-        m_bounds = QRectF(QPointF(m_boundsRegion->mapTo(overlay, QPoint(0, 0))),
-                          QSizeF(m_boundsRegion->size()));
+    if (m_boundsRegion && WindowOverlay::areaFor(m_boundsRegion) == area)
+        m_bounds = QRectF(topLeftOf(m_boundsRegion), QSizeF(m_boundsRegion->size()));
 }
 
 QPointF ToolPanelBuilder::clampPosition(QPointF position) const
@@ -348,35 +273,6 @@ void ToolPanelBuilder::placePanel()
 {
     if (m_panel)
         m_panel->move(m_position.toPoint());
-}
-
-void ToolPanelBuilder::observeWindow()
-{
-    QWidget *current = window();
-    if (current == m_observedWindow)
-        return;
-    if (m_observedWindow)
-        m_observedWindow->removeEventFilter(this);
-    m_observedWindow = current;
-    current->installEventFilter(this);
-}
-
-bool ToolPanelBuilder::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_observedWindow && event->type() == QEvent::Resize) {
-        const QSize size = m_observedWindow->size();
-        if (size != m_windowSize) {
-            m_windowSize = size;
-            m_remeasure.start();
-        }
-    }
-    return false;
-}
-
-void ToolPanelBuilder::showEvent(QShowEvent *event)
-{
-    observeWindow();
-    QWidget::showEvent(event);
 }
 
 void ToolPanelBuilder::hideEvent(QHideEvent *event)

@@ -12,6 +12,7 @@
 #include <optional>
 
 class AppLabel;
+class WindowOverlay;
 
 // An anchor in the page (for example a colour swatch) and the floating panel that belongs to
 // it. The panel floats in the window's overlay with a title bar and a close button, opens at the
@@ -53,16 +54,14 @@ public:
     void showPanel();
     void hidePanel();
     bool isPanelShown() const { return m_panel != nullptr; }
-    // The shown panel, a child of the window; null while hidden.
+    // The shown panel, on a floating layer over the window; null while hidden.
     QWidget *panel() const { return m_panel; }
-    // The panel's top-left corner in window coordinates.
+    // The panel's top-left corner in the coordinates of the window's content area.
     QPointF position() const { return m_position; }
-    // The bounds region in window coordinates, as measured last.
+    // The bounds region in the same coordinates, as measured last.
     std::optional<QRectF> bounds() const { return m_bounds; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
@@ -72,7 +71,6 @@ private:
     void remeasure();
     void placePanel();
     void buildContent();
-    void observeWindow();
 
     QString m_title;
     ContentBuilder m_builder;
@@ -83,11 +81,10 @@ private:
     std::optional<QRectF> m_bounds;
     QPointF m_position;
     QPointF m_anchorPosition;
-    QSize m_windowSize{0, 0};
-    QPointer<QWidget> m_observedWindow;
     // Re-measuring waits until the resized window's layouts have placed the region.
     QTimer m_remeasure;
 
+    QPointer<WindowOverlay> m_layer;
     QPointer<QWidget> m_panel;
     QPointer<AppLabel> m_titleLabel;
     QPointer<QWidget> m_contentArea;

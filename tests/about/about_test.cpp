@@ -6,6 +6,7 @@
 #include "support/screenshot.h"
 #include "theme/app_material.h"
 #include "widgets/app_button.h"
+#include "widgets/floating_container.h"
 
 #include <QLabel>
 #include <QTest>
@@ -45,12 +46,21 @@ TEST(AboutTab, AcknowledgmentsOpenTheNoticesAndBackReturns)
     test::saveScreenshot(&material, QStringLiteral("about_version"));
     About &about = *tab;
     ASSERT_NE(qobject_cast<VersionInformation *>(about.currentPage()), nullptr);
+    // Both pages open inside the tab's floating pane.
+    const auto *pane = about.findChild<FloatingContainer *>();
+    ASSERT_NE(pane, nullptr);
+    const auto isInPane = [&](const QWidget *page) {
+        const QRect area(page->mapTo(pane, QPoint(0, 0)), page->size());
+        return pane->isAncestorOf(page) && pane->paneRect().contains(area);
+    };
+    EXPECT_TRUE(isInPane(about.currentPage()));
 
     AppButton *acknowledgments = buttonLabelled(&about, AppLocalizations::of().acknowledgments());
     ASSERT_NE(acknowledgments, nullptr);
     QTest::mouseClick(acknowledgments, Qt::LeftButton);
     auto *licenses = qobject_cast<Licenses *>(about.currentPage());
     ASSERT_NE(licenses, nullptr);
+    EXPECT_TRUE(isInPane(licenses));
 
     emit licenses->backRequested();
     EXPECT_NE(qobject_cast<VersionInformation *>(about.currentPage()), nullptr);

@@ -1,11 +1,15 @@
 #include "app_menu.h"
 #include "data/updates/app_updates.h"
-#include "support/await.h"
 #include "l10n/app_localizations.h"
+#include "startup_failure.h"
+#include "support/await.h"
+#include "widgets/app_dialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -82,6 +86,55 @@ TEST_F(Menu, IsFoundFromBelowAndIsNoneElsewhere)
     EXPECT_EQ(AppMenu::of(page), menu);
     QWidget outside;
     EXPECT_EQ(AppMenu::of(&outside), nullptr);
+}
+
+// Ctrl+Q reaches Quit from wherever the keyboard focus is: the page, a dialog drawn over it, or
+// the About box; and the menu bar stays clickable above an open dialog.
+TEST_F(Menu, QuitAnswersItsShortcutInEveryState)
+{
+    window.resize(800, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QSignalSpy quits(menu->quitAction(), &QAction::triggered);
+    const auto pressQuit = [] {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget()
+                                                      : QApplication::activeWindow();
+        QTest::keySequence(target, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    };
+
+    pressQuit();
+    EXPECT_EQ(quits.count(), 1);
+
+    QFuture<std::optional<QVariant>> dialog = showAppDialog(new QWidget, page);
+    test::waitUntil([&] { return AppDialog::of(QApplication::focusWidget()) != nullptr; });
+    pressQuit();
+    EXPECT_EQ(quits.count(), 2);
+    QWidget *underMenu = window.childAt(menu->menuBar()->geometry().center());
+    EXPECT_TRUE(underMenu == menu->menuBar() || menu->menuBar()->isAncestorOf(underMenu));
+    AppDialog::of(QApplication::focusWidget())->close();
+    test::await(dialog);
+
+    menu->aboutAction()->trigger();
+    test::waitUntil([&] { return QApplication::activeWindow() != &window; });
+    pressQuit();
+    EXPECT_EQ(quits.count(), 3);
+    QApplication::activeWindow()->close();
+}
+
+TEST(StartupFailureQuit, QuitClosesTheFailureView)
+{
+    QMainWindow window;
+    auto *failure = new StartupFailure(QStringLiteral("The engine could not start"),
+                                       QStringLiteral("no library"));
+    window.setCentralWidget(failure);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NE(window.menuBar(), nullptr);
+    EXPECT_TRUE(
+        window.menuBar()->actions().first()->menu()->actions().contains(failure->quitAction()));
+
+    QTest::keySequence(&window, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_FALSE(window.isVisible());
 }
 
 // Counts the manual checks it is asked for; nothing else is used from the menu.

@@ -5,16 +5,20 @@
 #include "widgets/app_icon.h"
 #include "widgets/app_icon_button.h"
 #include "widgets/app_scaffold.h"
+#include "widgets/box_decoration.h"
 #include "widgets/floating_container.h"
 #include "widgets/material_icons.h"
 #include "widgets/page_container.h"
 #include "widgets/section.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -58,6 +62,33 @@ TEST_F(ContainersTest, PageContainerDecorationReplacesBoxAndLine)
     EXPECT_EQ(image.pixel(10, 25), QColor(Qt::darkBlue).rgba());
     EXPECT_EQ(image.pixel(50, 25), QColor(Qt::darkBlue).rgba());
     EXPECT_EQ(child->geometry(), QRect(10, 0, 90, 50));
+}
+
+// Fill and inner border inside the box, rounded corners, and a shadow that darkens the ground
+// beyond the edge, fading out within the reach the decoration reports.
+TEST_F(ContainersTest, BoxDecorationPaintsShadowFillBorderAndCorners)
+{
+    const BoxDecoration decoration{
+        .color = QColor(Qt::white),
+        .borderColor = QColor(Qt::red),
+        .borderWidth = 2,
+        .borderRadius = 8,
+        .shadow = BoxShadow{.color = QColor(0, 0, 0, 127), .blur = 10, .spread = 2}};
+    const int reach = decoration.outset().left();
+    EXPECT_EQ(reach, int(std::ceil(2 + 3 * (10 * 0.57735 + 0.5))));
+    QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(Qt::white));
+    {
+        QPainter painter(&image);
+        decoration.paint(painter, QRectF(50, 50, 100, 100));
+    }
+    EXPECT_EQ(image.pixel(100, 100), QColor(Qt::white).rgba());
+    EXPECT_EQ(image.pixel(100, 50), QColor(Qt::red).rgba());
+    EXPECT_EQ(image.pixel(100, 51), QColor(Qt::red).rgba());
+    EXPECT_NE(image.pixel(50, 50), QColor(Qt::red).rgba());
+    EXPECT_LT(qRed(image.pixel(100, 48)), 200);
+    EXPECT_LT(qRed(image.pixel(100, 44)), qRed(image.pixel(100, 38)) + 1);
+    EXPECT_GE(qRed(image.pixel(100, 50 - reach - 1)), 254);
 }
 
 TEST_F(ContainersTest, FloatingContainerKeepsItsMarginAndWidth)

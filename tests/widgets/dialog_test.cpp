@@ -1,4 +1,5 @@
 #include "core/logging/logger.h"
+#include "core/provider_lookup.h"
 #include "l10n/app_localizations.h"
 #include "support/await.h"
 #include "support/screenshot.h"
@@ -12,8 +13,10 @@
 #include "widgets/dialog_actions.h"
 #include "widgets/dialog_buttons.h"
 #include "widgets/text_input_dialog.h"
+#include "widgets/window_overlay.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -69,6 +72,15 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
         // The dialog's key handling and autofocused fields take the focus just after showing.
         QCoreApplication::processEvents();
+    }
+
+    // Clicks whatever the window shows at `point`, as the window system's hit test finds it.
+    static void clickAt(QWidget *window, QPoint point)
+    {
+        QWidget *target = window->childAt(point);
+        if (!target)
+            target = window;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, point));
     }
 
     // Delivers a key press the way the window system does: to the focused widget, or to the
@@ -158,7 +170,7 @@ TEST_F(DialogTest, PanelSizeIsFixedUnlessBothFactorsAreGiven)
         ASSERT_TRUE(dialog);
         waitForShown(dialog);
         EXPECT_EQ(dialog->size(), c.expected);
-        dialog->reject();
+        dialog->close();
         flushDeletes();
     }
 }
@@ -173,13 +185,12 @@ TEST_F(DialogTest, ProportionalPanelFollowsTheWindowSize)
     EXPECT_EQ(dialog->size(), QSize(400, 200));
 }
 
-TEST_F(DialogTest, OpensModallyInTheContextsWindowWithoutBlocking)
+TEST_F(DialogTest, OpensInTheContextsWindowWithoutBlocking)
 {
     QFuture<std::optional<int>> result = showAppDialog<int>(new QWidget, m_context);
     AppDialog *dialog = openedDialog();
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->parentWidget(), m_window.get());
-    EXPECT_TRUE(dialog->isModal());
+    EXPECT_EQ(dialog->window(), m_window.get());
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(result.isFinished());
     dialog->closeWith(7);
@@ -193,20 +204,37 @@ TEST_F(DialogTest, ClosingWithoutAResultCompletesWithNone)
         const char *name;
         std::function<void(AppDialog *)> close;
     } cases[] = {
-        {"Escape", [](AppDialog *dialog) { press(dialog, Qt::Key_Escape); }},
-        {"reject", [](AppDialog *dialog) { dialog->reject(); }},
-        {"accept", [](AppDialog *dialog) { dialog->accept(); }},
-        {"close with nothing", [](AppDialog *dialog) { dialog->closeWith(QVariant()); }},
-        {"deleted", [](AppDialog *dialog) { delete dialog; }},
+        {"Escape",
+         [](AppDialog *dialog) {
+             press(dialog, Qt::Key_Escape);
+         }},
+        {"close",
+         [](AppDialog *dialog) {
+             dialog->close();
+         }},
+        {"press beside the panel",
+         [](AppDialog *dialog) {
+             clickAt(dialog->window(), QPoint(5, 5));
+         }},
+        {"close with nothing",
+         [](AppDialog *dialog) {
+             dialog->closeWith(QVariant());
+         }},
+        {"deleted",
+         [](AppDialog *dialog) {
+             delete dialog;
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QFuture<std::optional<int>> result = showAppDialog<int>(new QWidget, m_context);
-        AppDialog *dialog = openedDialog();
+        QPointer<AppDialog> dialog = openedDialog();
         waitForShown(dialog);
         c.close(dialog);
         EXPECT_EQ(test::await(result), std::nullopt);
         flushDeletes();
+        EXPECT_TRUE(dialog.isNull());
+        EXPECT_TRUE(m_window->findChildren<WindowOverlay *>().isEmpty());
     }
 }
 
@@ -217,7 +245,7 @@ TEST_F(DialogTest, ClosesOnceAndGoesAwayAfterwards)
     QSignalSpy closed(dialog.data(), &AppDialog::closedWith);
     dialog->closeWith(QStringLiteral("first"));
     dialog->closeWith(QStringLiteral("second"));
-    dialog->reject();
+    dialog->close();
     EXPECT_EQ(closed.count(), 1);
     EXPECT_EQ(test::await(result), std::optional<QString>(QStringLiteral("first")));
     flushDeletes();
@@ -249,10 +277,117 @@ TEST_F(DialogTest, ContentSitsInTheThemeAndTheKeyHandling)
     waitForShown(dialog);
     EXPECT_EQ(content->size(), QSize(420, 200));
     EXPECT_EQ(content->palette().color(QPalette::WindowText), QColor(Qt::white));
-    // The panel is dark and rounded: its middle is filled, its very corner is not.
-    const QImage image = test::render(dialog);
-    EXPECT_EQ(image.pixel(image.width() / 2, image.height() / 2), AppDialog::panelColor);
-    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+}
+
+// Drawn inside the window: the panel is dark and rounded, centred, and the page shows around it
+// under the barrier's dimming, whatever the window system can compose.
+TEST_F(DialogTest, ThePageStaysVisibleAroundThePanel)
+{
+    const QColor page(0x30, 0x80, 0xC0);
+    m_window->setAutoFillBackground(true);
+    QPalette palette = m_window->palette();
+    palette.setColor(QPalette::Window, page);
+    m_window->setPalette(palette);
+    showAppDialog(new QWidget, m_context, {.width = 420, .height = 200});
+    AppDialog *dialog = openedDialog();
+    waitForShown(dialog);
+    EXPECT_EQ(dialog->geometry(), QRect(290, 200, 420, 200));
+
+    const QImage image = test::render(m_window.get());
+    const QRect panel = dialog->geometry();
+    EXPECT_EQ(image.pixel(panel.center()), AppDialog::panelColor);
+    const QColor barrier = QColor::fromRgba(WindowOverlay::barrierColor);
+    const auto dimmed = [&](int channel) {
+        return qRound(channel * (1 - barrier.alphaF()));
+    };
+    for (const QPoint point : {QPoint(5, 5), panel.topLeft(), QPoint(995, 595)}) {
+        SCOPED_TRACE(testing::Message() << point.x() << "," << point.y());
+        const QColor seen = image.pixelColor(point);
+        EXPECT_NEAR(seen.red(), dimmed(page.red()), 1);
+        EXPECT_NEAR(seen.green(), dimmed(page.green()), 1);
+        EXPECT_NEAR(seen.blue(), dimmed(page.blue()), 1);
+    }
+}
+
+TEST_F(DialogTest, ThePageBeneathGetsNoPointerInput)
+{
+    PressCounter presses;
+    AppButton *pageButton = presses.button(QStringLiteral("Page"), AppButtonStyle::primary);
+    pageButton->setParent(m_window.get());
+    pageButton->setGeometry(10, 10, 100, 35);
+    pageButton->show();
+    QFuture<std::optional<int>> result = showAppDialog<int>(new QWidget, m_context);
+    waitForShown(openedDialog());
+    clickAt(m_window.get(), QPoint(50, 25));
+    EXPECT_EQ(presses.count, 0);
+    // The press beside the panel dismissed the dialog; the page answers again.
+    EXPECT_EQ(test::await(result), std::nullopt);
+    flushDeletes();
+    clickAt(m_window.get(), QPoint(50, 25));
+    EXPECT_EQ(presses.count, 1);
+}
+
+TEST_F(DialogTest, StaysAboveWidgetsAddedOrRaisedLater)
+{
+    auto *early = new QWidget(m_window.get());
+    early->setGeometry(m_window->rect());
+    early->show();
+    showAppDialog(new QWidget, m_context);
+    AppDialog *dialog = openedDialog();
+    waitForShown(dialog);
+    const QPoint middle = dialog->geometry().center();
+
+    // As an onboarding card or a status panel does once the page is built.
+    auto *late = new QWidget(m_window.get());
+    late->setGeometry(m_window->rect());
+    late->show();
+    EXPECT_EQ(AppDialog::of(m_window->childAt(middle)), dialog);
+    early->raise();
+    EXPECT_EQ(AppDialog::of(m_window->childAt(middle)), dialog);
+    EXPECT_NE(m_window->childAt(QPoint(5, 5)), late);
+}
+
+TEST_F(DialogTest, TheKeyboardFocusStaysInTheDialog)
+{
+    auto *pageField = new QLineEdit(m_window.get());
+    pageField->show();
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    auto *first = new QLineEdit;
+    auto *second = new QLineEdit;
+    layout->addWidget(first);
+    layout->addWidget(second);
+    showAppDialog(content, m_context);
+    AppDialog *dialog = openedDialog();
+    waitForShown(dialog);
+    first->setFocus();
+    QWidget *window = m_window.get();
+    QList<QWidget *> visited;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(window->focusWidget());
+    }
+    EXPECT_EQ(visited, (QList<QWidget *>{second, first, second, first}));
+
+    // Something on the page that grabs the focus does not get it while the dialog is open.
+    pageField->setFocus();
+    EXPECT_TRUE(dialog->isAncestorOf(window->focusWidget()));
+    dialog->close();
+    pageField->setFocus();
+    EXPECT_EQ(window->focusWidget(), pageField);
+}
+
+TEST_F(DialogTest, LookupsFromTheContentGoOnAtTheContext)
+{
+    auto *content = new QWidget;
+    showAppDialog(content, m_context);
+    // Any widget type serves as the provider here.
+    EXPECT_EQ(findProvider<QFrame>(content), nullptr);
+    auto *provider = new QFrame(m_window.get());
+    auto *below = new QWidget(provider);
+    auto *inner = new QWidget;
+    showAppDialog(inner, below);
+    EXPECT_EQ(findProvider<QFrame>(inner), provider);
 }
 
 TEST_F(DialogTest, ButtonRowIsThirtyFiveHighWithItsWidgetsAtTheRightInOrder)
@@ -485,7 +620,7 @@ TEST_F(AlertTest, ButtonsAndTheirTextsInBothLanguages)
                            c.options);
         AppDialog *dialog = openedDialog();
         EXPECT_EQ(buttonTexts(dialog), c.texts);
-        dialog->reject();
+        dialog->close();
         flushDeletes();
     }
 }
@@ -496,7 +631,7 @@ TEST_F(AlertTest, SizeIsThreeHundredWideAndTheGivenHeight)
     AppDialog *dialog = openedDialog();
     waitForShown(dialog);
     EXPECT_EQ(dialog->size(), QSize(300, 150));
-    dialog->reject();
+    dialog->close();
     flushDeletes();
 
     showAppAlertDialog(m_context, new QWidget, QStringLiteral("Title"), {.height = 220});
@@ -673,7 +808,7 @@ TEST_F(TextInputTest, HeightGrowsWithTheNumberOfLines)
         SCOPED_TRACE(c.size.height());
         open(c.options);
         EXPECT_EQ(m_dialog->size(), c.size);
-        m_dialog->reject();
+        m_dialog->close();
         flushDeletes();
     }
 }

@@ -2,6 +2,7 @@
 #include "theme/app_fonts.h"
 #include "theme/app_material.h"
 #include "theme/app_theme.h"
+#include "widgets/app_dialog.h"
 #include "widgets/app_drop_down.h"
 
 #include <QAbstractButton>
@@ -164,7 +165,7 @@ TEST_F(DropDownTest, MenuOpensBelowTheControlOrAboveWithoutRoom)
     }
 }
 
-TEST_F(DropDownTest, WidthFollowsTheWidestEntryWhicheverIsSelected)
+TEST_F(DropDownTest, WidthFollowsTheWidestFirstEntryWhicheverIsSelected)
 {
     const QString longest = QStringLiteral("A rather long entry for the width");
     QList<AppDropDownItem> items = blendModes();
@@ -184,9 +185,40 @@ TEST_F(DropDownTest, WidthFollowsTheWidestEntryWhicheverIsSelected)
         EXPECT_EQ(dropDown->width(), width);
     }
 
-    // Short entries still make the narrowest control.
+    // Later entries, shorter or longer, leave the width of the first layout.
     dropDown->setItems({{QVariant(1), QStringLiteral("A"), {}, {}}});
-    EXPECT_EQ(dropDown->sizeHint().width(), AppDropDown::narrowestControl);
+    QTest::qWait(0);
+    EXPECT_EQ(dropDown->width(), width);
+    dropDown->setItems({{QVariant(2), longest + longest, {}, {}}});
+    QTest::qWait(0);
+    EXPECT_EQ(dropDown->width(), width);
+}
+
+TEST_F(DropDownTest, ShortEntriesMakeTheNarrowestControl)
+{
+    auto *dropDown = place(new AppDropDown({{QVariant(1), QStringLiteral("A"), {}, {}}}));
+    EXPECT_EQ(dropDown->width(), AppDropDown::narrowestControl);
+}
+
+// The menu of a drop-down inside a dialog floats above the dialog's layer, and presses on it
+// choose rather than dismiss the dialog.
+TEST_F(DropDownTest, AMenuOpenedInADialogIsAboveIt)
+{
+    place(new AppDropDown(blendModes()));
+    auto *inDialog = new AppDropDown(blendModes());
+    auto *content = new QWidget;
+    (new QVBoxLayout(content))->addWidget(inDialog, 0, Qt::AlignTop | Qt::AlignLeft);
+    QFuture<std::optional<QVariant>> dialog = showAppDialog(content, m_window->child());
+    QTest::qWait(0);
+    QSignalSpy selected(inDialog, &AppDropDown::selected);
+    inDialog->toggleMenu();
+    ASSERT_TRUE(inDialog->isMenuOpen());
+    QAbstractButton *entry = inDialog->menuEntries().at(2);
+    const QPoint middle = entry->mapTo(m_window.get(), entry->rect().center());
+    EXPECT_EQ(m_window->childAt(middle), entry);
+    QTest::mouseClick(entry, Qt::LeftButton);
+    EXPECT_EQ(selected.count(), 1);
+    EXPECT_FALSE(dialog.isFinished());
 }
 
 TEST_F(DropDownTest, FixedWidthSetsTheMenuMinimumAndLimitsTheLabels)

@@ -257,6 +257,9 @@ TEST_F(ImportDialogTest, ProgressAndNoDismissalWhileBusy)
     EXPECT_EQ(m_body->state(), ImportDialogState::selectingFiles);
     press(Qt::Key_Escape);
     m_dialog->close();
+    QWidget *beside = m_window->childAt(QPoint(2, 2));
+    ASSERT_NE(beside, nullptr);
+    QTest::mouseClick(beside, Qt::LeftButton, {}, beside->mapFrom(m_window.get(), QPoint(2, 2)));
     EXPECT_TRUE(isOpen());
 
     held = {"a.kvmix", "c.kvmix"};

@@ -75,7 +75,8 @@ TEST_F(KnobTest, DragMovesTheValueByRangeShareOrFineStepAndClamps)
     } cases[] = {
         // 20 pixels are a fifth of the range.
         {"coarse", 0, 10, 0.2, 1, 5, false, {{-20, false, 7}, {-40, false, 9}, {10, false, 4}}},
-        {"fine from the press", 0, 10, 0.2, 1, 5, true, {{-20, true, 6}, {-40, true, 7}}},
+        // The anchor is taken coarse; Shift held from the press re-anchors at the first move.
+        {"fine from the press", 0, 10, 0.2, 1, 5, true, {{-20, true, 5}, {-40, true, 6}}},
         // Pressing Shift re-anchors where the pointer is, so the value never jumps; releasing
         // it does the same the other way.
         {"shift mid-drag",
@@ -103,7 +104,14 @@ TEST_F(KnobTest, DragMovesTheValueByRangeShareOrFineStepAndClamps)
          false,
          {{-100, false, 10}, {-300, false, 10}, {1000, false, 0}, {2000, false, 0}}},
         // No width to share out; Shift's fixed step is still held inside the empty range.
-        {"zero range", 3, 3, 0.2, 1, 3, false, {{-100, false, 3}, {100, false, 3}, {-100, true, 3}}},
+        {"zero range",
+         3,
+         3,
+         0.2,
+         1,
+         3,
+         false,
+         {{-100, false, 3}, {100, false, 3}, {-100, true, 3}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,6 +142,24 @@ TEST_F(KnobTest, DragMovesTheValueByRangeShareOrFineStepAndClamps)
         EXPECT_GE(knob->fraction(), 0.0);
         EXPECT_LE(knob->fraction(), 1.0);
     }
+}
+
+// The anchor keeps the mode of the drag before, so a drag begun without Shift after a fine one
+// re-anchors at its first move and only then goes coarse.
+TEST_F(KnobTest, ADragBegunInTheOtherModeReanchorsAtItsFirstMove)
+{
+    auto *knob = place(new AppKnob(5, 0, 10, mappingSteps, percent));
+    pointer(knob, QEvent::MouseButtonPress, 100, Qt::ShiftModifier);
+    pointer(knob, QEvent::MouseMove, 90, Qt::ShiftModifier);
+    pointer(knob, QEvent::MouseMove, 70, Qt::ShiftModifier);
+    pointer(knob, QEvent::MouseButtonRelease, 70, Qt::ShiftModifier);
+    EXPECT_DOUBLE_EQ(knob->value(), 6);
+
+    pointer(knob, QEvent::MouseButtonPress, 300);
+    pointer(knob, QEvent::MouseMove, 280);
+    EXPECT_DOUBLE_EQ(knob->value(), 6);
+    pointer(knob, QEvent::MouseMove, 260);
+    EXPECT_DOUBLE_EQ(knob->value(), 8);
 }
 
 TEST_F(KnobTest, MovesAfterReleaseDoNothingAndANewPressReanchors)

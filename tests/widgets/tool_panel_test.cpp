@@ -2,10 +2,12 @@
 #include "theme/app_fonts.h"
 #include "theme/app_material.h"
 #include "theme/app_theme.h"
+#include "widgets/app_dialog.h"
 #include "widgets/app_icon_button.h"
 #include "widgets/tool_panel.h"
 #include "widgets/tool_panel_builder.h"
 #include "widgets/tool_panel_controller.h"
+#include "widgets/window_overlay.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -234,6 +236,29 @@ TEST_F(ToolPanelTest, ContentExistsOnlyWhileShown)
     delete builder;
     settle();
     EXPECT_TRUE(panel.isNull());
+}
+
+// The panel floats over the page without covering it: presses beside the panel reach the page,
+// and a dialog opened later covers the panel too.
+TEST_F(ToolPanelTest, FloatsAbovePageAndBelowALaterDialog)
+{
+    QWidget *anchor = anchorAt({120, 90});
+    ToolPanel::of(anchor).show();
+    QWidget *panel = builderOf(anchor)->panel();
+    const QPoint middle = panel->geometry().center();
+    const auto isInPanel = [&](const QWidget *widget) {
+        return widget == panel || panel->isAncestorOf(widget);
+    };
+    EXPECT_TRUE(isInPanel(m_window->childAt(middle)));
+    const QWidget *beside = m_window->childAt(panel->geometry().topRight() + QPoint(40, 0));
+    EXPECT_FALSE(beside && WindowOverlay::of(beside));
+
+    showAppDialog(new QWidget, m_region, {.width = 600, .height = 500});
+    QWidget *above = m_window->childAt(middle);
+    ASSERT_NE(above, nullptr);
+    EXPECT_NE(AppDialog::of(above), nullptr);
+    ToolPanel::of(anchor).show();
+    EXPECT_NE(AppDialog::of(m_window->childAt(middle)), nullptr);
 }
 
 TEST_F(ToolPanelTest, LookupWithoutABuilderFails)

@@ -1,6 +1,7 @@
 #include "theme/app_fonts.h"
 #include "widgets/app_label.h"
 #include "widgets/app_tooltip.h"
+#include "widgets/window_overlay.h"
 
 #include <QEnterEvent>
 #include <QTest>
@@ -58,6 +59,8 @@ TEST(TooltipTest, ShowsAboveWhereThereIsRoomElseBelow)
         else
             EXPECT_EQ(bubble->geometry().top(), child.center().y() + AppTooltip::verticalOffset);
         EXPECT_NEAR(bubble->geometry().center().x(), child.center().x(), 1);
+        // The pointer goes through the bubble to what lies beneath.
+        EXPECT_EQ(WindowOverlay::of(window.childAt(bubble->geometry().center())), nullptr);
 
         leave(tooltip);
         EXPECT_EQ(tooltip->bubble(), nullptr);

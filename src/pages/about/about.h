@@ -4,8 +4,9 @@
 
 class QStackedLayout;
 
-// The About tab: the version page, with the notices page opened over it on its own small
-// navigator, so "Back" returns without touching the application's navigation.
+// The About tab: a floating pane holding the version page, with the notices page opened over it
+// on the tab's own small navigator, so "Back" returns without touching the application's
+// navigation.
 class About final : public QWidget
 {
     Q_OBJECT

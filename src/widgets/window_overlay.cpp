@@ -1,0 +1,274 @@
+#include "widgets/window_overlay.h"
+
+#include "core/provider_lookup.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+namespace {
+
+// The layer that holds the widget that opened `layer`, when both cover the same area.
+WindowOverlay *openingLayer(const WindowOverlay *layer, const QList<WindowOverlay *> &layers)
+{
+    WindowOverlay *outer = WindowOverlay::of(layer->opener());
+    return layers.contains(outer) ? outer : nullptr;
+}
+
+// Raises the layers of an area above everything else in it. Each layer goes above the layer it
+// was opened from; among layers opened from the same place, modal ones go above floating ones
+// and later ones above earlier ones.
+void restack(QWidget *area)
+{
+    static bool restacking = false;
+    if (restacking)
+        return;
+    restacking = true;
+    QList<WindowOverlay *> layers;
+    for (QObject *child : area->children()) {
+        if (auto *layer = qobject_cast<WindowOverlay *>(child); layer && !layer->isDismissed())
+            layers.append(layer);
+    }
+    const std::function<void(WindowOverlay *)> raiseOpenedFrom = [&](WindowOverlay *outer) {
+        QList<WindowOverlay *> opened;
+        for (WindowOverlay *layer : layers) {
+            if (openingLayer(layer, layers) == outer)
+                opened.append(layer);
+        }
+        std::sort(opened.begin(), opened.end(), [](WindowOverlay *a, WindowOverlay *b) {
+            const auto rank = [](WindowOverlay *layer) {
+                return std::pair(layer->kind() == WindowOverlay::Kind::modal, layer->sequence());
+            };
+            return rank(a) < rank(b);
+        });
+        for (WindowOverlay *layer : opened) {
+            layer->raise();
+            raiseOpenedFrom(layer);
+        }
+    };
+    raiseOpenedFrom(nullptr);
+    restacking = false;
+}
+
+quint64 nextSequence()
+{
+    static quint64 last = 0;
+    return ++last;
+}
+
+} // namespace
+
+WindowOverlay::WindowOverlay(QWidget *opener, QWidget *content, Kind kind)
+    : QWidget(areaFor(opener))
+    , m_opener(opener)
+    , m_content(content)
+    , m_kind(kind)
+    , m_sequence(nextSequence())
+{
+    setProperty(providerOpenerProperty, QVariant::fromValue(QPointer<QWidget>(opener)));
+    if (kind == Kind::floating && content
+        && content->testAttribute(Qt::WA_TransparentForMouseEvents))
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (content) {
+        content->setParent(this);
+        content->installEventFilter(this);
+        // A layer is there for its content; without it, it has no reason to stay.
+        connect(content, &QObject::destroyed, this, &WindowOverlay::dismiss);
+    }
+    if (kind == Kind::modal)
+        connect(qApp, &QApplication::focusChanged, this, &WindowOverlay::keepFocusInside);
+    QWidget *area = parentWidget();
+    area->installEventFilter(this);
+    watchSiblings();
+    followArea();
+    if (content)
+        content->show();
+    show();
+    restack(area);
+}
+
+WindowOverlay::~WindowOverlay()
+{
+    // The content and the focus leave while the QWidget part tears down, when nothing of this
+    // class may run any more.
+    disconnect(qApp, &QApplication::focusChanged, this, &WindowOverlay::keepFocusInside);
+    if (m_content)
+        disconnect(m_content, &QObject::destroyed, this, &WindowOverlay::dismiss);
+}
+
+WindowOverlay *WindowOverlay::of(const QWidget *widget)
+{
+    for (const QWidget *current = widget; current; current = current->parentWidget()) {
+        if (auto *layer = qobject_cast<WindowOverlay *>(const_cast<QWidget *>(current)))
+            return layer;
+    }
+    return nullptr;
+}
+
+QWidget *WindowOverlay::areaFor(const QWidget *widget)
+{
+    QWidget *window = widget->window();
+    // The menu bar stays usable (Quit among its items) while a dialog covers the page.
+    if (auto *mainWindow = qobject_cast<QMainWindow *>(window);
+        mainWindow && mainWindow->centralWidget())
+        return mainWindow->centralWidget();
+    return window;
+}
+
+void WindowOverlay::setDecoration(const BoxDecoration &decoration)
+{
+    m_decoration = decoration;
+    updateMask();
+    update();
+}
+
+void WindowOverlay::dismiss()
+{
+    if (m_dismissed)
+        return;
+    m_dismissed = true;
+    hide();
+    // Later, not now: this may run inside an event of the content, such as its close button.
+    deleteLater();
+}
+
+void WindowOverlay::followArea()
+{
+    const QSize area = parentWidget()->size();
+    if (geometry() == QRect(QPoint(0, 0), area))
+        return;
+    setGeometry(0, 0, area.width(), area.height());
+    updateMask();
+    emit areaResized(area);
+}
+
+QRect WindowOverlay::decoratedRect() const
+{
+    if (!m_content)
+        return {};
+    const QRect box = m_content->geometry();
+    return m_decoration ? box.marginsAdded(m_decoration->outset()) : box;
+}
+
+void WindowOverlay::updateMask()
+{
+    // Only the content and its decoration take input and paint; presses elsewhere reach the page.
+    if (m_kind == Kind::floating)
+        setMask(QRegion(decoratedRect()));
+}
+
+void WindowOverlay::watchSiblings()
+{
+    for (QObject *sibling : parentWidget()->children()) {
+        if (sibling != this && sibling->isWidgetType())
+            sibling->installEventFilter(this);
+    }
+}
+
+bool WindowOverlay::eventFilter(QObject *watched, QEvent *event)
+{
+    QWidget *area = parentWidget();
+    if (m_dismissed)
+        return QWidget::eventFilter(watched, event);
+    if (watched == m_content) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+            updateMask();
+            update();
+            break;
+        default:
+            break;
+        }
+    } else if (watched == area) {
+        if (event->type() == QEvent::Resize) {
+            followArea();
+        } else if (event->type() == QEvent::ChildAdded) {
+            // A widget added to the window later lands on top of it; the layers go back above.
+            QObject *child = static_cast<QChildEvent *>(event)->child();
+            if (child != this && child->isWidgetType()) {
+                child->installEventFilter(this);
+                restack(area);
+            }
+        }
+    } else if (event->type() == QEvent::ZOrderChange && !qobject_cast<WindowOverlay *>(watched)
+               && static_cast<QWidget *>(watched)->parentWidget() == area) {
+        restack(area);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool WindowOverlay::event(QEvent *event)
+{
+    // The page beneath a modal layer gets no pointer input at all.
+    if (m_kind == Kind::modal) {
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            event->accept();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void WindowOverlay::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (m_kind == Kind::modal)
+        painter.fillRect(rect(), QColor::fromRgba(barrierColor));
+    if (m_decoration && m_content && m_content->isVisible())
+        m_decoration->paint(painter, QRectF(m_content->geometry()));
+}
+
+void WindowOverlay::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (m_kind == Kind::modal && !m_dismissed)
+        emit barrierPressed();
+}
+
+bool WindowOverlay::focusNextPrevChild(bool next)
+{
+    if (m_kind != Kind::modal)
+        return QWidget::focusNextPrevChild(next);
+    // Tab and Backtab go round the content, never to the page beneath.
+    QWidget *start = QApplication::focusWidget();
+    if (!start || !isAncestorOf(start))
+        start = this;
+    QWidget *candidate = start;
+    do {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (candidate != this && isAncestorOf(candidate) && candidate->isVisible()
+            && candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (candidate != start);
+    return true;
+}
+
+void WindowOverlay::keepFocusInside(QWidget *old, QWidget *now)
+{
+    QWidget *area = parentWidget();
+    if (!now || m_dismissed || !isVisible() || isAncestorOf(now) || !area->isAncestorOf(now))
+        return;
+    // A layer above this one, opened from inside it, may have the focus.
+    if (WindowOverlay *layer = of(now);
+        layer && area->children().indexOf(layer) > area->children().indexOf(this))
+        return;
+    QWidget *back = old && isAncestorOf(old) ? old : m_content.data();
+    if (back)
+        back->setFocus(Qt::OtherFocusReason);
+}
