@@ -65,3 +65,10 @@ QCoro::Task<bool> AppNavigation::requestNavigation()
         co_return false;
     }
 }
+
+QCoro::Task<bool> AppNavigation::requestNavigationFor(const QWidget *widget)
+{
+    // Looked up before the first suspension, while the asking widget surely exists.
+    AppNavigation *navigation = of(widget);
+    co_return co_await navigation->requestNavigation();
+}

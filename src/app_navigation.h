@@ -34,6 +34,9 @@ public:
     // True without a guard; otherwise the guard's answer, true when it answers none. A guard
     // that fails keeps the user where they are (false), so unsaved work is not dropped.
     QCoro::Task<bool> requestNavigation();
+    // requestNavigation() of the AppNavigation above `widget`, in the form a guarded tab bar
+    // takes as its guard. Fails with std::logic_error when there is none.
+    static QCoro::Task<bool> requestNavigationFor(const QWidget *widget);
 
 private:
     QPointer<QWidget> m_child;
