@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/single_child_provider.h"
+
 #include <QCoro/QCoroTask>
 #include <QMetaObject>
 #include <QPointer>
@@ -10,7 +12,7 @@
 
 // Holds the one navigation guard: the question an editor with unsaved changes asks before the
 // user leaves it. Pages and the navigation rail ask it before every switch.
-class AppNavigation final : public QWidget
+class AppNavigation final : public SingleChildProvider
 {
     Q_OBJECT
 
@@ -22,8 +24,6 @@ public:
 
     // The nearest AppNavigation above the widget; throws std::logic_error when there is none.
     static AppNavigation *of(const QWidget *widget);
-
-    QWidget *child() const { return m_child; }
 
     // Replaces any guard. The guard belongs to `owner` (required): it is dropped when the owner
     // is destroyed, so it can never call into a page that has gone.
@@ -39,7 +39,6 @@ public:
     static QCoro::Task<bool> requestNavigationFor(const QWidget *widget);
 
 private:
-    QPointer<QWidget> m_child;
     NavigationGuard m_guard;
     QPointer<QObject> m_guardOwner;
     QMetaObject::Connection m_ownerConnection;

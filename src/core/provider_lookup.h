@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+#include <stdexcept>
+#include <string>
+
 // The nearest T at or above `widget`. A separate window parented to another (a dialog) has no
 // providers above it, so the search goes on in the window it belongs to, whose root view holds
 // the providers.
@@ -19,4 +22,21 @@ T *findProvider(const QWidget *widget)
         }
     }
     return nullptr;
+}
+
+// What a lookup that must succeed throws when no `provider` is above the widget it was given.
+inline std::logic_error missingProvider(const char *lookup, const char *provider)
+{
+    return std::logic_error(std::string(lookup) + "() called with a widget that has no " + provider
+                            + " above it");
+}
+
+// As findProvider(), for lookups that fail rather than answer none: throws std::logic_error.
+template<class T>
+T *requireProvider(const QWidget *widget)
+{
+    if (T *found = findProvider<T>(widget))
+        return found;
+    const char *name = T::staticMetaObject.className();
+    throw missingProvider((std::string(name) + ".of").c_str(), name);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/single_child_provider.h"
+
 #include <QPointer>
 #include <QWidget>
 
 // Shows `text` in a bubble while the pointer is over the child: above the child where the window
 // has room for it, below only where it has none above.
-class AppTooltip final : public QWidget
+class AppTooltip final : public SingleChildProvider
 {
     Q_OBJECT
 
@@ -16,7 +18,6 @@ public:
     AppTooltip(QWidget *child, const QString &text, QWidget *parent = nullptr);
     ~AppTooltip() override;
 
-    QWidget *child() const { return m_child; }
     QString text() const { return m_text; }
     void setText(const QString &text);
     // The bubble while it is shown, else null.
@@ -31,7 +32,6 @@ private:
     void showBubble();
     void hideBubble();
 
-    QPointer<QWidget> m_child;
     QString m_text;
     QPointer<QWidget> m_bubble;
 };

@@ -1,17 +1,12 @@
 #include "widgets/floating_container.h"
 
+#include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 
 FloatingContainer::FloatingContainer(QWidget *child, QWidget *parent)
-    : QWidget(parent)
-    , m_child(child)
+    : SingleChildProvider(child, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setSpacing(0);
-    if (child)
-        layout->addWidget(child);
     updateLayout();
 }
 
