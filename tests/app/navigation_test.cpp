@@ -216,16 +216,16 @@ TEST_F(Navigation, AGuardedTabBarAsksTheNavigationGuard)
     host->addWidget(tabs);
     bar->setController(tabs->controller());
 
+    // The guard answers at once, so the tap has taken effect when selectTab returns.
     guardWith(false);
     bar->selectTab(1);
-    QTRY_COMPARE(guardCalls, 1);
-    QCoreApplication::processEvents();
+    EXPECT_EQ(guardCalls, 1);
     EXPECT_EQ(tabs->controller()->index(), 0);
 
     guardWith(true);
     bar->selectTab(1);
-    QTRY_COMPARE(tabs->controller()->index(), 1);
     EXPECT_EQ(guardCalls, 2);
+    EXPECT_EQ(tabs->controller()->index(), 1);
 }
 
 TEST(HomeTest, StartsOnScenesWithTheThreeDestinations)

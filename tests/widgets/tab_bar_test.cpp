@@ -198,6 +198,8 @@ struct HeldGuard
 {
     QList<std::shared_ptr<QPromise<bool>>> asked;
     QList<const QWidget *> askers;
+    // The bar takes the answer as soon as the guard hands it over.
+    int answered = 0;
 
     AppTabBar::Guard guard()
     {
@@ -206,7 +208,9 @@ struct HeldGuard
             promise->start();
             asked.append(promise);
             askers.append(bar);
-            co_return co_await promise->future();
+            const bool leave = co_await promise->future();
+            ++answered;
+            co_return leave;
         };
     }
 
@@ -245,8 +249,8 @@ TEST_F(TabBarTest, AGuardedBarAsksItsGuardBeforeEveryTap)
         EXPECT_EQ(controller()->index(), 0);
 
         guard.answer(c.answer);
-        QTRY_COMPARE(controller()->index(), c.index);
-        QCoreApplication::processEvents();
+        test::waitUntil([&] { return guard.answered == 1; });
+        EXPECT_EQ(controller()->index(), c.index);
         EXPECT_EQ(visiblePage(), c.index == 2 ? QStringLiteral("devices") : QStringLiteral("audio"));
         // The selected tab's page survives a tap on its own tab.
         if (c.index == 0) {
@@ -266,7 +270,7 @@ TEST_F(TabBarTest, ABarGoneBeforeItsGuardAnswersIsLeftAlone)
     QPointer<AppTabBar> bar = m_bar;
     delete m_bar;
     guard.answer(true);
-    QCoreApplication::processEvents();
+    test::waitUntil([&] { return guard.answered == 1; });
     EXPECT_TRUE(bar.isNull());
     EXPECT_EQ(controller()->index(), 0);
 }
