@@ -48,8 +48,8 @@ WindowAppearance &PlatformServices::windowAppearance()
     return *appearance;
 }
 
-std::unique_ptr<WindowAppearance> PlatformServices::setWindowAppearance(
-    std::unique_ptr<WindowAppearance> appearance)
+std::unique_ptr<WindowAppearance>
+PlatformServices::setWindowAppearance(std::unique_ptr<WindowAppearance> appearance)
 {
     return std::exchange(services().windowAppearance, std::move(appearance));
 }

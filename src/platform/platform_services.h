@@ -26,8 +26,8 @@ public:
 
     static WindowAppearance &windowAppearance();
     // Returns the previous implementation so that a test can put it back.
-    static std::unique_ptr<WindowAppearance> setWindowAppearance(
-        std::unique_ptr<WindowAppearance> appearance);
+    static std::unique_ptr<WindowAppearance>
+    setWindowAppearance(std::unique_ptr<WindowAppearance> appearance);
 
     static FileDialogs &fileDialogs();
     // Returns the previous implementation so that a test can put it back.

@@ -373,7 +373,10 @@ TEST_F(OnboardingOverlayTest, ARefreshThatEndsAfterTheTutorialChangesNothing)
         const char *name;
         std::function<void(OnboardingOverlay &)> end;
     } cases[] = {
-        {"closed", [](OnboardingOverlay &o) { QTest::mouseClick(o.closeButton(), Qt::LeftButton); }},
+        {"closed",
+         [](OnboardingOverlay &o) {
+             QTest::mouseClick(o.closeButton(), Qt::LeftButton);
+         }},
         {"closed and stored as dismissed",
          [](OnboardingOverlay &o) {
              QTest::mouseClick(o.closeButton(), Qt::LeftButton);

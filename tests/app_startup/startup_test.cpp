@@ -21,8 +21,8 @@ public:
     void apply(const Settings &settings) override
     {
         m_applied = settings;
-        appliedBeforeTheRootView = !qobject_cast<App *>(
-            PlatformServices::mainWindow()->centralWidget());
+        appliedBeforeTheRootView
+            = !qobject_cast<App *>(PlatformServices::mainWindow()->centralWidget());
     }
     std::optional<Settings> applied() const override { return m_applied; }
 

@@ -21,9 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <stdexcept>
-#include <memory>
 
 namespace {
 
