@@ -3,10 +3,7 @@
 #include "core/logging/logger.h"
 #include "core/provider_lookup.h"
 
-#include <QVBoxLayout>
-
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 
@@ -18,14 +15,8 @@ const Logger &log()
 } // namespace
 
 AppEvents::AppEvents(QWidget *child, const StreamSource &source, QWidget *parent)
-    : QWidget(parent)
-    , m_child(child)
+    : SingleChildProvider(child, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (child)
-        layout->addWidget(child);
-
     try {
         m_subscription = source().listen(
             this,
@@ -52,9 +43,7 @@ AppEvents::~AppEvents()
 
 AppEvents *AppEvents::of(const QWidget *widget)
 {
-    if (auto *events = findProvider<AppEvents>(widget))
-        return events;
-    throw std::logic_error("AppEvents.of() called with a widget that has no AppEvents above it");
+    return requireProvider<AppEvents>(widget);
 }
 
 AppEventSubscription AppEvents::listen(QObject *context, Listener listener)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_event_subscription.h"
+#include "core/single_child_provider.h"
 #include "quor/api/app_events.h"
 #include "quor/stream.h"
 
@@ -14,7 +15,7 @@
 // Subscribes once to the engine's application events and hands each event to every current
 // listener, one event per turn of the event loop, in the engine's order. Events that arrive
 // while nobody listens are dropped.
-class AppEvents final : public QWidget
+class AppEvents final : public SingleChildProvider
 {
     Q_OBJECT
 
@@ -31,8 +32,6 @@ public:
     // The nearest AppEvents above the widget; throws std::logic_error when there is none.
     static AppEvents *of(const QWidget *widget);
 
-    QWidget *child() const { return m_child; }
-
     // Events that arrive from now on reach `listener` until the subscription is cancelled or
     // destroyed, `context` is destroyed, or this provider goes away.
     [[nodiscard]] AppEventSubscription listen(QObject *context, Listener listener);
@@ -48,7 +47,6 @@ private:
 
     void broadcast(const AppEvent &event);
 
-    QPointer<QWidget> m_child;
     std::vector<std::shared_ptr<Entry>> m_listeners;
     quor::StreamSubscription m_subscription;
 };

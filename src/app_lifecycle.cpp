@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QPromise>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -87,16 +86,10 @@ private:
 };
 
 AppLifecycle::AppLifecycle(QWidget *child, Shutdown shutdown, QWidget *parent)
-    : QWidget(parent)
-    , m_child(child)
+    : SingleChildProvider(child, parent)
     , m_shutdown(shutdown ? std::move(shutdown) : Shutdown(&shutdownEngine))
     , m_listener(std::make_unique<Listener>(this))
-{
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (child)
-        layout->addWidget(child);
-}
+{}
 
 AppLifecycle::~AppLifecycle() = default;
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/single_child_provider.h"
+
 #include <QCoro/QCoroTask>
 #include <QFuture>
-#include <QPointer>
 #include <QWidget>
 
 #include <chrono>
@@ -14,7 +15,7 @@ class QEvent;
 // Makes a request to quit (closing the last window, the Quit item) wait until the engine has
 // shut down, then quits. The wait is bounded: an engine that does not answer within the
 // shutdown timeout must not keep the application from quitting. Shows its child unchanged.
-class AppLifecycle final : public QWidget
+class AppLifecycle final : public SingleChildProvider
 {
     Q_OBJECT
 
@@ -27,8 +28,6 @@ public:
     explicit AppLifecycle(QWidget *child, Shutdown shutdown = {}, QWidget *parent = nullptr);
     ~AppLifecycle() override;
 
-    QWidget *child() const { return m_child; }
-
     void setShutdownTimeout(std::chrono::milliseconds timeout) { m_shutdownTimeout = timeout; }
 
     // Completes once the application may exit: when the engine has shut down (or failed to),
@@ -38,7 +37,6 @@ public:
 private:
     class Listener;
 
-    QPointer<QWidget> m_child;
     Shutdown m_shutdown;
     std::chrono::milliseconds m_shutdownTimeout = defaultShutdownTimeout;
     std::unique_ptr<Listener> m_listener;

@@ -32,6 +32,26 @@ const Logger &log()
 
 const QSizeF minimumWindowSize(500, 400);
 
+// A unified toolbar over content that reaches under a transparent, untitled title bar; in full
+// screen the toolbar, menu bar and Dock hide themselves.
+WindowAppearanceSettings windowAppearanceSettings()
+{
+    using Settings = WindowAppearanceSettings;
+    Settings settings;
+    settings.toolbarStyle = Settings::ToolbarStyle::unified;
+    settings.material = Settings::Material::windowBackground;
+    settings.fullSizeContentView = true;
+    settings.titlebarTransparent = true;
+    settings.titleHidden = true;
+    settings.toolbar = true;
+    settings.windowDelegate = true;
+    settings.fullScreenOptions = {Settings::FullScreenOption::fullScreen,
+                                  Settings::FullScreenOption::autoHideToolbar,
+                                  Settings::FullScreenOption::autoHideMenuBar,
+                                  Settings::FullScreenOption::autoHideDock};
+    return settings;
+}
+
 // Without an engine there is nothing to run: the window says why, and closing it ends the
 // process with a failure status.
 void showStartupFailure(const QString &message, const std::exception &error)
@@ -71,6 +91,7 @@ QCoro::Task<> run()
         co_await QuorLib::instance().init();
         ExtraLicenses::load();
         PlatformServices::windowManager().ensureInitialized();
+        PlatformServices::windowAppearance().apply(windowAppearanceSettings());
     } catch (const std::exception &e) {
         log().severe(QStringLiteral("Start-up failed"), LogError::fromException(e));
         showStartupFailure(AppLocalizations::of().engineLibraryCouldNotBeLoaded(), e);

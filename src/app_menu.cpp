@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QVBoxLayout>
 
 #include <stdexcept>
 
@@ -25,14 +24,8 @@ const auto checkForUpdatesActionName = QStringLiteral("checkForUpdates");
 } // namespace
 
 AppMenu::AppMenu(QWidget *child, QWidget *parent)
-    : QWidget(parent)
-    , m_child(child)
+    : SingleChildProvider(child, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (child)
-        layout->addWidget(child);
-
     buildMenus();
     retranslate();
     updateSaveAction();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/single_child_provider.h"
+
 #include <QKeySequence>
 #include <QList>
 #include <QMenuBar>
@@ -15,7 +17,7 @@ class QMenu;
 // Puts the application's menu bar on the main window and holds the current Save handler, which
 // an editor with unsaved changes sets and clears. File > Save (Ctrl+S) is enabled exactly while
 // a handler is set.
-class AppMenu final : public QWidget
+class AppMenu final : public SingleChildProvider
 {
     Q_OBJECT
 
@@ -30,8 +32,6 @@ public:
 
     // The nearest AppMenu above the widget, or null (callers then do nothing).
     static AppMenu *of(const QWidget *widget);
-
-    QWidget *child() const { return m_child; }
 
     // Replaces the handler. It belongs to `owner` (required) and is dropped when the owner is
     // destroyed, so Save can never call into an editor that has gone.
@@ -55,7 +55,6 @@ private:
     void runSaveCallback();
     void showAbout();
 
-    QPointer<QWidget> m_child;
     QPointer<QMenuBar> m_menuBar;
     QMenu *m_appMenu = nullptr;
     QMenu *m_fileMenu = nullptr;

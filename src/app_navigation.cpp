@@ -3,26 +3,15 @@
 #include "core/logging/logger.h"
 #include "core/provider_lookup.h"
 
-#include <QVBoxLayout>
-
 #include <stdexcept>
 
 AppNavigation::AppNavigation(QWidget *child, QWidget *parent)
-    : QWidget(parent)
-    , m_child(child)
-{
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (child)
-        layout->addWidget(child);
-}
+    : SingleChildProvider(child, parent)
+{}
 
 AppNavigation *AppNavigation::of(const QWidget *widget)
 {
-    if (auto *navigation = findProvider<AppNavigation>(widget))
-        return navigation;
-    throw std::logic_error("AppNavigation.of() called with a widget that has no AppNavigation "
-                           "above it");
+    return requireProvider<AppNavigation>(widget);
 }
 
 void AppNavigation::setNavigationGuard(QObject *owner, NavigationGuard guard)
@@ -64,4 +53,11 @@ QCoro::Task<bool> AppNavigation::requestNavigation()
                      LogError::fromException(e));
         co_return false;
     }
+}
+
+QCoro::Task<bool> AppNavigation::requestNavigationFor(const QWidget *widget)
+{
+    // Looked up before the first suspension, while the asking widget surely exists.
+    AppNavigation *navigation = of(widget);
+    co_return co_await navigation->requestNavigation();
 }

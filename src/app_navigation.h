@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/single_child_provider.h"
+
 #include <QCoro/QCoroTask>
 #include <QMetaObject>
 #include <QPointer>
@@ -10,7 +12,7 @@
 
 // Holds the one navigation guard: the question an editor with unsaved changes asks before the
 // user leaves it. Pages and the navigation rail ask it before every switch.
-class AppNavigation final : public QWidget
+class AppNavigation final : public SingleChildProvider
 {
     Q_OBJECT
 
@@ -23,8 +25,6 @@ public:
     // The nearest AppNavigation above the widget; throws std::logic_error when there is none.
     static AppNavigation *of(const QWidget *widget);
 
-    QWidget *child() const { return m_child; }
-
     // Replaces any guard. The guard belongs to `owner` (required): it is dropped when the owner
     // is destroyed, so it can never call into a page that has gone.
     void setNavigationGuard(QObject *owner, NavigationGuard guard);
@@ -34,9 +34,11 @@ public:
     // True without a guard; otherwise the guard's answer, true when it answers none. A guard
     // that fails keeps the user where they are (false), so unsaved work is not dropped.
     QCoro::Task<bool> requestNavigation();
+    // requestNavigation() of the AppNavigation above `widget`, in the form a guarded tab bar
+    // takes as its guard. Fails with std::logic_error when there is none.
+    static QCoro::Task<bool> requestNavigationFor(const QWidget *widget);
 
 private:
-    QPointer<QWidget> m_child;
     NavigationGuard m_guard;
     QPointer<QObject> m_guardOwner;
     QMetaObject::Connection m_ownerConnection;

@@ -11,8 +11,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include <stdexcept>
-
 namespace {
 
 // One destination: the icon in its selection indicator, the label below.
@@ -141,9 +139,7 @@ AppRail::AppRail(QList<AppRailItem> items, double width, QWidget *overlay, QWidg
 
 AppRail *AppRail::of(const QWidget *widget)
 {
-    if (auto *rail = findProvider<AppRail>(widget))
-        return rail;
-    throw std::logic_error("AppRail.of() called with a widget that has no AppRail above it");
+    return requireProvider<AppRail>(widget);
 }
 
 QAbstractButton *AppRail::destinationButton(int index) const

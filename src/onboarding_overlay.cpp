@@ -146,9 +146,14 @@ std::optional<OnboardingStep> OnboardingOverlay::savedStep() const
     return onboardingStepNamed(*m_savedStage);
 }
 
+bool OnboardingOverlay::isRunning() const
+{
+    return !m_finished && !m_pendingStep && m_dismissed == false;
+}
+
 QCoro::Task<> OnboardingOverlay::refresh()
 {
-    if (m_refreshing || m_finished || m_pendingStep || m_dismissed != false)
+    if (m_refreshing || !isRunning())
         co_return;
     m_refreshing = true;
     QPointer<OnboardingOverlay> self(this);
@@ -178,6 +183,9 @@ QCoro::Task<> OnboardingOverlay::refresh()
     if (!self)
         co_return;
     m_refreshing = false;
+    // The tutorial may have ended while the engine answered; its step must stay none then.
+    if (!isRunning())
+        co_return;
 
     OnboardingSnapshot snapshot;
     snapshot.hasScenes = !scenes.isEmpty();

@@ -66,6 +66,8 @@ protected:
 
 private:
     void start();
+    // A step card is up and polled: not finished, not offering a saved step, not dismissed.
+    bool isRunning() const;
     std::optional<OnboardingStep> savedStep() const;
     QCoro::Task<std::optional<Scene>> loadFollowedScene(QList<SceneItem> scenes);
     void setStep(std::optional<OnboardingStep> step);

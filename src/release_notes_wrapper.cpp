@@ -7,20 +7,12 @@
 #include "widgets/app_release_notes_dialog.h"
 
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <exception>
 
 ReleaseNotesWrapper::ReleaseNotesWrapper(QWidget *child, QWidget *parent)
-    : QWidget(parent)
-    , m_child(child)
-{
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    if (child)
-        layout->addWidget(child);
-}
+    : SingleChildProvider(child, parent)
+{}
 
 void ReleaseNotesWrapper::showEvent(QShowEvent *event)
 {

@@ -1,19 +1,18 @@
 #pragma once
 
+#include "core/single_child_provider.h"
+
 #include <QCoro/QCoroTask>
-#include <QPointer>
 #include <QWidget>
 
 // Shows its child unchanged. The first time it is shown it asks the engine whether a new release
 // was installed and, if so, opens the release notes once over the window at 80 % of its size.
-class ReleaseNotesWrapper final : public QWidget
+class ReleaseNotesWrapper final : public SingleChildProvider
 {
     Q_OBJECT
 
 public:
     explicit ReleaseNotesWrapper(QWidget *child, QWidget *parent = nullptr);
-
-    QWidget *child() const { return m_child; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -22,6 +21,5 @@ private:
     QCoro::Task<> checkForReleaseNotes();
     void showDialog(const QString &version, const QString &notes);
 
-    QPointer<QWidget> m_child;
     bool m_checked = false;
 };

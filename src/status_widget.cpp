@@ -76,14 +76,8 @@ private:
 };
 
 StatusWidget::StatusWidget(QWidget *child, QWidget *parent)
-    : QWidget(parent)
-    , m_child(child)
+    : SingleChildProvider(child, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (child)
-        layout->addWidget(child);
-
     m_panel = new PanelBox(this);
     m_panel->resize(panelWidth, panelHeight);
     auto *column = new QVBoxLayout(m_panel);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_event_subscription.h"
+#include "core/single_child_provider.h"
 #include "quor/api/audio.h"
 #include "quor/api/engine_status.h"
 
@@ -16,7 +17,7 @@ class SignalGraph;
 
 // Shows its child with a small status panel over it in the bottom-left corner: the current
 // audio input device, an icon for an engine problem, and the live signal graph.
-class StatusWidget final : public QWidget
+class StatusWidget final : public SingleChildProvider
 {
     Q_OBJECT
 
@@ -44,7 +45,6 @@ public:
     static std::optional<StatusIcon> statusIcon(const std::optional<EngineStatus> &status,
                                                 const AppLocalizations &l10n);
 
-    QWidget *child() const { return m_child; }
     QWidget *panel() const { return m_panel; }
     const std::optional<EngineStatus> &engineStatus() const { return m_engineStatus; }
     const std::optional<AudioConfig> &audioDevice() const { return m_audioDevice; }
@@ -65,7 +65,6 @@ private:
     void setEngineStatus(const EngineStatus &status);
     void updateStatusIcon();
 
-    QPointer<QWidget> m_child;
     QWidget *m_panel = nullptr;
     DeviceLabel *m_deviceLabel = nullptr;
     QWidget *m_iconSlot = nullptr;

@@ -4,6 +4,9 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <stdexcept>
+#include <string>
+
 // A widget that floats over the page (a dialog, a menu, a tool panel) is a child of the window,
 // not of the widget that opened it; it names that widget in this property (a QPointer<QWidget>),
 // and lookups from inside it go on from there.
@@ -34,4 +37,21 @@ T *findProvider(const QWidget *widget)
         }
     }
     return nullptr;
+}
+
+// What a lookup that must succeed throws when no `provider` is above the widget it was given.
+inline std::logic_error missingProvider(const char *lookup, const char *provider)
+{
+    return std::logic_error(std::string(lookup) + "() called with a widget that has no " + provider
+                            + " above it");
+}
+
+// As findProvider(), for lookups that fail rather than answer none: throws std::logic_error.
+template<class T>
+T *requireProvider(const QWidget *widget)
+{
+    if (T *found = findProvider<T>(widget))
+        return found;
+    const char *name = T::staticMetaObject.className();
+    throw missingProvider((std::string(name) + ".of").c_str(), name);
 }

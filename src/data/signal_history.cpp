@@ -4,7 +4,6 @@
 #include "core/provider_lookup.h"
 
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <exception>
 
@@ -23,14 +22,8 @@ SignalFrame::Bands bandsOf(const FourBandEq &eq)
 } // namespace
 
 SignalHistory::SignalHistory(QWidget *child, const StreamSource &source, QWidget *parent)
-    : QWidget(parent)
-    , m_child(child)
+    : SingleChildProvider(child, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (child)
-        layout->addWidget(child);
-
     m_signalGraphShader.setFloat(2, SignalTexture::texelsPerSeries);
     m_signalGraphShader.setFloat(3, SignalTexture::fixedScaleSeries);
     m_signalGraphShader.setFloat(4, SignalTexture::flagSeries);

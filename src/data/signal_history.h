@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/single_child_provider.h"
 #include "data/eq_graph_shader.h"
 #include "data/signal_data_notifier.h"
 #include "data/signal_frame.h"
@@ -10,7 +11,6 @@
 #include "quor/stream.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QSizeF>
 #include <QWidget>
 
@@ -21,7 +21,7 @@
 
 // Keeps the last 1,024 analysed-signal items as one texture and hands out the graph programs
 // that draw from it. It wraps one child; every graph below it finds it with of().
-class SignalHistory final : public QWidget
+class SignalHistory final : public SingleChildProvider
 {
     Q_OBJECT
 
@@ -39,8 +39,6 @@ public:
     static SignalHistory *of(const QWidget *widget);
 
     static SignalFrame frameOf(const SignalData &data);
-
-    QWidget *child() const { return m_child; }
 
     // The counter of the latest item as a signed integer, 0 before the first.
     qint64 sequence() const { return m_sequence; }
@@ -68,7 +66,6 @@ private:
     void scheduleUpdate();
     void onFrame();
 
-    QPointer<QWidget> m_child;
     SignalTexture m_pixels;
     QImage m_image;
     SignalGraphShader m_signalGraphShader;

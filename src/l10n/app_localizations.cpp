@@ -6,15 +6,19 @@
 #include "l10n/locale_notifier.h"
 #include "l10n/unsupported_locale_error.h"
 
+#include <unicode/fmtable.h>
 #include <unicode/locid.h>
-#include <unicode/numberformatter.h>
-#include <unicode/plurrule.h>
+#include <unicode/msgfmt.h>
 #include <unicode/utypes.h>
+
+#include <map>
+#include <vector>
 
 struct AppLocalizations::Formats
 {
-    std::unique_ptr<icu::PluralRules> pluralRules;
-    icu::number::LocalizedNumberFormatter compact;
+    icu::Locale locale;
+    // Parsed once per pattern; a message is asked for on every rebuild of its page.
+    std::map<QString, std::unique_ptr<icu::MessageFormat>> patterns;
 };
 
 namespace {
@@ -29,6 +33,19 @@ QString toQString(const icu::UnicodeString &text)
     return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
 }
 
+icu::UnicodeString toUnicode(QStringView text)
+{
+    return icu::UnicodeString(reinterpret_cast<const UChar *>(text.utf16()),
+                              static_cast<int32_t>(text.size()));
+}
+
+icu::Formattable toFormattable(const std::variant<qint64, QString> &value)
+{
+    if (const auto *count = std::get_if<qint64>(&value))
+        return icu::Formattable(static_cast<int64_t>(*count));
+    return icu::Formattable(toUnicode(std::get<QString>(value)));
+}
+
 // Set and read on the UI thread only.
 const AppLocalizations *currentSet = nullptr;
 
@@ -36,20 +53,9 @@ const AppLocalizations *currentSet = nullptr;
 
 AppLocalizations::AppLocalizations(const QString &localeName)
     : m_localeName(localeName)
+    , m_formats(std::make_unique<Formats>())
 {
-    const icu::Locale locale(localeName.toLatin1().constData());
-    auto formats = std::make_unique<Formats>();
-    UErrorCode status = U_ZERO_ERROR;
-    formats->pluralRules.reset(icu::PluralRules::forLocale(locale, status));
-    if (U_FAILURE(status)) {
-        // Counts other than 0 and 1 then take the other form, which is right for both languages.
-        formats->pluralRules.reset();
-        logger().warning(QStringLiteral("No plural rules for \"%1\": %2")
-                          .arg(localeName, QString::fromLatin1(u_errorName(status))));
-    }
-    formats->compact = icu::number::NumberFormatter::withLocale(locale).notation(
-        icu::number::Notation::compactShort());
-    m_formats = std::move(formats);
+    m_formats->locale = icu::Locale(localeName.toLatin1().constData());
 }
 
 AppLocalizations::~AppLocalizations() = default;
@@ -86,30 +92,41 @@ QLocale AppLocalizations::resolveLocale(const QStringList &preferredLanguages)
     return QLocale(supportedLanguageCodes().constFirst());
 }
 
-QString AppLocalizations::plural(qint64 count, const PluralForms &forms) const
+QString AppLocalizations::message(QStringView pattern,
+                                  std::initializer_list<Argument> arguments) const
 {
-    if (count == 0)
-        return forms.zero;
-    if (count == 1)
-        return forms.one;
-    if (!m_formats->pluralRules)
-        return forms.other;
-    const icu::UnicodeString category = m_formats->pluralRules->select(static_cast<double>(count));
-    if (category == UNICODE_STRING_SIMPLE("zero"))
-        return forms.zero;
-    if (category == UNICODE_STRING_SIMPLE("one"))
-        return forms.one;
-    return forms.other;
-}
+    // Most texts have nothing for the formatter to do.
+    if (arguments.size() == 0 && !pattern.contains(u'{') && !pattern.contains(u"''"))
+        return pattern.toString();
 
-QString AppLocalizations::compactNumber(qint64 number) const
-{
+    std::unique_ptr<icu::MessageFormat> &format = m_formats->patterns[pattern.toString()];
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString text = m_formats->compact.formatInt(number, status).toString(status);
+    if (!format) {
+        UParseError position;
+        format = std::make_unique<icu::MessageFormat>(
+            toUnicode(pattern), m_formats->locale, position, status);
+        if (U_FAILURE(status)) {
+            format.reset();
+            m_formats->patterns.erase(pattern.toString());
+            logger().warning(
+                QStringLiteral("Message \"%1\" does not parse in \"%2\": %3")
+                    .arg(pattern, m_localeName, QString::fromLatin1(u_errorName(status))));
+            return pattern.toString();
+        }
+    }
+
+    std::vector<icu::UnicodeString> names;
+    std::vector<icu::Formattable> values;
+    for (const Argument &argument : arguments) {
+        names.emplace_back(argument.name);
+        values.push_back(toFormattable(argument.value));
+    }
+    icu::UnicodeString text;
+    format->format(names.data(), values.data(), static_cast<int32_t>(names.size()), text, status);
     if (U_FAILURE(status)) {
-        logger().warning(QStringLiteral("Compact number format failed for \"%1\": %2")
-                          .arg(m_localeName, QString::fromLatin1(u_errorName(status))));
-        return QString::number(number);
+        logger().warning(QStringLiteral("Message \"%1\" could not be formatted in \"%2\": %3")
+                             .arg(pattern, m_localeName, QString::fromLatin1(u_errorName(status))));
+        return pattern.toString();
     }
     return toQString(text);
 }

@@ -3,15 +3,19 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
+#include <initializer_list>
 #include <memory>
+#include <variant>
 
 class LocaleNotifier;
 class QWidget;
 
 // Every text the application shows, one implementation per supported language. A message is a
-// text, a function of a count (plural forms) or a function of its placeholders. The sets are
-// immutable and live until the process ends, so a reference obtained from of() never dangles;
+// text, a function of a count (plural forms) or a function of its placeholders; each is one
+// message() pattern, written as the text appears (French doubled apostrophes included). The sets
+// are immutable and live until the process ends, so a reference obtained from of() never dangles;
 // pages re-read their texts when LocaleNotifier::localeChanged is emitted.
 //
 // A new message is one pure virtual here and its override in AppLocalizationsEn and
@@ -39,10 +43,22 @@ public:
     // first) that has one, else English: German gives English, French (Canada) gives French.
     static QLocale resolveLocale(const QStringList &preferredLanguages);
 
-    // Plural labels: pass 2 for the plural form.
+    // Counted nouns, singular for 0 and 1: pass 2 for the plural label.
     virtual QString scene(qint64 count) const = 0;
-    virtual QString library() const = 0;
     virtual QString setting(qint64 count) const = 0;
+    virtual QString fixture(qint64 count) const = 0;
+    virtual QString device(qint64 count) const = 0;
+    virtual QString effect(qint64 count) const = 0;
+    virtual QString effectMix(qint64 count) const = 0;
+    virtual QString layer(qint64 count) const = 0;
+    virtual QString filter(qint64 count) const = 0;
+    virtual QString parameter(qint64 count) const = 0;
+    virtual QString colorScheme(qint64 count) const = 0;
+    virtual QString midiPort(qint64 count) const = 0;
+    virtual QString midiBinding(qint64 count) const = 0;
+    virtual QString light(qint64 count) const = 0;
+
+    virtual QString library() const = 0;
 
     virtual QString checkForUpdates() const = 0;
     virtual QString file() const = 0;
@@ -123,26 +139,26 @@ public:
     virtual QString remove() const = 0;
 
 protected:
-    struct PluralForms
+    // A value for a pattern's named argument: a count or a text inserted verbatim.
+    struct Argument
     {
-        QString zero;
-        QString one;
-        QString other;
+        const char16_t *name;
+        std::variant<qint64, QString> value;
     };
 
     explicit AppLocalizations(const QString &localeName);
 
-    // 0 takes the zero form and 1 the one form; any other count takes the form of its CLDR
-    // plural category in this locale ("zero", "one", else other).
-    QString plural(qint64 count, const PluralForms &forms) const;
-    // A count as it stands inside a text: the locale's short compact form (1.2K, "1,2 k").
-    QString compactNumber(qint64 number) const;
+    // The text of an ICU message pattern in this set's locale. A count selects its plural form
+    // with "{count, plural, =0{...} one{...} other{...}}" by the locale's CLDR rules and is
+    // written compact with "{count, number, ::compact-short}" (1.2K, "1,2 k"). As in every
+    // such pattern, a doubled apostrophe shows as one. Call from the UI thread only.
+    QString message(QStringView pattern, std::initializer_list<Argument> arguments = {}) const;
 
 private:
     struct Formats;
 
     QString m_localeName;
-    std::unique_ptr<const Formats> m_formats;
+    std::unique_ptr<Formats> m_formats;
 };
 
 // The supported language codes, in order of preference when nothing else decides.

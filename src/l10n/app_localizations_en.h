@@ -7,178 +7,227 @@ class AppLocalizationsEn final : public AppLocalizations
 public:
     AppLocalizationsEn()
         : AppLocalizations(QStringLiteral("en"))
-    {}
+    { }
 
     QString scene(qint64 count) const override
     {
-        return plural(count,
-                      {.zero = QStringLiteral("Scene"),
-                       .one = QStringLiteral("Scene"),
-                       .other = QStringLiteral("Scenes")});
+        return message(u"{count, plural, =0{Scene} one{Scene} other{Scenes}}", {{u"count", count}});
     }
-    QString library() const override { return QStringLiteral("Library"); }
     QString setting(qint64 count) const override
     {
-        return plural(count,
-                      {.zero = QStringLiteral("Setting"),
-                       .one = QStringLiteral("Setting"),
-                       .other = QStringLiteral("Settings")});
+        return message(u"{count, plural, =0{Setting} one{Setting} other{Settings}}",
+                       {{u"count", count}});
+    }
+    QString fixture(qint64 count) const override
+    {
+        return message(u"{count, plural, =0{Fixture} one{Fixture} other{Fixtures}}",
+                       {{u"count", count}});
+    }
+    QString device(qint64 count) const override
+    {
+        return message(u"{count, plural, =0{Device} one{Device} other{Devices}}",
+                       {{u"count", count}});
+    }
+    QString effect(qint64 count) const override
+    {
+        return message(u"{count, plural, =0{Effect} one{Effect} other{Effects}}",
+                       {{u"count", count}});
+    }
+    QString effectMix(qint64 count) const override
+    {
+        return message(u"{count, plural, =0{Effect Mix} one{Effect Mix} other{Effect Mixes}}",
+                       {{u"count", count}});
+    }
+    QString layer(qint64 count) const override
+    {
+        return message(u"{count, plural, =0{Layer} one{Layer} other{Layers}}", {{u"count", count}});
+    }
+    QString filter(qint64 count) const override
+    {
+        return message(u"{count, plural, =0{Filter} one{Filter} other{Filters}}",
+                       {{u"count", count}});
+    }
+    QString parameter(qint64 count) const override
+    {
+        return message(u"{count, plural, =0{Parameter} one{Parameter} other{Parameters}}",
+                       {{u"count", count}});
+    }
+    QString colorScheme(qint64 count) const override
+    {
+        return message(u"{count, plural, =0{Color Scheme} one{Color Scheme} other{Color Schemes}}",
+                       {{u"count", count}});
+    }
+    QString midiPort(qint64 count) const override
+    {
+        return message(u"{count, plural, =0{MIDI Port} one{MIDI Port} other{MIDI Ports}}",
+                       {{u"count", count}});
+    }
+    QString midiBinding(qint64 count) const override
+    {
+        return message(u"{count, plural, =0{MIDI Binding} one{MIDI Binding} other{MIDI Bindings}}",
+                       {{u"count", count}});
+    }
+    QString light(qint64 count) const override
+    {
+        return message(u"{count, plural, =0{Light} one{Light} other{Lights}}", {{u"count", count}});
     }
 
-    QString checkForUpdates() const override { return QStringLiteral("Check for updates..."); }
-    QString file() const override { return QStringLiteral("File"); }
-    QString save() const override { return QStringLiteral("Save"); }
-    QString view() const override { return QStringLiteral("View"); }
-    QString window() const override { return QStringLiteral("Window"); }
+    QString library() const override { return message(u"Library"); }
+
+    QString checkForUpdates() const override { return message(u"Check for updates..."); }
+    QString file() const override { return message(u"File"); }
+    QString save() const override { return message(u"Save"); }
+    QString view() const override { return message(u"View"); }
+    QString window() const override { return message(u"Window"); }
     QString audioDeviceNotConnected() const override
     {
-        return QStringLiteral("Audio device not connected.");
+        return message(u"Audio device not connected.");
     }
-    QString aboutKelvora() const override { return QStringLiteral("About Kelvora"); }
-    QString quitKelvora() const override { return QStringLiteral("Quit Kelvora"); }
-    QString toggleFullScreen() const override { return QStringLiteral("Toggle Full Screen"); }
-    QString minimize() const override { return QStringLiteral("Minimize"); }
-    QString zoom() const override { return QStringLiteral("Zoom"); }
+    QString aboutKelvora() const override { return message(u"About Kelvora"); }
+    QString quitKelvora() const override { return message(u"Quit Kelvora"); }
+    QString toggleFullScreen() const override { return message(u"Toggle Full Screen"); }
+    QString minimize() const override { return message(u"Minimize"); }
+    QString zoom() const override { return message(u"Zoom"); }
     QString engineLibraryCouldNotBeLoaded() const override
     {
-        return QStringLiteral("Kelvora could not load its lighting engine.");
+        return message(u"Kelvora could not load its lighting engine.");
     }
     QString engineCouldNotStart() const override
     {
-        return QStringLiteral("Kelvora's lighting engine could not start.");
+        return message(u"Kelvora's lighting engine could not start.");
     }
 
-    QString continueTutorial() const override { return QStringLiteral("Continue Tutorial"); }
+    QString continueTutorial() const override { return message(u"Continue Tutorial"); }
     QString doYouWantToContinueTheTutorial() const override
     {
-        return QStringLiteral("Do you want to continue the tutorial where you left off?");
+        return message(u"Do you want to continue the tutorial where you left off?");
     }
-    QString dismiss() const override { return QStringLiteral("Dismiss"); }
-    QString continueLabel() const override { return QStringLiteral("Continue"); }
-    QString welcomeToKelvora() const override { return QStringLiteral("Welcome to Kelvora"); }
+    QString dismiss() const override { return message(u"Dismiss"); }
+    QString continueLabel() const override { return message(u"Continue"); }
+    QString welcomeToKelvora() const override { return message(u"Welcome to Kelvora"); }
     QString thisTutorialWillGuideYou() const override
     {
-        return QStringLiteral("This tutorial will guide you through setting up your audio, light "
-                              "fixtures, and initial scene.");
+        return message(u"This tutorial will guide you through setting up your audio, light "
+                       "fixtures, and initial scene.");
     }
-    QString configureAudioInput() const override { return QStringLiteral("Configure Audio Input"); }
+    QString configureAudioInput() const override { return message(u"Configure Audio Input"); }
     QString firstConfigureYourAudioInput() const override
     {
-        return QStringLiteral("First, configure your audio input device. If your device has many "
-                              "channels, make sure to disable the ones you aren't going to use "
-                              "with the toggles.");
+        return message(u"First, configure your audio input device. If your device has many "
+                       "channels, make sure to disable the ones you aren't going to use "
+                       "with the toggles.");
     }
     QString greatNextAddAFixtureDevice() const override
     {
-        return QStringLiteral("Great! Next let's add a fixture device.");
+        return message(u"Great! Next let's add a fixture device.");
     }
-    QString addAFixtureDevice() const override { return QStringLiteral("Add a Fixture Device"); }
+    QString addAFixtureDevice() const override { return message(u"Add a Fixture Device"); }
     QString aFixtureDeviceIsAPhysicalLight() const override
     {
-        return QStringLiteral("A fixture device is a physical light device, like a light strip or "
-                              "array. Use the + button to add your first fixture device. If you "
-                              "skip this step you can come back to it later.");
+        return message(u"A fixture device is a physical light device, like a light strip or "
+                       "array. Use the + button to add your first fixture device. If you "
+                       "skip this step you can come back to it later.");
     }
     QString greatNextAddAFixture() const override
     {
-        return QStringLiteral("Great! Next let's add a fixture.");
+        return message(u"Great! Next let's add a fixture.");
     }
-    QString addAFixture() const override { return QStringLiteral("Add a Fixture"); }
+    QString addAFixture() const override { return message(u"Add a Fixture"); }
     QString fixturesAreVirtualLights() const override
     {
-        return QStringLiteral("Fixtures are virtual lights that run effects in your scenes. Each "
-                              "fixture runs one effect and can map to one or more physical "
-                              "devices. Use the + button to add your first fixture.");
+        return message(u"Fixtures are virtual lights that run effects in your scenes. Each "
+                       "fixture runs one effect and can map to one or more physical "
+                       "devices. Use the + button to add your first fixture.");
     }
     QString greatNextCreateAScene() const override
     {
-        return QStringLiteral("Great! Next let's create a scene.");
+        return message(u"Great! Next let's create a scene.");
     }
-    QString createAScene() const override { return QStringLiteral("Create a Scene"); }
+    QString createAScene() const override { return message(u"Create a Scene"); }
     QString scenesRunEffectsOnYourFixtures() const override
     {
-        return QStringLiteral("Scenes run effects on your fixtures. Use the + button to create a "
-                              "new scene and add your fixture to it.");
+        return message(u"Scenes run effects on your fixtures. Use the + button to create a "
+                       "new scene and add your fixture to it.");
     }
     QString addOneOrMoreFixtureToYourScene() const override
     {
-        return QStringLiteral("Add one or more fixture to your scene.");
+        return message(u"Add one or more fixture to your scene.");
     }
-    QString selectAnEffectMix() const override { return QStringLiteral("Select an Effect Mix"); }
+    QString selectAnEffectMix() const override { return message(u"Select an Effect Mix"); }
     QString nowAssignAnEffectMix() const override
     {
-        return QStringLiteral("Now assign an effect mix to your fixture.");
+        return message(u"Now assign an effect mix to your fixture.");
     }
-    QString activateYourScene() const override { return QStringLiteral("Activate your Scene"); }
+    QString activateYourScene() const override { return message(u"Activate your Scene"); }
     QString pressThePlayButton() const override
     {
-        return QStringLiteral("Press the play button to activate your scene. This will make your "
-                              "physical lights match the scene. If a scene is not activated you "
-                              "can still edit it. This is so that you can edit scenes before "
-                              "making them live.");
+        return message(u"Press the play button to activate your scene. This will make your "
+                       "physical lights match the scene. If a scene is not activated you "
+                       "can still edit it. This is so that you can edit scenes before "
+                       "making them live.");
     }
-    QString enjoyKelvora() const override { return QStringLiteral("Enjoy Kelvora"); }
+    QString enjoyKelvora() const override { return message(u"Enjoy Kelvora"); }
     QString youNowKnowTheBasics() const override
     {
-        return QStringLiteral("You now know the basics of using Kelvora.");
+        return message(u"You now know the basics of using Kelvora.");
     }
-    QString next() const override { return QStringLiteral("Next"); }
-    QString skip() const override { return QStringLiteral("Skip"); }
-    QString finish() const override { return QStringLiteral("Finish"); }
-    QString close() const override { return QStringLiteral("Close"); }
-    QString cancel() const override { return QStringLiteral("Cancel"); }
+    QString next() const override { return message(u"Next"); }
+    QString skip() const override { return message(u"Skip"); }
+    QString finish() const override { return message(u"Finish"); }
+    QString close() const override { return message(u"Close"); }
+    QString cancel() const override { return message(u"Cancel"); }
 
-    QString updateAvailable() const override { return QStringLiteral("Update available"); }
-    QString updateRequired() const override { return QStringLiteral("Update required"); }
-    QString updateFailed() const override { return QStringLiteral("Update failed"); }
-    QString upToDate() const override { return QStringLiteral("Up to date."); }
-    QString downloadingUpdate() const override { return QStringLiteral("Downloading update…"); }
-    QString installingUpdate() const override { return QStringLiteral("Installing update…"); }
+    QString updateAvailable() const override { return message(u"Update available"); }
+    QString updateRequired() const override { return message(u"Update required"); }
+    QString updateFailed() const override { return message(u"Update failed"); }
+    QString upToDate() const override { return message(u"Up to date."); }
+    QString downloadingUpdate() const override { return message(u"Downloading update…"); }
+    QString installingUpdate() const override { return message(u"Installing update…"); }
     QString anErrorOccurred() const override
     {
-        return QStringLiteral("An error occurred. Please try again.");
+        return message(u"An error occurred. Please try again.");
     }
-    QString retry() const override { return QStringLiteral("Retry"); }
+    QString retry() const override { return message(u"Retry"); }
     QString theUpdateIsReadyToInstall() const override
     {
-        return QStringLiteral("The update is ready to install.");
+        return message(u"The update is ready to install.");
     }
-    QString notNow() const override { return QStringLiteral("Not now"); }
-    QString restartNow() const override { return QStringLiteral("Restart now"); }
+    QString notNow() const override { return message(u"Not now"); }
+    QString restartNow() const override { return message(u"Restart now"); }
     QString thisVersionIsNoLongerSupported() const override
     {
-        return QStringLiteral("This version is no longer supported. Please update to continue.");
+        return message(u"This version is no longer supported. Please update to continue.");
     }
     QString thisUpdateMustBeInstalledFromAFreshDownload() const override
     {
-        return QStringLiteral("This update must be installed from a fresh download.");
+        return message(u"This update must be installed from a fresh download.");
     }
-    QString download() const override { return QStringLiteral("Download"); }
-    QString remindMeLater() const override { return QStringLiteral("Remind me later"); }
-    QString skipThisVersion() const override { return QStringLiteral("Skip this version"); }
-    QString updateDownloaded() const override { return QStringLiteral("Update downloaded"); }
-    QString checkingForUpdate() const override { return QStringLiteral("Checking for update..."); }
-    QString acknowledgments() const override { return QStringLiteral("Acknowledgments"); }
-    QString back() const override { return QStringLiteral("Back"); }
+    QString download() const override { return message(u"Download"); }
+    QString remindMeLater() const override { return message(u"Remind me later"); }
+    QString skipThisVersion() const override { return message(u"Skip this version"); }
+    QString updateDownloaded() const override { return message(u"Update downloaded"); }
+    QString checkingForUpdate() const override { return message(u"Checking for update..."); }
+    QString acknowledgments() const override { return message(u"Acknowledgments"); }
+    QString back() const override { return message(u"Back"); }
 
-    QString importingFiles() const override { return QStringLiteral("Importing Files"); }
-    QString importComplete() const override { return QStringLiteral("Import Complete"); }
+    QString importingFiles() const override { return message(u"Importing Files"); }
+    QString importComplete() const override { return message(u"Import Complete"); }
     QString importingFile(qint64 current, qint64 total) const override
     {
-        return QStringLiteral("Importing file %1 of %2")
-            .arg(compactNumber(current), compactNumber(total));
+        return message(u"Importing file {current, number, ::compact-short} of "
+                       u"{total, number, ::compact-short}",
+                       {{u"current", current}, {u"total", total}});
     }
     QString errorImporting(const QString &file, const QString &error) const override
     {
-        return QStringLiteral("Error importing %1: %2").arg(file, error);
+        return message(u"Error importing {file}: {error}", {{u"file", file}, {u"error", error}});
     }
     QString filesImported(qint64 count) const override
     {
-        return plural(count,
-                      {.zero = QStringLiteral("No files imported."),
-                       .one = QStringLiteral("1 file imported."),
-                       .other = compactNumber(count) + QStringLiteral(" files imported.")});
+        return message(u"{count, plural, =0{No files imported.} one{1 file imported.} "
+                       u"other{{count, number, ::compact-short} files imported.}}",
+                       {{u"count", count}});
     }
 
-    QString remove() const override { return QStringLiteral("Remove"); }
+    QString remove() const override { return message(u"Remove"); }
 };

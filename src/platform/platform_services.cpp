@@ -12,6 +12,7 @@ namespace {
 struct Services
 {
     QPointer<QMainWindow> mainWindow;
+    std::unique_ptr<WindowAppearance> windowAppearance;
     std::unique_ptr<FileDialogs> fileDialogs;
     std::unique_ptr<UrlOpener> urlOpener;
 };
@@ -37,6 +38,20 @@ void PlatformServices::setMainWindow(QMainWindow *window)
 WindowManager PlatformServices::windowManager()
 {
     return WindowManager(mainWindow());
+}
+
+WindowAppearance &PlatformServices::windowAppearance()
+{
+    std::unique_ptr<WindowAppearance> &appearance = services().windowAppearance;
+    if (!appearance)
+        appearance = WindowAppearance::createSystemAppearance();
+    return *appearance;
+}
+
+std::unique_ptr<WindowAppearance>
+PlatformServices::setWindowAppearance(std::unique_ptr<WindowAppearance> appearance)
+{
+    return std::exchange(services().windowAppearance, std::move(appearance));
 }
 
 FileDialogs &PlatformServices::fileDialogs()

@@ -2,6 +2,7 @@
 
 #include "platform/file_dialogs.h"
 #include "platform/url_opener.h"
+#include "platform/window_appearance.h"
 #include "platform/window_manager.h"
 
 #include <QString>
@@ -22,6 +23,11 @@ public:
     static void setMainWindow(QMainWindow *window);
 
     static WindowManager windowManager();
+
+    static WindowAppearance &windowAppearance();
+    // Returns the previous implementation so that a test can put it back.
+    static std::unique_ptr<WindowAppearance>
+    setWindowAppearance(std::unique_ptr<WindowAppearance> appearance);
 
     static FileDialogs &fileDialogs();
     // Returns the previous implementation so that a test can put it back.

@@ -5,7 +5,6 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -21,20 +20,13 @@ QFont themeFont(int pixelSize, bool bold)
 } // namespace
 
 AppMaterial::AppMaterial(QWidget *child, std::optional<QColor> color, QWidget *parent)
-    : QWidget(parent)
-    , m_child(child)
+    : SingleChildProvider(child, parent)
     , m_color(color)
     , m_paintedColor(color.value_or(QColor::fromRgba(defaultColor)))
 {
     const AppThemeData theme = themeData();
     setPalette(theme.palette());
     setFont(AppTheme::textStyle());
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    if (child)
-        layout->addWidget(child);
-
     m_colorAnimation.setDuration(animationDurationMs);
     connect(&m_colorAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_paintedColor = value.value<QColor>();

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/single_child_provider.h"
 #include "theme/app_theme_data.h"
 
 #include <QColor>
-#include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -11,7 +11,7 @@
 
 // The material surface around a subtree: paints its colour behind the child and hands the
 // application's theme (palette and default text style) down to every widget below it.
-class AppMaterial final : public QWidget
+class AppMaterial final : public SingleChildProvider
 {
     Q_OBJECT
 
@@ -26,7 +26,6 @@ public:
 
     static AppThemeData themeData();
 
-    QWidget *child() const { return m_child; }
     std::optional<QColor> color() const { return m_color; }
     // Fades to the new colour over animationDurationMs.
     void setColor(std::optional<QColor> color);
@@ -35,7 +34,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPointer<QWidget> m_child;
     std::optional<QColor> m_color;
     QColor m_paintedColor;
     QVariantAnimation m_colorAnimation;

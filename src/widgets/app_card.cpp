@@ -3,8 +3,9 @@
 #include "theme/app_material.h"
 #include "widgets/box_decoration.h"
 
+#include <QLayout>
 #include <QPainter>
-#include <QVBoxLayout>
+#include <QPainterPath>
 
 namespace {
 
@@ -20,8 +21,7 @@ QColor tinted(const QColor &surface, qreal opacity)
 } // namespace
 
 AppCard::AppCard(QWidget *child, AppCardVariant variant, QWidget *parent)
-    : QWidget(parent)
-    , m_child(child)
+    : SingleChildProvider(child, parent)
     , m_variant(variant)
 {
     const AppThemeData::ColorScheme scheme = AppMaterial::themeData().colorScheme;
@@ -29,12 +29,8 @@ AppCard::AppCard(QWidget *child, AppCardVariant variant, QWidget *parent)
                                                     : scheme.surface;
     m_outline = scheme.onSurface;
 
-    auto *layout = new QVBoxLayout(this);
     const int inset = outerMargin + contentPadding;
-    layout->setContentsMargins(inset, inset, inset, inset);
-    layout->setSpacing(0);
-    if (child)
-        layout->addWidget(child);
+    layout()->setContentsMargins(inset, inset, inset, inset);
 }
 
 void AppCard::paintEvent(QPaintEvent *)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPointer>
+#include "core/single_child_provider.h"
+
 #include <QWidget>
 
 enum class AppCardVariant {
@@ -10,7 +11,7 @@ enum class AppCardVariant {
 };
 
 // A card holding its child with 20 pixels of space on every side.
-class AppCard final : public QWidget
+class AppCard final : public SingleChildProvider
 {
     Q_OBJECT
 
@@ -24,7 +25,6 @@ public:
                      AppCardVariant variant = AppCardVariant::elevated,
                      QWidget *parent = nullptr);
 
-    QWidget *child() const { return m_child; }
     AppCardVariant variant() const { return m_variant; }
     // The card's surface colour in its variant.
     QColor surfaceColor() const { return m_surface; }
@@ -33,7 +33,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPointer<QWidget> m_child;
     AppCardVariant m_variant;
     QColor m_surface;
     QColor m_outline;

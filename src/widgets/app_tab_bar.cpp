@@ -1,6 +1,6 @@
 #include "widgets/app_tab_bar.h"
 
-#include "app_navigation.h"
+#include "core/detached_task.h"
 #include "core/logging/logger.h"
 #include "theme/app_material.h"
 #include "theme/app_theme.h"
@@ -108,10 +108,10 @@ QRectF interpolate(const QRectF &from, const QRectF &to, double t)
 
 AppTabBar::AppTabBar(const QList<QWidget *> &tabs,
                      TabController *controller,
-                     bool guarded,
+                     Guard guard,
                      QWidget *parent)
     : QWidget(parent)
-    , m_guarded(guarded)
+    , m_guard(std::move(guard))
     , m_controller(controller)
 {
     setFixedHeight(barHeight + 2 * margin);
@@ -206,26 +206,22 @@ void AppTabBar::refresh()
 
 void AppTabBar::selectTab(int index)
 {
-    // Nothing could change, so the guard is not asked: its question may offer to discard the
-    // edits of the very tab the user stays on.
-    if (!m_bound || index == m_bound->index())
-        return;
-    if (!m_guarded) {
-        m_bound->animateTo(index);
-        return;
-    }
-    AppNavigation *navigation = nullptr;
-    try {
-        navigation = AppNavigation::of(this);
-    } catch (const std::logic_error &e) {
-        log().severe(QStringLiteral("A guarded tab bar has no navigation guard to ask"),
-                     LogError::fromException(e));
-        return;
-    }
-    QCoro::connect(navigation->requestNavigation(), this, [this, index](bool proceed) {
-        if (proceed && m_bound)
+    if (!m_guard) {
+        if (m_bound)
             m_bound->animateTo(index);
-    });
+        return;
+    }
+    runDetached(selectGuarded(index), log(), QStringLiteral("The tab bar's guard failed"));
+}
+
+QCoro::Task<> AppTabBar::selectGuarded(int index)
+{
+    QPointer<AppTabBar> self(this);
+    // A copy: the bar may go while the guard's question is open.
+    const Guard guard = m_guard;
+    const bool proceed = co_await guard(this);
+    if (proceed && self && self->m_bound)
+        self->m_bound->animateTo(index);
 }
 
 bool AppTabBar::event(QEvent *event)

@@ -40,15 +40,9 @@ public:
 } // namespace
 
 AppTooltip::AppTooltip(QWidget *child, const QString &text, QWidget *parent)
-    : QWidget(parent)
-    , m_child(child)
+    : SingleChildProvider(child, parent)
     , m_text(text)
-{
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (child)
-        layout->addWidget(child);
-}
+{}
 
 AppTooltip::~AppTooltip()
 {

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "core/single_child_provider.h"
+
 #include <QPointer>
 #include <QWidget>
 
 // Shows `text` in a bubble while the pointer is over the child: above the child where the window
 // has room for it, below only where it has none above. The bubble floats on a layer over the
 // window and lets the pointer through.
-class AppTooltip final : public QWidget
+class AppTooltip final : public SingleChildProvider
 {
     Q_OBJECT
 
@@ -17,7 +19,6 @@ public:
     AppTooltip(QWidget *child, const QString &text, QWidget *parent = nullptr);
     ~AppTooltip() override;
 
-    QWidget *child() const { return m_child; }
     QString text() const { return m_text; }
     void setText(const QString &text);
     // The bubble while it is shown, else null.
@@ -32,7 +33,6 @@ private:
     void showBubble();
     void hideBubble();
 
-    QPointer<QWidget> m_child;
     QString m_text;
     QPointer<QWidget> m_bubble;
 };

@@ -1,23 +1,14 @@
 #include "widgets/default_tab_controller.h"
 
-#include <QVBoxLayout>
-
-#include <stdexcept>
+#include "core/provider_lookup.h"
 
 DefaultTabController::DefaultTabController(int length,
                                            QWidget *child,
                                            int initialIndex,
                                            QWidget *parent)
-    : QWidget(parent)
+    : SingleChildProvider(child, parent)
     , m_controller(new TabController(length, initialIndex, this))
-    , m_child(child)
-{
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    if (child)
-        layout->addWidget(child);
-}
+{}
 
 DefaultTabController::~DefaultTabController()
 {
@@ -38,5 +29,5 @@ TabController *DefaultTabController::of(const QWidget *widget)
 {
     if (TabController *controller = maybeOf(widget))
         return controller;
-    throw std::logic_error("No DefaultTabController above this widget");
+    throw missingProvider("DefaultTabController.of", "DefaultTabController");
 }

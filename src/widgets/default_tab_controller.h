@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/single_child_provider.h"
 #include "widgets/tab_controller.h"
 
-#include <QPointer>
 #include <QWidget>
 
 // Provides one TabController to the tab bars and views below it that are given none.
-class DefaultTabController final : public QWidget
+class DefaultTabController final : public SingleChildProvider
 {
     Q_OBJECT
 
@@ -18,7 +18,6 @@ public:
     ~DefaultTabController() override;
 
     TabController *controller() const { return m_controller; }
-    QWidget *child() const { return m_child; }
 
     // The controller of the nearest DefaultTabController above the widget, or null.
     static TabController *maybeOf(const QWidget *widget);
@@ -27,5 +26,4 @@ public:
 
 private:
     TabController *m_controller;
-    QPointer<QWidget> m_child;
 };

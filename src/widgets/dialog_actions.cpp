@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -39,15 +38,9 @@ bool isEditableText(const QWidget *widget)
 } // namespace
 
 DialogActions::DialogActions(QWidget *child, QWidget *parent)
-    : QWidget(parent)
-    , m_child(child)
+    : SingleChildProvider(child, parent)
     , m_controller(std::make_shared<DialogActionsController>())
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    if (child)
-        layout->addWidget(child);
     connect(qApp, &QApplication::focusChanged, this, &DialogActions::focusLeft);
 }
 

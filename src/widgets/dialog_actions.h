@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/single_child_provider.h"
 #include "widgets/dialog_actions_controller.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -14,7 +14,7 @@ class QKeyEvent;
 // dialog's button row unless an editable text field has the focus, so the field gets Enter
 // itself. It takes the focus when the dialog opens and again whenever the focus would leave
 // the dialog's content for nowhere, as a focus scope does.
-class DialogActions final : public QWidget
+class DialogActions final : public SingleChildProvider
 {
     Q_OBJECT
 
@@ -22,7 +22,6 @@ public:
     explicit DialogActions(QWidget *child, QWidget *parent = nullptr);
     ~DialogActions() override;
 
-    QWidget *child() const { return m_child; }
     // One controller for the widget's whole life.
     const std::shared_ptr<DialogActionsController> &controller() const { return m_controller; }
 
@@ -38,7 +37,6 @@ private:
     bool isTextInputFocused() const;
     void focusLeft(QWidget *old, QWidget *now);
 
-    QPointer<QWidget> m_child;
     std::shared_ptr<DialogActionsController> m_controller;
     // Where the focus was when the current Enter began: a one-line field gives up the focus
     // while it handles Enter, before the key event reaches this widget.

@@ -2,17 +2,12 @@
 
 #include "widgets/box_decoration.h"
 
+#include <QLayout>
 #include <QPainter>
-#include <QVBoxLayout>
 
 FloatingContainer::FloatingContainer(QWidget *child, QWidget *parent)
-    : QWidget(parent)
-    , m_child(child)
+    : SingleChildProvider(child, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setSpacing(0);
-    if (child)
-        layout->addWidget(child);
     updateLayout();
 }
 

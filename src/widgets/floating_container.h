@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPointer>
+#include "core/single_child_provider.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -8,7 +9,7 @@
 // The dark rounded pane in which pages group their panes and lists: the pane sits inside
 // `margin`, with `padding` around the child. A given width fixes the pane's width (margin not
 // included); its height follows the child.
-class FloatingContainer final : public QWidget
+class FloatingContainer final : public SingleChildProvider
 {
     Q_OBJECT
 
@@ -19,7 +20,6 @@ public:
 
     explicit FloatingContainer(QWidget *child, QWidget *parent = nullptr);
 
-    QWidget *child() const { return m_child; }
     std::optional<int> paneWidth() const { return m_width; }
     void setPaneWidth(std::optional<int> width);
     QMargins padding() const { return m_padding; }
@@ -35,7 +35,6 @@ protected:
 private:
     void updateLayout();
 
-    QPointer<QWidget> m_child;
     std::optional<int> m_width;
     QMargins m_padding;
     QMargins m_margin = defaultMargin;

@@ -2,18 +2,13 @@
 
 #include "theme/app_theme.h"
 
+#include <QLayout>
 #include <QPainter>
-#include <QVBoxLayout>
 
 PageContainer::PageContainer(QWidget *child, QWidget *parent)
-    : QWidget(parent)
-    , m_child(child)
+    : SingleChildProvider(child, parent)
     , m_margin(defaultMargin)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setSpacing(0);
-    if (child)
-        layout->addWidget(child);
     updateMargins();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/single_child_provider.h"
 #include "widgets/box_decoration.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -10,7 +10,7 @@
 // The frame of a page beside the navigation rail: the page background shows through the margin
 // (a strip on the left by default); inside it the decoration, or else a box in `color` with a
 // 1-wide line on its left, holds the child.
-class PageContainer final : public QWidget
+class PageContainer final : public SingleChildProvider
 {
     Q_OBJECT
 
@@ -20,7 +20,6 @@ public:
 
     explicit PageContainer(QWidget *child = nullptr, QWidget *parent = nullptr);
 
-    QWidget *child() const { return m_child; }
     QMargins margin() const { return m_margin; }
     void setMargin(const QMargins &margin);
     std::optional<BoxDecoration> decoration() const { return m_decoration; }
@@ -34,7 +33,6 @@ protected:
 private:
     void updateMargins();
 
-    QPointer<QWidget> m_child;
     QMargins m_margin;
     std::optional<BoxDecoration> m_decoration;
     QColor m_color = Qt::black;

@@ -1,8 +1,7 @@
 #include "widgets/tool_panel.h"
 
+#include "core/provider_lookup.h"
 #include "widgets/tool_panel_builder.h"
-
-#include <stdexcept>
 
 ToolPanel::ToolPanel(ToolPanelBuilder *builder)
     : m_builder(builder)
@@ -12,8 +11,7 @@ ToolPanel ToolPanel::of(const QWidget *widget)
 {
     if (ToolPanelBuilder *builder = ToolPanelBuilder::enclosing(widget))
         return ToolPanel(builder);
-    throw std::logic_error(
-        "ToolPanel.of() called with a widget that has no ToolPanelBuilder above it");
+    throw missingProvider("ToolPanel.of", "ToolPanelBuilder");
 }
 
 ToolPanelBuilder *ToolPanel::builder() const

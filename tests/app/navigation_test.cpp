@@ -8,10 +8,14 @@
 #include "pages/scenes/scenes.h"
 #include "pages/settings/settings.h"
 #include "support/await.h"
+#include "widgets/app_tab_bar.h"
+#include "widgets/default_tab_controller.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QPromise>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -197,6 +201,31 @@ TEST_F(Navigation, LookupsFindTheProvidersAboveOrFail)
     QWidget dialog(&window, Qt::Dialog);
     auto *inDialog = new QWidget(&dialog);
     EXPECT_EQ(AppNavigation::of(inDialog), stack);
+}
+
+TEST_F(Navigation, AGuardedTabBarAsksTheNavigationGuard)
+{
+    auto *page = new QWidget;
+    auto *tabs = new DefaultTabController(2, page);
+    auto *bar = new AppTabBar({new QLabel(QStringLiteral("a")), new QLabel(QStringLiteral("b"))},
+                              nullptr,
+                              &AppNavigation::requestNavigationFor,
+                              page);
+    // The rail's page is where a page's tab bar sits.
+    auto *host = new QVBoxLayout(rail->page());
+    host->addWidget(tabs);
+    bar->setController(tabs->controller());
+
+    // The guard answers at once, so the tap has taken effect when selectTab returns.
+    guardWith(false);
+    bar->selectTab(1);
+    EXPECT_EQ(guardCalls, 1);
+    EXPECT_EQ(tabs->controller()->index(), 0);
+
+    guardWith(true);
+    bar->selectTab(1);
+    EXPECT_EQ(guardCalls, 2);
+    EXPECT_EQ(tabs->controller()->index(), 1);
 }
 
 TEST(HomeTest, StartsOnScenesWithTheThreeDestinations)

@@ -8,6 +8,7 @@
 #include "widgets/app_icon_button.h"
 
 #include <QLabel>
+#include <QPromise>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -73,6 +74,16 @@ struct FakeEngine
     std::optional<qint64> activeId;
     bool fail = false;
     int sceneReads = 0;
+    // While set, the device read waits for release().
+    bool hold = false;
+    std::shared_ptr<QPromise<QList<FixtureDevice>>> held;
+
+    void release()
+    {
+        held->addResult(devices);
+        held->finish();
+        held.reset();
+    }
 
     template<class T>
     QFuture<T> answer(T value)
@@ -86,7 +97,13 @@ struct FakeEngine
     OnboardingEngineReads reads()
     {
         OnboardingEngineReads r;
-        r.fixtureDevices = [this] { return answer(devices); };
+        r.fixtureDevices = [this] {
+            if (!hold)
+                return answer(devices);
+            held = std::make_shared<QPromise<QList<FixtureDevice>>>();
+            held->start();
+            return held->future();
+        };
         r.fixtures = [this] { return answer(fixtures); };
         r.scenes = [this] {
             QList<SceneItem> items;
@@ -347,6 +364,46 @@ TEST_F(OnboardingOverlayTest, TheCloseButtonEndsTheTutorial)
     EXPECT_EQ(dismissals, 1);
     EXPECT_FALSE(o.isPolling());
     EXPECT_EQ(currentOnboardingStep().value(), std::nullopt);
+}
+
+TEST_F(OnboardingOverlayTest, ARefreshThatEndsAfterTheTutorialChangesNothing)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(OnboardingOverlay &)> end;
+    } cases[] = {
+        {"closed",
+         [](OnboardingOverlay &o) {
+             QTest::mouseClick(o.closeButton(), Qt::LeftButton);
+         }},
+        {"closed and stored as dismissed",
+         [](OnboardingOverlay &o) {
+             QTest::mouseClick(o.closeButton(), Qt::LeftButton);
+             o.setState(true, std::nullopt);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.hold = false;
+        OnboardingOverlay &o = make(false, std::nullopt);
+        ASSERT_EQ(o.step(), Step::welcome);
+        saved.clear();
+
+        engine.hold = true;
+        engine.devices = {device()};
+        o.refresh();
+        ASSERT_TRUE(engine.held);
+        c.end(o);
+        EXPECT_EQ(currentOnboardingStep().value(), std::nullopt);
+
+        engine.release();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(currentOnboardingStep().value(), std::nullopt);
+        EXPECT_EQ(o.card(), nullptr);
+        EXPECT_FALSE(o.isPolling());
+        EXPECT_TRUE(saved.isEmpty());
+    }
 }
 
 TEST_F(OnboardingOverlayTest, TheCardSitsInTheBottomRightCorner)

@@ -66,6 +66,59 @@ TEST_P(CountedTextTest, FollowsPluralRulesAndCompactNumbers)
     EXPECT_EQ(c.set->scene(c.count), c.scene);
 }
 
+struct NounCase
+{
+    QString (AppLocalizations::*message)(qint64) const;
+    QString english[2];
+    QString french[2];
+};
+
+class CountedNounTest : public ::testing::TestWithParam<NounCase>
+{};
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryNoun,
+    CountedNounTest,
+    ::testing::Values(
+        NounCase{&AppLocalizations::scene, {"Scene", "Scenes"}, {"Scène", "Scènes"}},
+        NounCase{&AppLocalizations::setting, {"Setting", "Settings"}, {"Paramètre", "Paramètres"}},
+        NounCase{&AppLocalizations::fixture, {"Fixture", "Fixtures"}, {"Luminaire", "Luminaires"}},
+        NounCase{
+            &AppLocalizations::device, {"Device", "Devices"}, {"Périphérique", "Périphériques"}},
+        NounCase{&AppLocalizations::effect, {"Effect", "Effects"}, {"Effet", "Effets"}},
+        NounCase{&AppLocalizations::effectMix,
+                 {"Effect Mix", "Effect Mixes"},
+                 {"Mix d'effets", "Mix d'effets"}},
+        NounCase{&AppLocalizations::layer, {"Layer", "Layers"}, {"Couche", "Couches"}},
+        NounCase{&AppLocalizations::filter, {"Filter", "Filters"}, {"Filtre", "Filtres"}},
+        NounCase{
+            &AppLocalizations::parameter, {"Parameter", "Parameters"}, {"Paramètre", "Paramètres"}},
+        NounCase{&AppLocalizations::colorScheme,
+                 {"Color Scheme", "Color Schemes"},
+                 {"Schéma de couleurs", "Schémas de couleurs"}},
+        NounCase{
+            &AppLocalizations::midiPort, {"MIDI Port", "MIDI Ports"}, {"Port MIDI", "Ports MIDI"}},
+        NounCase{&AppLocalizations::midiBinding,
+                 {"MIDI Binding", "MIDI Bindings"},
+                 {"Liaison MIDI", "Liaisons MIDI"}},
+        NounCase{&AppLocalizations::light, {"Light", "Lights"}, {"Lumière", "Lumières"}}));
+
+// Singular for 0 and 1 in both languages; a million is French "many", which takes the plural.
+TEST_P(CountedNounTest, CountsChooseTheFormByTheLocalesRules)
+{
+    const NounCase &c = GetParam();
+    const struct
+    {
+        qint64 count;
+        int form;
+    } counts[] = {{0, 0}, {1, 0}, {2, 1}, {1000000, 1}};
+    for (const auto &n : counts) {
+        SCOPED_TRACE(n.count);
+        EXPECT_EQ((english.*c.message)(n.count), c.english[n.form]);
+        EXPECT_EQ((french.*c.message)(n.count), c.french[n.form]);
+    }
+}
+
 TEST(AppLocalizationsTest, CountedTextsFormatEachCountOnItsOwn)
 {
     EXPECT_EQ(english.importingFile(3, 15000), "Importing file 3 of 15K");

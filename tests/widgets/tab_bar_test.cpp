@@ -1,4 +1,3 @@
-#include "app_navigation.h"
 #include "support/await.h"
 #include "support/screenshot.h"
 #include "theme/app_fonts.h"
@@ -10,9 +9,11 @@
 #include "widgets/default_tab_controller.h"
 #include "widgets/tab_controller.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <QLabel>
 #include <QPointer>
+#include <QPromise>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -20,8 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -66,21 +68,20 @@ class TabBarTest : public ::testing::Test
 protected:
     static void SetUpTestSuite() { loadAppFonts(); }
 
-    void build(bool guarded = false)
+    void build(AppTabBar::Guard guard = {})
     {
         auto *page = new QWidget;
         auto *layout = new QVBoxLayout(page);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
-        m_bar = new AppTabBar(labels({"Audio", "Fixtures", "Devices"}), nullptr, guarded);
+        m_bar = new AppTabBar(labels({"Audio", "Fixtures", "Devices"}), nullptr, std::move(guard));
         m_view = new AppTabBarView;
         m_view->setChildren(
             {m_pages.child("audio"), m_pages.child("fixtures"), m_pages.child("devices")});
         layout->addWidget(m_bar);
         layout->addWidget(m_view, 1);
         m_provider = new DefaultTabController(3, page);
-        m_navigation = new AppNavigation(m_provider);
-        m_window = std::make_unique<AppMaterial>(m_navigation);
+        m_window = std::make_unique<AppMaterial>(m_provider);
         m_window->resize(600, 300);
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
@@ -106,7 +107,6 @@ protected:
 
     PageLog m_pages;
     std::unique_ptr<AppMaterial> m_window;
-    AppNavigation *m_navigation = nullptr;
     DefaultTabController *m_provider = nullptr;
     AppTabBar *m_bar = nullptr;
     AppTabBarView *m_view = nullptr;
@@ -193,49 +193,97 @@ TEST_F(TabBarTest, TappingTheSelectedTabOrThePaddingChangesNothing)
     EXPECT_EQ(m_view->currentPage(), page);
 }
 
-TEST_F(TabBarTest, AGuardedBarSwitchesOnlyWhenTheGuardLetsTheUserLeave)
+// A guard whose answer the test gives later, so that the bar's wait is visible.
+struct HeldGuard
+{
+    QList<std::shared_ptr<QPromise<bool>>> asked;
+    QList<const QWidget *> askers;
+    // The bar takes the answer as soon as the guard hands it over.
+    int answered = 0;
+
+    AppTabBar::Guard guard()
+    {
+        return [this](const QWidget *bar) -> QCoro::Task<bool> {
+            auto promise = std::make_shared<QPromise<bool>>();
+            promise->start();
+            asked.append(promise);
+            askers.append(bar);
+            const bool leave = co_await promise->future();
+            ++answered;
+            co_return leave;
+        };
+    }
+
+    void answer(bool value)
+    {
+        const auto promise = asked.last();
+        promise->addResult(value);
+        promise->finish();
+    }
+};
+
+TEST_F(TabBarTest, AGuardedBarAsksItsGuardBeforeEveryTap)
 {
     const struct
     {
         const char *name;
-        bool guarded;
-        bool installGuard;
-        std::optional<bool> answer;
-        int asked;
+        int tapped;
+        bool answer;
         int index;
     } cases[] = {
-        {"no guard", true, false, std::nullopt, 0, 2},
-        {"guard says leave", true, true, true, 1, 2},
-        {"guard says stay", true, true, false, 1, 0},
-        {"guard says nothing", true, true, std::nullopt, 1, 2},
-        {"unguarded bar", false, true, false, 0, 2},
+        {"guard says leave", 2, true, 2},
+        {"guard says stay", 2, false, 0},
+        // The page beneath may have edits to keep even when its own tab is tapped again.
+        {"selected tab, guard says leave", 0, true, 0},
+        {"selected tab, guard says stay", 0, false, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        build(c.guarded);
-        int asked = 0;
-        QObject owner;
-        if (c.installGuard) {
-            m_navigation->setNavigationGuard(&owner,
-                                             [&asked, answer = c.answer]()
-                                                 -> QCoro::Task<std::optional<bool>> {
-                                                 ++asked;
-                                                 co_return answer;
-                                             });
-        }
-        tap(2);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(asked, c.asked);
+        HeldGuard guard;
+        build(guard.guard());
+        QPointer<QWidget> page = m_view->currentPage();
+        tap(c.tapped);
+        ASSERT_EQ(guard.asked.size(), 1);
+        EXPECT_EQ(guard.askers.first(), m_bar);
+        // Nothing moves while the question is open.
+        EXPECT_EQ(controller()->index(), 0);
+
+        guard.answer(c.answer);
+        test::waitUntil([&] { return guard.answered == 1; });
         EXPECT_EQ(controller()->index(), c.index);
         EXPECT_EQ(visiblePage(), c.index == 2 ? QStringLiteral("devices") : QStringLiteral("audio"));
-
-        // Tapping the tab that is already selected asks nothing.
-        tap(c.index);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(asked, c.asked);
+        // The selected tab's page survives a tap on its own tab.
+        if (c.index == 0) {
+            EXPECT_EQ(m_view->currentPage(), page.data());
+        }
         m_window.reset();
         flushDeletes();
     }
+}
+
+TEST_F(TabBarTest, ABarGoneBeforeItsGuardAnswersIsLeftAlone)
+{
+    HeldGuard guard;
+    build(guard.guard());
+    tap(1);
+    ASSERT_EQ(guard.asked.size(), 1);
+    QPointer<AppTabBar> bar = m_bar;
+    delete m_bar;
+    guard.answer(true);
+    test::waitUntil([&] { return guard.answered == 1; });
+    EXPECT_TRUE(bar.isNull());
+    EXPECT_EQ(controller()->index(), 0);
+}
+
+TEST_F(TabBarTest, AFailingGuardKeepsTheTab)
+{
+    build([](const QWidget *) -> QCoro::Task<bool> {
+        throw std::runtime_error("no answer");
+        co_return true;
+    });
+    tap(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller()->index(), 0);
 }
 
 TEST_F(TabBarTest, AnimatedMoveChangesTheIndexAtOnceAndSlidesTheSelection)

@@ -8,17 +8,10 @@
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QTimer>
-#include <QVBoxLayout>
 
 AppUpdateDialogListener::AppUpdateDialogListener(QWidget *child, QWidget *parent)
-    : QWidget(parent)
-    , m_child(child)
-{
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (child)
-        layout->addWidget(child);
-}
+    : SingleChildProvider(child, parent)
+{}
 
 bool AppUpdateDialogListener::isDialogWorthy(UpdateState::Kind kind)
 {

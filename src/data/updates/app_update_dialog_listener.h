@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/single_child_provider.h"
 #include "data/updates/app_updates.h"
 #include "data/updates/update_state.h"
 #include "widgets/app_dialog.h"
@@ -12,7 +13,7 @@
 // fresh install required) and answers a manual check that found no update or failed with a short
 // alert. At most one update dialog is open; it opens on entering that group of states, not on
 // moving within it.
-class AppUpdateDialogListener final : public QWidget
+class AppUpdateDialogListener final : public SingleChildProvider
 {
     Q_OBJECT
 
@@ -22,7 +23,6 @@ public:
 
     explicit AppUpdateDialogListener(QWidget *child, QWidget *parent = nullptr);
 
-    QWidget *child() const { return m_child; }
     // Set while an update dialog is pending or open.
     bool isDialogPending() const { return m_dialogPending; }
 
@@ -38,7 +38,6 @@ private:
     void showUpdateDialog();
     void onManualCheckChanged();
 
-    QPointer<QWidget> m_child;
     QPointer<AppUpdates> m_updates;
     QPointer<UpdateClient> m_client;
     QPointer<ManualCheckNotifier> m_manualCheck;

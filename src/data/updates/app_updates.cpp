@@ -9,7 +9,6 @@
 #include "core/provider_lookup.h"
 
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <utility>
 
@@ -36,15 +35,10 @@ AppUpdates::AppUpdates(QWidget *child, QWidget *parent)
 {}
 
 AppUpdates::AppUpdates(QWidget *child, ClientFactory factory, QWidget *parent)
-    : QWidget(parent)
+    : SingleChildProvider(child, parent)
     , m_factory(std::move(factory))
-    , m_child(child)
     , m_manualCheck(new ManualCheckNotifier({}, this))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (child)
-        layout->addWidget(child);
     QTimer::singleShot(0, this, &AppUpdates::initializeController);
 }
 

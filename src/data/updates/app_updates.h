@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/single_child_provider.h"
 #include "data/updates/manual_check_result.h"
 #include "data/updates/update_client.h"
 #include "data/updates/update_recovery_store.h"
 #include "data/value_notifier.h"
 
 #include <QCoro/QCoroTask>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -18,7 +18,7 @@ using ManualCheckNotifier = ValueNotifier<std::shared_ptr<const ManualCheckResul
 // The provider of the self-update client. It creates and owns the client, runs a manual check
 // on request and publishes its result, and writes each new failure to "last-update-failure.log"
 // in the updater folder and to the log "kelvora.updates".
-class AppUpdates final : public QWidget
+class AppUpdates final : public SingleChildProvider
 {
     Q_OBJECT
 
@@ -40,7 +40,6 @@ public:
     // The updater folder inside the application-support directory.
     static QString updaterDirectory();
 
-    QWidget *child() const { return m_child; }
     // Null until created, just after this provider.
     UpdateClient *client() const { return m_client.get(); }
     ManualCheckNotifier *manualCheck() const { return m_manualCheck; }
@@ -58,7 +57,6 @@ private:
     void writeFailureLog(const UpdateState &state);
 
     ClientFactory m_factory;
-    QPointer<QWidget> m_child;
     std::unique_ptr<UpdateClient> m_client;
     ManualCheckNotifier *m_manualCheck;
     std::shared_ptr<const UpdateError> m_lastFailure;
