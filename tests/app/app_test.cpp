@@ -88,12 +88,13 @@ protected:
 
     void TearDown() override { stop(); }
 
-    void start()
+    // No delay by default: a pending size is stored as soon as the event loop runs.
+    void start(std::chrono::milliseconds saveDelay = 0ms)
     {
         engine = std::make_unique<FakeEngine>();
         window = std::make_unique<QMainWindow>();
         PlatformServices::setMainWindow(window.get());
-        app = new App(engine->calls());
+        app = new App(engine->calls(), saveDelay);
         window->setCentralWidget(app);
         window->resize(800, 600);
     }
@@ -117,8 +118,11 @@ protected:
         test::waitUntil([&] { return app->uiConfig().has_value(); });
     }
 
-    // Longer than the save delay, so that a write that was going to happen has happened.
-    static void settle() { QTest::qWait(int(App::saveDelay.count()) * 2); }
+    // A write that was going to happen has happened.
+    void settle()
+    {
+        test::waitUntil([&] { return !app->isSavePending(); });
+    }
 
     std::unique_ptr<FakeEngine> engine;
     std::unique_ptr<QMainWindow> window;
@@ -209,11 +213,11 @@ TEST_F(RootView, ResizeBurstStoresTheLastSizeOnce)
 {
     showWindow();
     readStoredSize(window->size());
-    for (int step = 1; step <= 5; ++step) {
+    // The whole burst arrives before the event loop runs again.
+    for (int step = 1; step <= 5; ++step)
         window->resize(800 + 10 * step, 600 + 5 * step);
-        QCoreApplication::processEvents();
-    }
-    test::waitUntil([&] { return !engine->writes.isEmpty(); });
+    EXPECT_TRUE(app->isSavePending());
+    EXPECT_TRUE(engine->writes.isEmpty());
     settle();
     ASSERT_EQ(engine->writes.size(), 1);
     EXPECT_EQ(engine->writes[0], UIConfig(850, 625));
@@ -224,10 +228,11 @@ TEST_F(RootView, NothingIsStoredWhileTheWindowIsHiddenOrBeforeTheSizeIsRead)
 {
     window->resize(900, 700);
     QCoreApplication::processEvents();
+    EXPECT_FALSE(app->isSavePending());
     readStoredSize(QSize(640, 480));
     window->resize(910, 710);
     QCoreApplication::processEvents();
-    settle();
+    EXPECT_FALSE(app->isSavePending());
     EXPECT_TRUE(engine->writes.isEmpty());
 }
 
@@ -239,6 +244,7 @@ TEST_F(RootView, NothingIsStoredWhenTheSizeCouldNotBeRead)
     engine->uiConfigRead.finish();
     QCoreApplication::processEvents();
     window->resize(700, 500);
+    EXPECT_FALSE(app->isSavePending());
     settle();
     EXPECT_TRUE(engine->writes.isEmpty());
     EXPECT_FALSE(app->uiConfig().has_value());
@@ -246,14 +252,18 @@ TEST_F(RootView, NothingIsStoredWhenTheSizeCouldNotBeRead)
 
 TEST_F(RootView, ReturningToTheStoredSizeCancelsThePendingWrite)
 {
+    // A delay no test outlasts: the first resize's write stays pending.
+    stop();
+    start(std::chrono::hours(1));
     showWindow();
     const QSize stored = window->size();
     readStoredSize(stored);
     window->resize(stored + QSize(40, 40));
     QCoreApplication::processEvents();
+    EXPECT_TRUE(app->isSavePending());
     window->resize(stored);
     QCoreApplication::processEvents();
-    settle();
+    EXPECT_FALSE(app->isSavePending());
     EXPECT_TRUE(engine->writes.isEmpty());
 }
 
