@@ -65,19 +65,29 @@ TEST_F(Lifecycle, AFailedShutdownStillLetsTheApplicationQuit)
 
 TEST_F(Lifecycle, AQuitRequestEndsTheApplicationOnlyAfterTheShutdown)
 {
-    bool shutDown = false;
-    // Two requests, as from the Quit item and a closed window: the engine is asked once.
-    QTimer::singleShot(0, qApp, [] {
+    int callsAfterQuit = -1;
+    // Two requests, as from the Quit item and a closed window: the engine is asked once. The
+    // engine finishes a loop pass later, so an application that quit at once would be gone.
+    QTimer::singleShot(0, qApp, [&] {
         QCoreApplication::quit();
         QCoreApplication::quit();
+        callsAfterQuit = shutdownCalls;
+        QTimer::singleShot(0, qApp, [&] { shutdown.finish(); });
     });
-    QTimer::singleShot(30, qApp, [&] {
-        shutDown = true;
-        shutdown.finish();
-    });
-    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(2); });
+    bool finishedBeforeQuitting = false;
+    const QMetaObject::Connection quitting
+        = QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] {
+              finishedBeforeQuitting = shutdown.future().isFinished();
+          });
+    // Only against a hang: the test fails with exit code 2.
+    QTimer hang;
+    hang.setSingleShot(true);
+    QObject::connect(&hang, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+    hang.start(std::chrono::minutes(1));
     EXPECT_EQ(QCoreApplication::exec(), 0);
-    EXPECT_TRUE(shutDown);
+    QObject::disconnect(quitting);
+    EXPECT_EQ(callsAfterQuit, 1);
+    EXPECT_TRUE(finishedBeforeQuitting);
     EXPECT_EQ(shutdownCalls, 1);
 }
 

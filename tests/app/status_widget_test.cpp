@@ -134,9 +134,8 @@ TEST_F(Status, RepliesArrivingAfterThePanelHasGoneAreDropped)
     QCoreApplication::processEvents();
     events.reset();
     test::EngineControls::get().holdReplies(false);
-    // Let the held replies arrive with nobody to take them.
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // The held replies arrive with nobody to take them.
+    test::awaitPostedReplies();
 }
 
 TEST_F(Status, ThePanelSitsInTheBottomLeftCorner)

@@ -51,11 +51,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    // The engine answers in order, so once a later call is answered the wrapper's check has
-    // had its replies; then the dialog, if any, opens on the next turns of the event loop.
+    // Once the wrapper's check has had its replies, the dialog, if any, opens on the next turns
+    // of the event loop.
     void settle()
     {
-        test::await(getNewReleaseNotes());
+        test::awaitPostedReplies();
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
     }

@@ -13,11 +13,11 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -139,8 +139,12 @@ TEST(PersistencePhase, WriteForever)
     if (phase() != u"hammer")
         GTEST_SKIP() << "runs as a phase of EnginePersistence";
     test::ensureBridge(qEnvironmentVariable("KELVORA_ENGINE_DATA"));
-    for (int i = 0;; ++i)
+    for (int i = 0;; ++i) {
         test::await(UIConfig(1000.0 + i % 500, 600.0).write());
+        // Tells the test how far the writing has gone.
+        std::fputs("written\n", stdout);
+        std::fflush(stdout);
+    }
 }
 
 TEST(EnginePersistence, StoredValuesSurviveAnEngineRestart)
@@ -158,10 +162,15 @@ TEST(EnginePersistence, KillingTheEngineMidWriteLeavesACompleteFile)
         std::unique_ptr<QProcess> process(startPhase(QStringLiteral("hammer"), data.path(),
                                                      QStringLiteral("WriteForever")));
         ASSERT_TRUE(process->waitForStarted());
-        // Once it is writing, let it write for a while, a different time each round, then kill
-        // it outright.
-        test::waitUntil([&] { return QFile::exists(stateFile); }, std::chrono::seconds(60));
-        QThread::msleep(20 + 40 * round);
+        // Let it write a while, a different number of times each round, then kill it outright.
+        QByteArray output;
+        const int writes = 1 + 20 * round;
+        test::waitUntil(
+            [&] {
+                output += process->readAllStandardOutput();
+                return output.count("written\n") >= writes;
+            },
+            std::chrono::seconds(60));
         ::kill(pid_t(process->processId()), SIGKILL);
         process->waitForFinished();
 

@@ -1,5 +1,6 @@
 #include "support/engine.h"
 
+#include "quor/api/app_releases.h"
 #include "quor/quor_lib.h"
 #include "support/await.h"
 
@@ -55,6 +56,11 @@ void ensureBridge(const QString &dataDir)
     waitUntil([&] { return done; });
     if (error)
         std::rethrow_exception(error);
+}
+
+void awaitPostedReplies()
+{
+    await(getLatestReleaseVersion());
 }
 
 EngineControls &EngineControls::get()

@@ -1,3 +1,4 @@
+#include "support/await.h"
 #include "support/screenshot.h"
 #include "theme/app_fonts.h"
 #include "theme/app_material.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -103,8 +105,17 @@ protected:
     void resizeWindow(QSize size)
     {
         m_window->resize(size);
-        // The region is measured once the window's layouts have placed it.
-        QTest::qWait(1);
+        // The builders measure the region once the window's layouts have placed it.
+        const QRectF region(QPointF(regionMargin, regionMargin),
+                            size - 2 * QSize(regionMargin, regionMargin));
+        test::waitUntil([&] {
+            const QRectF placed(m_region->mapTo(m_window.get(), QPoint(0, 0)), m_region->size());
+            const auto builders = m_window->findChildren<ToolPanelBuilder *>();
+            return placed == region
+                && std::all_of(builders.begin(), builders.end(), [&](ToolPanelBuilder *builder) {
+                       return !builder->bounds() || *builder->bounds() == region;
+                   });
+        });
     }
 
     // Deletes hidden panels, which go later so that a click inside one can finish.
