@@ -3,7 +3,6 @@
 #include "pages/about/licenses.h"
 #include "pages/about/version_information.h"
 #include "platform/platform_services.h"
-#include "support/screenshot.h"
 #include "theme/app_material.h"
 #include "widgets/app_button.h"
 
@@ -41,8 +40,6 @@ TEST(AboutTab, AcknowledgmentsOpenTheNoticesAndBackReturns)
 {
     auto *tab = new About;
     AppMaterial material(tab);
-    material.resize(900, 600);
-    test::saveScreenshot(&material, QStringLiteral("about_version"));
     About &about = *tab;
     ASSERT_NE(qobject_cast<VersionInformation *>(about.currentPage()), nullptr);
 

@@ -2,7 +2,6 @@
 #include "release_notes_wrapper.h"
 #include "support/await.h"
 #include "support/engine.h"
-#include "support/screenshot.h"
 #include "theme/app_fonts.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_markdown.h"
@@ -100,7 +99,6 @@ TEST_F(ReleaseNotes, ShownAtEachStartUntilAcknowledged)
     auto *notes = dialog()->findChild<AppMarkdown *>();
     ASSERT_NE(notes, nullptr);
     EXPECT_TRUE(notes->document()->toPlainText().startsWith(QStringLiteral("Kelvora 1.0.0")));
-    test::saveScreenshot(dialog(), QStringLiteral("release_notes_dialog"));
 
     // Showing the same wrapper again does not check again.
     window->hide();

@@ -1,5 +1,5 @@
 #include "core/logging/logger.h"
-#include "support/screenshot.h"
+#include "support/render.h"
 #include "theme/app_fonts.h"
 #include "theme/app_material.h"
 #include "theme/app_spacer.h"

@@ -1,5 +1,4 @@
 #include "support/await.h"
-#include "support/screenshot.h"
 #include "theme/app_fonts.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
@@ -266,7 +265,6 @@ TEST_F(ImportDialogTest, ProgressAndNoDismissalWhileBusy)
     auto *progress = m_body->findChild<AppProgressBar *>();
     EXPECT_EQ(progress->value(), 0.0);
     EXPECT_TRUE(visibleText().contains("Importing file 1 of 3|a.kvmix"));
-    test::saveScreenshot(m_dialog, QStringLiteral("import_dialog_importing"));
     press(Qt::Key_Escape);
     m_dialog->close();
     EXPECT_TRUE(isOpen());
@@ -277,15 +275,6 @@ TEST_F(ImportDialogTest, ProgressAndNoDismissalWhileBusy)
     EXPECT_TRUE(visibleText().contains("Importing file 3 of 3|c.kvmix"));
     release("c.kvmix");
     waitForState(ImportDialogState::finished);
-    test::saveScreenshot(m_dialog, QStringLiteral("import_dialog_finished"));
-}
-
-TEST_F(ImportDialogTest, ErrorScreenshot)
-{
-    errors["/home/user/Effects/a very long folder name/broken.kveffect"] = "not an effect file";
-    openWith({"/home/user/Effects/a very long folder name/broken.kveffect"});
-    waitForState(ImportDialogState::showError);
-    EXPECT_FALSE(test::saveScreenshot(m_dialog, QStringLiteral("import_dialog_error")).isEmpty());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "support/screenshot.h"
+#include "support/render.h"
 #include "theme/app_fonts.h"
 #include "theme/app_material.h"
 #include "theme/app_theme.h"
@@ -220,14 +220,6 @@ TEST_F(KnobTest, TheValueArcCoversTheTrackUpToTheValue)
         EXPECT_TRUE(c.topCovered ? isArc(top) : isTrack(top)) << top.name().toStdString();
         EXPECT_TRUE(c.endCovered ? isArc(end) : isTrack(end)) << end.name().toStdString();
     }
-}
-
-TEST_F(KnobTest, Screenshot)
-{
-    auto *knob = place(
-        new AppKnob(6.5, 0, 10, mappingSteps, [](double v) { return QString::number(v, 'f', 1); }));
-    knob->setLabel(QStringLiteral("Start"));
-    EXPECT_FALSE(test::saveScreenshot(m_window.get(), QStringLiteral("knob")).isEmpty());
 }
 
 } // namespace
