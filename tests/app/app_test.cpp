@@ -4,7 +4,7 @@
 #include "data/updates/app_updates.h"
 #include "platform/platform_services.h"
 #include "support/await.h"
-#include "support/engine.h"
+#include "support/engine_test.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -309,13 +309,12 @@ TEST_F(RootView, GoingAwayAsksTheEngineToShutDown)
 }
 
 // The first-frame configuration, against the stand-in engine->
-class WindowReady : public ::testing::Test
+class WindowReady : public test::EngineTest
 {
 protected:
     void SetUp() override
     {
-        test::ensureBridge();
-        test::EngineControls::get().reset();
+        EngineTest::SetUp();
         PlatformServices::setMainWindow(&window);
     }
     void TearDown() override { PlatformServices::setMainWindow(nullptr); }

@@ -2,7 +2,7 @@
 #include "l10n/app_localizations.h"
 #include "status_widget.h"
 #include "support/await.h"
-#include "support/engine.h"
+#include "support/engine_test.h"
 #include "widgets/material_icons.h"
 
 #include <QTest>
@@ -41,13 +41,12 @@ TEST(StatusIconTest, EachEngineStatusHasItsIconAndTooltip)
 
 // The status panel under an events provider fed by the test, reading the device from the
 // stand-in engine.
-class Status : public ::testing::Test
+class Status : public test::EngineTest
 {
 protected:
     void SetUp() override
     {
-        test::ensureBridge();
-        test::EngineControls::get().reset();
+        EngineTest::SetUp();
         controller = std::make_shared<quor::StreamController<AppEvent>>();
     }
 

@@ -1,7 +1,7 @@
 #include "quor/api/app_releases.h"
 #include "release_notes_wrapper.h"
 #include "support/await.h"
-#include "support/engine.h"
+#include "support/engine_test.h"
 #include "theme/app_fonts.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_markdown.h"
@@ -21,16 +21,10 @@ namespace {
 
 // A window holding the wrapper around a home view, on the stand-in engine, which keeps the
 // acknowledged release for the whole test process.
-class ReleaseNotes : public ::testing::Test
+class ReleaseNotes : public test::EngineTest
 {
 protected:
     static void SetUpTestSuite() { loadAppFonts(); }
-
-    void SetUp() override
-    {
-        test::ensureBridge();
-        test::EngineControls::get().reset();
-    }
 
     void TearDown() override
     {

@@ -6,7 +6,7 @@
 #include "quor/quor_initializers.h"
 #include "quor/quor_lib.h"
 #include "support/await.h"
-#include "support/engine.h"
+#include "support/engine_test.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,14 +21,9 @@
 
 namespace {
 
-class ApplicationOperations : public ::testing::Test
+class ApplicationOperations : public test::EngineTest
 {
 protected:
-    void SetUp() override
-    {
-        test::ensureBridge();
-        test::EngineControls::get().reset();
-    }
 };
 
 TEST_F(ApplicationOperations, WindowSizeIsStoredAsA32BitFloat)

@@ -2,7 +2,7 @@
 #include "quor/qbr_generated.h"
 #include "quor/quor_lib.h"
 #include "support/await.h"
-#include "support/engine.h"
+#include "support/engine_test.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,9 @@
 
 namespace {
 
-class CurveOperations : public ::testing::Test
+class CurveOperations : public test::EngineTest
 {
 protected:
-    void SetUp() override
-    {
-        test::ensureBridge();
-        test::EngineControls::get().reset();
-    }
 
     static QList<Sample> sampled(const Curve &curve, double start, double end, quint32 count)
     {

@@ -7,7 +7,7 @@
 #include "quor/primitive_codec.h"
 #include "quor/qbr_generated.h"
 #include "simulation_test_support.h"
-#include "support/engine.h"
+#include "support/engine_test.h"
 
 #include <gtest/gtest.h>
 
@@ -222,14 +222,9 @@ TEST(DeviceCodec, MalformedRepliesFailWithTheirTexts)
     }
 }
 
-class DeviceRepliesThroughTheBridge : public ::testing::Test
+class DeviceRepliesThroughTheBridge : public test::EngineTest
 {
 protected:
-    void SetUp() override
-    {
-        test::ensureBridge();
-        test::EngineControls::get().reset();
-    }
 
     template<class T>
     static QString decodeFailure(const std::function<T()> &call)

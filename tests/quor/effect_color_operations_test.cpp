@@ -1,7 +1,7 @@
 #include "data/effect_color_extensions.h"
 #include "effect_test_samples.h"
 #include "support/await.h"
-#include "support/engine.h"
+#include "support/engine_test.h"
 #include "support/engine_failure.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +10,9 @@
 
 namespace {
 
-class ColorSchemeOperations : public ::testing::Test
+class ColorSchemeOperations : public test::EngineTest
 {
 protected:
-    void SetUp() override
-    {
-        test::ensureBridge();
-        test::EngineControls::get().reset();
-    }
 
     static std::optional<EffectColorScheme> stored(const QString &id)
     {

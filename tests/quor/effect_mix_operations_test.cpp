@@ -1,6 +1,6 @@
 #include "effect_mix_test_samples.h"
 #include "support/await.h"
-#include "support/engine.h"
+#include "support/engine_test.h"
 #include "support/engine_failure.h"
 
 #include <QDir>
@@ -17,14 +17,9 @@
 
 namespace {
 
-class EffectMixOperations : public ::testing::Test
+class EffectMixOperations : public test::EngineTest
 {
 protected:
-    void SetUp() override
-    {
-        test::ensureBridge();
-        test::EngineControls::get().reset();
-    }
 
     static QList<EffectMixItem> entriesWithId(const QString &id)
     {

@@ -1,6 +1,6 @@
 #include "effect_test_samples.h"
 #include "support/await.h"
-#include "support/engine.h"
+#include "support/engine_test.h"
 #include "support/engine_failure.h"
 
 #include <QDir>
@@ -17,14 +17,9 @@ namespace {
 
 constexpr char errorStreamOperation[] = "effect__create_effect_error_stream";
 
-class EffectOperations : public ::testing::Test
+class EffectOperations : public test::EngineTest
 {
 protected:
-    void SetUp() override
-    {
-        test::ensureBridge();
-        test::EngineControls::get().reset();
-    }
 
     static QStringList listedIds()
     {

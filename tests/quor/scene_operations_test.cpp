@@ -1,7 +1,7 @@
 #include "effect_mix_test_samples.h"
 #include "quor/api/app_events.h"
 #include "support/await.h"
-#include "support/engine.h"
+#include "support/engine_test.h"
 #include "support/engine_failure.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +11,9 @@
 
 namespace {
 
-class SceneOperations : public ::testing::Test
+class SceneOperations : public test::EngineTest
 {
 protected:
-    void SetUp() override
-    {
-        test::ensureBridge();
-        test::EngineControls::get().reset();
-    }
 
     // A new scene, stored.
     static Scene stored(const QString &name = QStringLiteral("Stored"))
