@@ -22,9 +22,7 @@
 namespace {
 
 class ApplicationOperations : public test::EngineTest
-{
-protected:
-};
+{ };
 
 TEST_F(ApplicationOperations, WindowSizeIsStoredAsA32BitFloat)
 {

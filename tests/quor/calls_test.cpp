@@ -46,9 +46,7 @@ void expectFailure(const std::function<void()> &call, const Failure &expected)
 }
 
 class EngineCalls : public test::EngineTest
-{
-protected:
-};
+{ };
 
 // One scripted reply and what each kind of call makes of it.
 struct ReplyCase

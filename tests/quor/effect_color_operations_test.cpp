@@ -13,7 +13,6 @@ namespace {
 class ColorSchemeOperations : public test::EngineTest
 {
 protected:
-
     static std::optional<EffectColorScheme> stored(const QString &id)
     {
         const QList<EffectColorScheme> all = test::await(EffectColorScheme::readAll());
@@ -22,7 +21,6 @@ protected:
         });
         return found == all.end() ? std::nullopt : std::optional(*found);
     }
-
 };
 
 TEST_F(ColorSchemeOperations, CreateGivesFreshUnstoredSchemesWithSixRoles)

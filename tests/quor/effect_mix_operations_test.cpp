@@ -20,7 +20,6 @@ namespace {
 class EffectMixOperations : public test::EngineTest
 {
 protected:
-
     static QList<EffectMixItem> entriesWithId(const QString &id)
     {
         QList<EffectMixItem> entries;
@@ -38,7 +37,6 @@ protected:
             ids.append(item.id());
         return ids;
     }
-
 };
 
 TEST_F(EffectMixOperations, CreateGivesFreshEmptyMixesAndStoresNothing)

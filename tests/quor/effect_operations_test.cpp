@@ -1,7 +1,8 @@
 #include "effect_test_samples.h"
 #include "support/await.h"
-#include "support/engine_test.h"
+#include "support/decode_error.h"
 #include "support/engine_failure.h"
+#include "support/engine_test.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,6 @@ constexpr char errorStreamOperation[] = "effect__create_effect_error_stream";
 class EffectOperations : public test::EngineTest
 {
 protected:
-
     static QStringList listedIds()
     {
         QStringList ids;
@@ -28,7 +28,6 @@ protected:
             ids.append(item.id());
         return ids;
     }
-
 };
 
 TEST_F(EffectOperations, CreateGivesFreshUnstoredEffects)
@@ -139,12 +138,8 @@ TEST_F(EffectOperations, UpdateEmbeddedInstancesAnswersWithAPair)
     EXPECT_TRUE(test::engineFailureText(copy.updateEmbeddedInstances()).contains(u"is an embedded copy"));
 
     test::scriptReply("effect__effect_update_embedded_instances", "[0, [1, 2, 3]]");
-    try {
-        test::await(library.updateEmbeddedInstances());
-        ADD_FAILURE() << "decoded a pair of three";
-    } catch (const quor::DecodeError &e) {
-        EXPECT_STREQ(e.what(), "Expected 2 elements, got 3");
-    }
+    EXPECT_EQ(test::decodeErrorOf([&] { test::await(library.updateEmbeddedInstances()); }),
+              "Expected 2 elements, got 3");
 }
 
 TEST_F(EffectOperations, JsonTextsOfEffectsAndItems)

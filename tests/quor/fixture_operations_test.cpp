@@ -36,7 +36,6 @@ QString failureOf(QFuture<T> future)
 class FixtureOperations : public test::EngineTest
 {
 protected:
-
     // A new fixture mapping the devices over all their lights, stored.
     static Fixture stored(const QString &name, const QList<FixtureDevice> &devices = {})
     {

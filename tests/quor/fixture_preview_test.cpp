@@ -75,7 +75,6 @@ Effect colored(const QString &id, const EffectColor &color)
 class FixturePreviewHandle : public test::EngineTest
 {
 protected:
-
     static std::shared_ptr<FixturePreview> created(quint32 lights)
     {
         return test::await(FixturePreview::create(lights));

@@ -5,6 +5,7 @@
 #include "quor/qbr_generated.h"
 #include "quor/qbr_generated_io.h"
 #include "support/await.h"
+#include "support/decode_error.h"
 #include "support/engine.h"
 #include "support/wire_layout_test.h"
 
@@ -75,13 +76,7 @@ TEST(MixAndSceneCodec, RepliesDecodeIntoTheirRecords)
 
 TEST(MixAndSceneCodec, MalformedRepliesFailWithTheirTexts)
 {
-    struct Case
-    {
-        const char *name;
-        std::function<void()> decode;
-        const char *text;
-    };
-    const Case cases[] = {
+    const test::DecodeErrorCase cases[] = {
         {"Curve of 2",
          [] {
              quor::pco_decode_curve(WireValue(L{L{}, L{}}));
@@ -166,15 +161,7 @@ TEST(MixAndSceneCodec, MalformedRepliesFailWithTheirTexts)
         {"Blend 7", [] { quor::pco_decode_blend(WireValue(7)); }, "RangeError"},
         {"Blend -1", [] { quor::pco_decode_blend(WireValue(-1)); }, "RangeError"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        try {
-            c.decode();
-            ADD_FAILURE() << "decoded";
-        } catch (const quor::DecodeError &e) {
-            EXPECT_NE(std::string(e.what()).find(c.text), std::string::npos) << e.what();
-        }
-    }
+    test::expectDecodeErrors(cases);
 }
 
 TEST(MixAndSceneRecords, EqualityHashAndTextForms)

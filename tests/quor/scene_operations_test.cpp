@@ -1,8 +1,9 @@
 #include "effect_mix_test_samples.h"
 #include "quor/api/app_events.h"
 #include "support/await.h"
-#include "support/engine_test.h"
+#include "support/decode_error.h"
 #include "support/engine_failure.h"
+#include "support/engine_test.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@ namespace {
 class SceneOperations : public test::EngineTest
 {
 protected:
-
     // A new scene, stored.
     static Scene stored(const QString &name = QStringLiteral("Stored"))
     {
@@ -30,7 +30,6 @@ protected:
             ids.append(item.id());
         return ids;
     }
-
 };
 
 TEST_F(SceneOperations, NewScenesGetIdsAboveEveryStoredAndEarlierOne)
@@ -228,12 +227,8 @@ TEST_F(SceneOperations, EditsReturnNewScenesAndStoreNothingUntilWrite)
 TEST_F(SceneOperations, MalformedRepliesFailTheirCalls)
 {
     test::scriptReply("scene__scene_list", "[0, [[1]]]");
-    try {
-        test::await(Scene::list());
-        ADD_FAILURE() << "decoded an entry of one item";
-    } catch (const quor::DecodeError &e) {
-        EXPECT_STREQ(e.what(), "unexpected arr length: expect 2 but see 1");
-    }
+    EXPECT_EQ(test::decodeErrorOf([] { test::await(Scene::list()); }),
+              "unexpected arr length: expect 2 but see 1");
 
     test::scriptReply("scene__scene_active_scene_id", "[0, 0]");
     EXPECT_EQ(test::await(Scene::activeSceneId()), qint64(0));
