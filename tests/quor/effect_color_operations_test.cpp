@@ -1,8 +1,9 @@
 #include "data/effect_color_extensions.h"
 #include "effect_test_samples.h"
 #include "support/await.h"
-#include "support/engine_test.h"
 #include "support/engine_failure.h"
+#include "support/engine_test.h"
+#include "support/ids.h"
 
 #include <gtest/gtest.h>
 
@@ -54,9 +55,7 @@ TEST_F(ColorSchemeOperations, SchemesRoundTripKeepTheirOrderAndAreDeleted)
     // A replacement keeps its place; a new scheme goes last.
     const EffectColorScheme renamed = cases[0].copyWith({.name = QStringLiteral("Renamed")});
     test::await(renamed.write());
-    QStringList ids;
-    for (const EffectColorScheme &scheme : test::await(EffectColorScheme::readAll()))
-        ids.append(scheme.id());
+    const QStringList ids = test::idsOf(test::await(EffectColorScheme::readAll()));
     EXPECT_LT(ids.indexOf(cases[0].id()), ids.indexOf(cases[2].id()));
     EXPECT_EQ(stored(cases[0].id()), renamed);
 

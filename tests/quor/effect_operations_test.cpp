@@ -3,12 +3,12 @@
 #include "support/decode_error.h"
 #include "support/engine_failure.h"
 #include "support/engine_test.h"
+#include "support/file_folder.h"
+#include "support/ids.h"
 
 #include <QDir>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -21,13 +21,7 @@ constexpr char errorStreamOperation[] = "effect__create_effect_error_stream";
 class EffectOperations : public test::EngineTest
 {
 protected:
-    static QStringList listedIds()
-    {
-        QStringList ids;
-        for (const EffectItem &item : test::await(Effect::list()))
-            ids.append(item.id());
-        return ids;
-    }
+    static QStringList listedIds() { return test::idsOf(test::await(Effect::list())); }
 };
 
 TEST_F(EffectOperations, CreateGivesFreshUnstoredEffects)
@@ -179,20 +173,8 @@ TEST_F(EffectOperations, DataDocumentationNamesParametersAndSchemeColours)
                     .contains(u"(WGSL)"));
 }
 
-class EffectFiles : public EffectOperations
-{
-protected:
-    QString path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
-
-    void writeFile(const QString &name, const QByteArray &content) const
-    {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-
-    QTemporaryDir m_dir;
-};
+class EffectFiles : public EffectOperations, protected test::FileFolder
+{ };
 
 TEST_F(EffectFiles, AnEffectSurvivesAFileRoundTripAndIsNotStored)
 {
@@ -228,13 +210,7 @@ TEST_F(EffectFiles, MalformedAndForeignFilesFailAndStoreNothing)
     QByteArray noName = validEffect;
     noName.replace("\"name\":\"Sample", "\"title\":\"Sample");
 
-    struct Case
-    {
-        const char *name;
-        QByteArray content;
-        const char *message;
-    };
-    const Case cases[] = {
+    const test::UnreadableFile files[] = {
         {"empty", "", "empty.kveffect: is not an effect file (illegal value at offset 0)"},
         {"truncated",
          file(validEffect).left(40),
@@ -262,16 +238,12 @@ TEST_F(EffectFiles, MalformedAndForeignFilesFailAndStoreNothing)
         {"no name", file(noName), "no name.kveffect: effect.name is missing"},
     };
     const QStringList before = listedIds();
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString name = QString::fromLatin1(c.name) + QStringLiteral(".kveffect");
-        writeFile(name, c.content);
-        EXPECT_EQ(test::engineFailureText(Effect::readFromFile(path(name))).toStdString(),
-                  "EngineException(" + std::string(c.message) + ')');
-    }
+    test::expectUnreadable(*this, QStringLiteral(".kveffect"), files, [](const QString &path) {
+        return Effect::readFromFile(path);
+    });
     EXPECT_TRUE(test::engineFailureText(Effect::readFromFile(path("missing.kveffect")))
                     .startsWith(u"EngineException(missing.kveffect: cannot be opened"));
-    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.kveffect")));
+    ASSERT_TRUE(QDir().mkdir(path(QStringLiteral("folder.kveffect"))));
     EXPECT_TRUE(test::engineFailureText(Effect::readFromFile(path("folder.kveffect")))
                     .startsWith(u"EngineException(folder.kveffect: "));
     EXPECT_TRUE(test::engineFailureText(test::sampleEffect(id).writeToFile(path("no/such/folder/x.kveffect")))

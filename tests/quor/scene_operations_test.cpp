@@ -4,6 +4,7 @@
 #include "support/decode_error.h"
 #include "support/engine_failure.h"
 #include "support/engine_test.h"
+#include "support/ids.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +24,7 @@ protected:
         return scene;
     }
 
-    static QList<qint64> listedIds()
-    {
-        QList<qint64> ids;
-        for (const SceneItem &item : test::await(Scene::list()))
-            ids.append(item.id());
-        return ids;
-    }
+    static QList<qint64> listedIds() { return test::idsOf(test::await(Scene::list())); }
 };
 
 TEST_F(SceneOperations, NewScenesGetIdsAboveEveryStoredAndEarlierOne)
