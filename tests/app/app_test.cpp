@@ -1,13 +1,15 @@
 #include "app.h"
 #include "app_main.h"
-#include "app_test_support.h"
 #include "data/updates/app_updates.h"
 #include "platform/platform_services.h"
 #include "support/await.h"
 #include "support/engine_test.h"
+#include "support/futures.h"
+#include "support/task.h"
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QPromise>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -41,8 +43,7 @@ public:
         };
         calls.writeUIConfig = [this](const UIConfig &config) {
             writes.append(config);
-            return failWrites ? apptest::failedFuture<void>("disk full")
-                              : QtFuture::makeReadyFuture();
+            return failWrites ? test::failedFuture<void>("disk full") : QtFuture::makeReadyFuture();
         };
         calls.writeOnboardingState = [this](const OnboardingState &state) {
             onboardingWrites.append(state);
@@ -290,10 +291,10 @@ TEST_F(RootView, TutorialProgressChangesAtOnceAndIsThenStored)
     engine->completeOnboarding(OnboardingState(false, QStringLiteral("fixture")));
     test::waitUntil([&] { return app->onboardingState().has_value(); });
 
-    auto saved = apptest::start(app->saveOnboardingStage(QStringLiteral("createScene")));
+    auto saved = test::start(app->saveOnboardingStage(QStringLiteral("createScene")));
     EXPECT_EQ(app->home()->stage(), QStringLiteral("createScene"));
     test::waitUntil([&] { return saved->done; });
-    auto dismissed = apptest::start(app->dismissOnboarding());
+    auto dismissed = test::start(app->dismissOnboarding());
     EXPECT_EQ(app->home()->dismissed(), true);
     EXPECT_EQ(app->home()->stage(), std::nullopt);
     test::waitUntil([&] { return dismissed->done; });
@@ -325,7 +326,7 @@ protected:
 TEST_F(WindowReady, ShowsTheWindowAtItsStoredSize)
 {
     test::await(UIConfig(640, 480).write());
-    auto task = apptest::start(onWindowReady());
+    auto task = test::start(onWindowReady());
     test::waitUntil([&] { return task->done; });
     EXPECT_FALSE(task->error);
     EXPECT_TRUE(window.isVisible());
@@ -337,7 +338,7 @@ TEST_F(WindowReady, ShowsTheWindowAtItsStoredSize)
 TEST_F(WindowReady, AFailedReadStillShowsAndFocusesTheWindowThenRaisesTheFailure)
 {
     test::scriptReply("ui__ui_config_read", R"([3, "engine fell over"])");
-    auto task = apptest::start(onWindowReady());
+    auto task = test::start(onWindowReady());
     test::waitUntil([&] { return task->done; });
     EXPECT_TRUE(task->error);
     EXPECT_TRUE(window.isVisible());

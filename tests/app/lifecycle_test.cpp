@@ -1,8 +1,10 @@
 #include "app_lifecycle.h"
-#include "app_test_support.h"
 #include "support/await.h"
+#include "support/log_capture.h"
+#include "support/task.h"
 
 #include <QCoreApplication>
+#include <QPromise>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -32,7 +34,7 @@ protected:
 
 TEST_F(Lifecycle, TheExitAnswerWaitsForTheEnginesShutdown)
 {
-    auto answer = apptest::start(lifecycle.handleExitRequest());
+    auto answer = test::start(lifecycle.handleExitRequest());
     QCoreApplication::processEvents();
     EXPECT_EQ(shutdownCalls, 1);
     EXPECT_FALSE(answer->done);
@@ -44,9 +46,9 @@ TEST_F(Lifecycle, TheExitAnswerWaitsForTheEnginesShutdown)
 
 TEST_F(Lifecycle, AnEngineThatNeverAnswersDoesNotKeepTheApplicationFromQuitting)
 {
-    apptest::LogCapture log;
+    test::LogCapture log;
     lifecycle.setShutdownTimeout(20ms);
-    auto answer = apptest::start(lifecycle.handleExitRequest());
+    auto answer = test::start(lifecycle.handleExitRequest());
     test::waitUntil([&] { return answer->done; });
     EXPECT_FALSE(answer->error);
     EXPECT_TRUE(log.contains(Level::SEVERE, QStringLiteral("did not shut down")));
@@ -54,8 +56,8 @@ TEST_F(Lifecycle, AnEngineThatNeverAnswersDoesNotKeepTheApplicationFromQuitting)
 
 TEST_F(Lifecycle, AFailedShutdownStillLetsTheApplicationQuit)
 {
-    apptest::LogCapture log;
-    auto answer = apptest::start(lifecycle.handleExitRequest());
+    test::LogCapture log;
+    auto answer = test::start(lifecycle.handleExitRequest());
     shutdown.setException(std::make_exception_ptr(std::runtime_error("engine gone")));
     shutdown.finish();
     test::waitUntil([&] { return answer->done; });

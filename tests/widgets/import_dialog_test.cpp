@@ -1,4 +1,5 @@
 #include "support/await.h"
+#include "support/futures.h"
 #include "theme/app_fonts.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
@@ -23,16 +24,6 @@ template<class T>
 QFuture<T> ready(T value)
 {
     return QtFuture::makeReadyFuture(std::move(value));
-}
-
-template<class T>
-QFuture<T> failed(const char *message)
-{
-    QPromise<T> promise;
-    promise.start();
-    promise.setException(std::make_exception_ptr(std::runtime_error(message)));
-    promise.finish();
-    return promise.future();
 }
 
 // A window with an import dialog over it whose callbacks the test scripts: each path imports
@@ -69,7 +60,7 @@ protected:
                     return promise->future();
                 }
                 if (throwing.contains(path))
-                    return failed<std::optional<QString>>("disk gone");
+                    return test::failedFuture<std::optional<QString>>("disk gone");
                 if (errors.contains(path))
                     return ready(std::optional<QString>(errors.value(path)));
                 return ready(std::optional<QString>());
@@ -228,7 +219,7 @@ TEST_F(ImportDialogTest, ChoosingNothingClosesWithoutResult)
 
 TEST_F(ImportDialogTest, FailedChoiceShowsErrorAndSkipEndsWithNothing)
 {
-    open([] { return failed<std::optional<QStringList>>("no access"); });
+    open([] { return test::failedFuture<std::optional<QStringList>>("no access"); });
     waitForState(ImportDialogState::showError);
     EXPECT_EQ(visibleText(), "Importing Files|Error selecting files: no access");
     click("Skip");
