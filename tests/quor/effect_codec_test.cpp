@@ -211,19 +211,6 @@ protected:
         m_release(m_wire.wire__crate__api__effect__effect_get_data_documentation(
             effect, m_encode.cst_encode_box_autoadd_effect_color_scheme(test::sampleScheme("s"))));
     }
-
-    template<class T>
-    static T at(const void *base, std::size_t offset)
-    {
-        T value;
-        std::memcpy(&value, static_cast<const char *>(base) + offset, sizeof value);
-        return value;
-    }
-
-    static QByteArray text(const wire_cst_list_prim_u_8_strict *list)
-    {
-        return QByteArray(reinterpret_cast<const char *>(list->ptr), list->len);
-    }
 };
 
 TEST_F(WireLayout, EffectFieldsLieAtTheirOffsets)

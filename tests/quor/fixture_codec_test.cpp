@@ -155,20 +155,6 @@ TEST(FixtureRecords, EqualityHashAndTextForms)
 class FixtureWireLayout : public test::WireLayoutTest
 {
 protected:
-    template<class T>
-    static T at(const void *base, std::size_t offset)
-    {
-        T value;
-        std::memcpy(&value, static_cast<const char *>(base) + offset, sizeof value);
-        return value;
-    }
-
-    static QByteArray text(const void *base, std::size_t offset)
-    {
-        const auto *list = at<const wire_cst_list_prim_u_8_strict *>(base, offset);
-        return QByteArray(reinterpret_cast<const char *>(list->ptr), list->len);
-    }
-
     static void expectRect(const char *base, std::size_t offset, const Rect &rect)
     {
         EXPECT_EQ(at<quint64>(base, offset), rect.x());

@@ -248,20 +248,6 @@ protected:
         call(port);
         test::waitUntil([&] { return replied; });
     }
-
-    template<class T>
-    static T at(const void *base, std::size_t offset)
-    {
-        T value;
-        std::memcpy(&value, static_cast<const char *>(base) + offset, sizeof value);
-        return value;
-    }
-
-    static QByteArray text(const void *base, std::size_t offset)
-    {
-        const auto *list = at<const wire_cst_list_prim_u_8_strict *>(base, offset);
-        return QByteArray(reinterpret_cast<const char *>(list->ptr), list->len);
-    }
 };
 
 TEST_F(MixAndSceneWireLayout, MixLayersAndTransformsLieAtTheirOffsets)
