@@ -21,8 +21,7 @@
 
 namespace {
 
-class ApplicationOperations : public test::EngineTest
-{ };
+using ApplicationOperations = test::EngineTest;
 
 TEST_F(ApplicationOperations, WindowSizeIsStoredAsA32BitFloat)
 {

@@ -45,8 +45,7 @@ void expectFailure(const std::function<void()> &call, const Failure &expected)
     }
 }
 
-class EngineCalls : public test::EngineTest
-{ };
+using EngineCalls = test::EngineTest;
 
 // One scripted reply and what each kind of call makes of it.
 struct ReplyCase

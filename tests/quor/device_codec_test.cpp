@@ -209,8 +209,7 @@ TEST(DeviceCodec, MalformedRepliesFailWithTheirTexts)
     test::expectDecodeErrors(cases);
 }
 
-class DeviceRepliesThroughTheBridge : public test::EngineTest
-{ };
+using DeviceRepliesThroughTheBridge = test::EngineTest;
 
 TEST_F(DeviceRepliesThroughTheBridge, ScriptedRepliesReachEveryKindOfCall)
 {

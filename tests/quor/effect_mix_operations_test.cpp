@@ -172,6 +172,7 @@ TEST_F(EffectMixOperations, UpdateEmbeddedInstancesReachesLibraryMixesAndScenes)
     test::await(holder.delete_());
 }
 
+// Reads and writes files in a fresh folder.
 class EffectMixFiles : public EffectMixOperations, protected test::FileFolder
 { };
 

@@ -173,6 +173,7 @@ TEST_F(EffectOperations, DataDocumentationNamesParametersAndSchemeColours)
                     .contains(u"(WGSL)"));
 }
 
+// Reads and writes files in a fresh folder.
 class EffectFiles : public EffectOperations, protected test::FileFolder
 { };
 

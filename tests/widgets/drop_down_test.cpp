@@ -1,3 +1,4 @@
+#include "support/await.h"
 #include "support/render.h"
 #include "theme/app_fonts.h"
 #include "theme/app_material.h"
@@ -182,7 +183,7 @@ TEST_F(DropDownTest, WidthFollowsTheWidestEntryWhicheverIsSelected)
     const int width = dropDown->width();
     for (const AppDropDownItem &item : items) {
         dropDown->setSelection(item.value);
-        QTest::qWait(0);
+        test::deliverPostedEvents();
         EXPECT_EQ(dropDown->width(), width);
     }
 
@@ -198,11 +199,11 @@ TEST_F(DropDownTest, FixedWidthSetsTheMenuMinimumAndLimitsTheLabels)
         {QVariant(7), QStringLiteral("An entry far too long for a hundred pixels"), {}, {}});
     auto *dropDown = place(new AppDropDown(items));
     dropDown->setButtonWidth(100);
-    QTest::qWait(0);
+    test::deliverPostedEvents();
     EXPECT_EQ(dropDown->width(), 100);
 
     dropDown->toggleMenu();
-    QTest::qWait(0);
+    test::deliverPostedEvents();
     EXPECT_GE(dropDown->menu()->width(), 110);
     for (QAbstractButton *entry : dropDown->menuEntries()) {
         const auto *label = entry->findChild<QLabel *>();
@@ -230,12 +231,12 @@ TEST_F(DropDownTest, EntryWidgetsAndFillWidth)
     dropDown->setFillWidth(true);
     place(dropDown);
     dropDown->setSelection(QVariant::fromValue(BlendMode::add));
-    QTest::qWait(0);
+    test::deliverPostedEvents();
     EXPECT_EQ(dropDown->width(), dropDown->parentWidget()->width() - 40);
     EXPECT_NE(dropDown->button()->findChild<QWidget *>(QStringLiteral("preview")), nullptr);
 
     dropDown->toggleMenu();
-    QTest::qWait(0);
+    test::deliverPostedEvents();
     const auto entries = dropDown->menuEntries();
     EXPECT_NE(entries[1]->findChild<QWidget *>(QStringLiteral("preview")), nullptr);
     EXPECT_EQ(entries[1]->findChild<QLabel *>(), nullptr);
@@ -251,7 +252,7 @@ TEST_F(DropDownTest, TheButtonAndTheOpenMenuAreDark)
     auto *dropDown = place(new AppDropDown(blendModes()));
     dropDown->setSelection(QVariant::fromValue(BlendMode::add));
     dropDown->toggleMenu();
-    QTest::qWait(0);
+    test::deliverPostedEvents();
     ASSERT_NE(dropDown->menu(), nullptr);
     const auto inWindow = [&](const QWidget *w) {
         return QRect(w->mapTo(m_window.get(), QPoint(0, 0)), w->size());

@@ -1,3 +1,4 @@
+#include "support/await.h"
 #include "support/render.h"
 #include "theme/app_fonts.h"
 #include "theme/app_material.h"
@@ -157,7 +158,7 @@ TEST_F(KnobTest, APressOnTheCaptionOrTheValueTextStartsADrag)
 {
     auto *knob = place(new AppKnob(5, 0, 10, mappingSteps, percent));
     knob->setLabel(QStringLiteral("Start"));
-    QTest::qWait(0);
+    test::deliverPostedEvents();
     const auto labels = knob->findChildren<QLabel *>();
     ASSERT_EQ(labels.size(), 2);
     QWindow *window = m_window->windowHandle();
