@@ -46,10 +46,10 @@ void applyDefaultTextStyle(QWidget *widget)
 } // namespace
 
 App::App(QWidget *parent)
-    : App(AppEngineCalls{}, parent)
+    : App(AppEngineCalls{}, saveDelay, parent)
 {}
 
-App::App(AppEngineCalls calls, QWidget *parent)
+App::App(AppEngineCalls calls, std::chrono::milliseconds delay, QWidget *parent)
     : QWidget(parent)
     , m_calls(std::move(calls))
 {
@@ -63,7 +63,7 @@ App::App(AppEngineCalls calls, QWidget *parent)
     setContent(ringArea);
 
     m_saveTimer.setSingleShot(true);
-    m_saveTimer.setInterval(saveDelay);
+    m_saveTimer.setInterval(delay);
     connect(&m_saveTimer, &QTimer::timeout, this, [this] { writeWindowSize(m_pendingSize); });
 
     readUIConfig();

@@ -26,13 +26,15 @@ public:
     static constexpr std::chrono::milliseconds saveDelay{500};
 
     explicit App(QWidget *parent = nullptr);
-    explicit App(AppEngineCalls calls, QWidget *parent = nullptr);
+    // `delay`: how long the window keeps one size before that size is stored.
+    App(AppEngineCalls calls, std::chrono::milliseconds delay, QWidget *parent = nullptr);
     // Asks the engine to shut down, without waiting for it.
     ~App() override;
 
     bool engineReady() const { return m_engineReady; }
     const std::optional<UIConfig> &uiConfig() const { return m_uiConfig; }
     const std::optional<OnboardingState> &onboardingState() const { return m_onboardingState; }
+    bool isSavePending() const { return m_saveTimer.isActive(); }
 
     // Each is null except in its own phase: the ring while the engine starts, the shell and its
     // home page once it runs, the failure when it cannot start.

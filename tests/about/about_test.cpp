@@ -3,7 +3,6 @@
 #include "pages/about/licenses.h"
 #include "pages/about/version_information.h"
 #include "platform/platform_services.h"
-#include "support/screenshot.h"
 #include "theme/app_material.h"
 #include "widgets/app_button.h"
 #include "widgets/floating_container.h"
@@ -43,7 +42,7 @@ TEST(AboutTab, AcknowledgmentsOpenTheNoticesAndBackReturns)
     auto *tab = new About;
     AppMaterial material(tab);
     material.resize(900, 600);
-    test::saveScreenshot(&material, QStringLiteral("about_version"));
+    material.show();
     About &about = *tab;
     ASSERT_NE(qobject_cast<VersionInformation *>(about.currentPage()), nullptr);
     // Both pages open inside the tab's floating pane.

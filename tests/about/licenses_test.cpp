@@ -1,8 +1,6 @@
-#include "data/extra_licenses.h"
 #include "data/license_registry.h"
 #include "pages/about/licenses.h"
 #include "support/await.h"
-#include "support/screenshot.h"
 #include "widgets/app_list_tile.h"
 
 #include <QAbstractButton>
@@ -101,15 +99,6 @@ TEST_F(LicensesPage, BackAsksToReturn)
     for (QAbstractButton *button : page->findChildren<QAbstractButton *>())
         button->click();
     EXPECT_EQ(backs.size(), 1);
-}
-
-TEST_F(LicensesPage, ScreenshotOfTheShippedNotices)
-{
-    ExtraLicenses::load();
-    open();
-    ASSERT_NE(page->data(), nullptr);
-    page->selectPackage(page->data()->packages().indexOf(QStringLiteral("Space Grotesk")));
-    EXPECT_FALSE(test::saveScreenshot(page.get(), QStringLiteral("about_notices")).isEmpty());
 }
 
 } // namespace

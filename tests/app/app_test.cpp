@@ -1,13 +1,15 @@
 #include "app.h"
 #include "app_main.h"
-#include "app_test_support.h"
 #include "data/updates/app_updates.h"
 #include "platform/platform_services.h"
 #include "support/await.h"
-#include "support/engine.h"
+#include "support/engine_test.h"
+#include "support/futures.h"
+#include "support/task.h"
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QPromise>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -41,8 +43,7 @@ public:
         };
         calls.writeUIConfig = [this](const UIConfig &config) {
             writes.append(config);
-            return failWrites ? apptest::failedFuture<void>("disk full")
-                              : QtFuture::makeReadyFuture();
+            return failWrites ? test::failedFuture<void>("disk full") : QtFuture::makeReadyFuture();
         };
         calls.writeOnboardingState = [this](const OnboardingState &state) {
             onboardingWrites.append(state);
@@ -88,12 +89,13 @@ protected:
 
     void TearDown() override { stop(); }
 
-    void start()
+    // No delay by default: a pending size is stored as soon as the event loop runs.
+    void start(std::chrono::milliseconds saveDelay = 0ms)
     {
         engine = std::make_unique<FakeEngine>();
         window = std::make_unique<QMainWindow>();
         PlatformServices::setMainWindow(window.get());
-        app = new App(engine->calls());
+        app = new App(engine->calls(), saveDelay);
         window->setCentralWidget(app);
         window->resize(800, 600);
     }
@@ -117,8 +119,11 @@ protected:
         test::waitUntil([&] { return app->uiConfig().has_value(); });
     }
 
-    // Longer than the save delay, so that a write that was going to happen has happened.
-    static void settle() { QTest::qWait(int(App::saveDelay.count()) * 2); }
+    // A write that was going to happen has happened.
+    void settle()
+    {
+        test::waitUntil([&] { return !app->isSavePending(); });
+    }
 
     std::unique_ptr<FakeEngine> engine;
     std::unique_ptr<QMainWindow> window;
@@ -209,11 +214,11 @@ TEST_F(RootView, ResizeBurstStoresTheLastSizeOnce)
 {
     showWindow();
     readStoredSize(window->size());
-    for (int step = 1; step <= 5; ++step) {
+    // The whole burst arrives before the event loop runs again.
+    for (int step = 1; step <= 5; ++step)
         window->resize(800 + 10 * step, 600 + 5 * step);
-        QCoreApplication::processEvents();
-    }
-    test::waitUntil([&] { return !engine->writes.isEmpty(); });
+    EXPECT_TRUE(app->isSavePending());
+    EXPECT_TRUE(engine->writes.isEmpty());
     settle();
     ASSERT_EQ(engine->writes.size(), 1);
     EXPECT_EQ(engine->writes[0], UIConfig(850, 625));
@@ -224,10 +229,11 @@ TEST_F(RootView, NothingIsStoredWhileTheWindowIsHiddenOrBeforeTheSizeIsRead)
 {
     window->resize(900, 700);
     QCoreApplication::processEvents();
+    EXPECT_FALSE(app->isSavePending());
     readStoredSize(QSize(640, 480));
     window->resize(910, 710);
     QCoreApplication::processEvents();
-    settle();
+    EXPECT_FALSE(app->isSavePending());
     EXPECT_TRUE(engine->writes.isEmpty());
 }
 
@@ -239,6 +245,7 @@ TEST_F(RootView, NothingIsStoredWhenTheSizeCouldNotBeRead)
     engine->uiConfigRead.finish();
     QCoreApplication::processEvents();
     window->resize(700, 500);
+    EXPECT_FALSE(app->isSavePending());
     settle();
     EXPECT_TRUE(engine->writes.isEmpty());
     EXPECT_FALSE(app->uiConfig().has_value());
@@ -246,14 +253,18 @@ TEST_F(RootView, NothingIsStoredWhenTheSizeCouldNotBeRead)
 
 TEST_F(RootView, ReturningToTheStoredSizeCancelsThePendingWrite)
 {
+    // A delay no test outlasts: the first resize's write stays pending.
+    stop();
+    start(std::chrono::hours(1));
     showWindow();
     const QSize stored = window->size();
     readStoredSize(stored);
     window->resize(stored + QSize(40, 40));
     QCoreApplication::processEvents();
+    EXPECT_TRUE(app->isSavePending());
     window->resize(stored);
     QCoreApplication::processEvents();
-    settle();
+    EXPECT_FALSE(app->isSavePending());
     EXPECT_TRUE(engine->writes.isEmpty());
 }
 
@@ -280,10 +291,10 @@ TEST_F(RootView, TutorialProgressChangesAtOnceAndIsThenStored)
     engine->completeOnboarding(OnboardingState(false, QStringLiteral("fixture")));
     test::waitUntil([&] { return app->onboardingState().has_value(); });
 
-    auto saved = apptest::start(app->saveOnboardingStage(QStringLiteral("createScene")));
+    auto saved = test::start(app->saveOnboardingStage(QStringLiteral("createScene")));
     EXPECT_EQ(app->home()->stage(), QStringLiteral("createScene"));
     test::waitUntil([&] { return saved->done; });
-    auto dismissed = apptest::start(app->dismissOnboarding());
+    auto dismissed = test::start(app->dismissOnboarding());
     EXPECT_EQ(app->home()->dismissed(), true);
     EXPECT_EQ(app->home()->stage(), std::nullopt);
     test::waitUntil([&] { return dismissed->done; });
@@ -299,13 +310,12 @@ TEST_F(RootView, GoingAwayAsksTheEngineToShutDown)
 }
 
 // The first-frame configuration, against the stand-in engine->
-class WindowReady : public ::testing::Test
+class WindowReady : public test::EngineTest
 {
 protected:
     void SetUp() override
     {
-        test::ensureBridge();
-        test::EngineControls::get().reset();
+        EngineTest::SetUp();
         PlatformServices::setMainWindow(&window);
     }
     void TearDown() override { PlatformServices::setMainWindow(nullptr); }
@@ -316,7 +326,7 @@ protected:
 TEST_F(WindowReady, ShowsTheWindowAtItsStoredSize)
 {
     test::await(UIConfig(640, 480).write());
-    auto task = apptest::start(onWindowReady());
+    auto task = test::start(onWindowReady());
     test::waitUntil([&] { return task->done; });
     EXPECT_FALSE(task->error);
     EXPECT_TRUE(window.isVisible());
@@ -328,7 +338,7 @@ TEST_F(WindowReady, ShowsTheWindowAtItsStoredSize)
 TEST_F(WindowReady, AFailedReadStillShowsAndFocusesTheWindowThenRaisesTheFailure)
 {
     test::scriptReply("ui__ui_config_read", R"([3, "engine fell over"])");
-    auto task = apptest::start(onWindowReady());
+    auto task = test::start(onWindowReady());
     test::waitUntil([&] { return task->done; });
     EXPECT_TRUE(task->error);
     EXPECT_TRUE(window.isVisible());

@@ -1,8 +1,10 @@
 #include "app_lifecycle.h"
-#include "app_test_support.h"
 #include "support/await.h"
+#include "support/log_capture.h"
+#include "support/task.h"
 
 #include <QCoreApplication>
+#include <QPromise>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -32,7 +34,7 @@ protected:
 
 TEST_F(Lifecycle, TheExitAnswerWaitsForTheEnginesShutdown)
 {
-    auto answer = apptest::start(lifecycle.handleExitRequest());
+    auto answer = test::start(lifecycle.handleExitRequest());
     QCoreApplication::processEvents();
     EXPECT_EQ(shutdownCalls, 1);
     EXPECT_FALSE(answer->done);
@@ -44,9 +46,9 @@ TEST_F(Lifecycle, TheExitAnswerWaitsForTheEnginesShutdown)
 
 TEST_F(Lifecycle, AnEngineThatNeverAnswersDoesNotKeepTheApplicationFromQuitting)
 {
-    apptest::LogCapture log;
+    test::LogCapture log;
     lifecycle.setShutdownTimeout(20ms);
-    auto answer = apptest::start(lifecycle.handleExitRequest());
+    auto answer = test::start(lifecycle.handleExitRequest());
     test::waitUntil([&] { return answer->done; });
     EXPECT_FALSE(answer->error);
     EXPECT_TRUE(log.contains(Level::SEVERE, QStringLiteral("did not shut down")));
@@ -54,8 +56,8 @@ TEST_F(Lifecycle, AnEngineThatNeverAnswersDoesNotKeepTheApplicationFromQuitting)
 
 TEST_F(Lifecycle, AFailedShutdownStillLetsTheApplicationQuit)
 {
-    apptest::LogCapture log;
-    auto answer = apptest::start(lifecycle.handleExitRequest());
+    test::LogCapture log;
+    auto answer = test::start(lifecycle.handleExitRequest());
     shutdown.setException(std::make_exception_ptr(std::runtime_error("engine gone")));
     shutdown.finish();
     test::waitUntil([&] { return answer->done; });
@@ -65,19 +67,29 @@ TEST_F(Lifecycle, AFailedShutdownStillLetsTheApplicationQuit)
 
 TEST_F(Lifecycle, AQuitRequestEndsTheApplicationOnlyAfterTheShutdown)
 {
-    bool shutDown = false;
-    // Two requests, as from the Quit item and a closed window: the engine is asked once.
-    QTimer::singleShot(0, qApp, [] {
+    int callsAfterQuit = -1;
+    // Two requests, as from the Quit item and a closed window: the engine is asked once. The
+    // engine finishes a loop pass later, so an application that quit at once would be gone.
+    QTimer::singleShot(0, qApp, [&] {
         QCoreApplication::quit();
         QCoreApplication::quit();
+        callsAfterQuit = shutdownCalls;
+        QTimer::singleShot(0, qApp, [&] { shutdown.finish(); });
     });
-    QTimer::singleShot(30, qApp, [&] {
-        shutDown = true;
-        shutdown.finish();
-    });
-    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(2); });
+    bool finishedBeforeQuitting = false;
+    const QMetaObject::Connection quitting
+        = QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] {
+              finishedBeforeQuitting = shutdown.future().isFinished();
+          });
+    // Only against a hang: the test fails with exit code 2.
+    QTimer hang;
+    hang.setSingleShot(true);
+    QObject::connect(&hang, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+    hang.start(std::chrono::minutes(1));
     EXPECT_EQ(QCoreApplication::exec(), 0);
-    EXPECT_TRUE(shutDown);
+    QObject::disconnect(quitting);
+    EXPECT_EQ(callsAfterQuit, 1);
+    EXPECT_TRUE(finishedBeforeQuitting);
     EXPECT_EQ(shutdownCalls, 1);
 }
 

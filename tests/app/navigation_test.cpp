@@ -1,6 +1,5 @@
 #include "app_navigation.h"
 #include "app_rail.h"
-#include "app_test_support.h"
 #include "core/future_result.h"
 #include "home.h"
 #include "l10n/app_localizations.h"
@@ -8,6 +7,8 @@
 #include "pages/scenes/scenes.h"
 #include "pages/settings/settings.h"
 #include "support/await.h"
+#include "support/log_capture.h"
+#include "support/task.h"
 #include "widgets/app_tab_bar.h"
 #include "widgets/default_tab_controller.h"
 
@@ -48,7 +49,7 @@ protected:
 
     void select(int index)
     {
-        auto task = apptest::start(rail->selectDestination(index));
+        auto task = test::start(rail->selectDestination(index));
         test::waitUntil([&] { return task->done; });
         // A page that was left is deleted later; let that happen.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -149,7 +150,7 @@ TEST_F(Navigation, TheGuardGoesWithItsOwner)
 
 TEST_F(Navigation, AFailingGuardKeepsThePage)
 {
-    apptest::LogCapture log;
+    test::LogCapture log;
     navigation->setNavigationGuard(&owner, []() -> QCoro::Task<std::optional<bool>> {
         throw std::runtime_error("dialog broke");
         co_return std::nullopt;
@@ -167,7 +168,7 @@ TEST_F(Navigation, ASwitchWaitsForTheGuardsAnswer)
                                    [future = pending.future()]() -> QCoro::Task<std::optional<bool>> {
                                        co_return co_await resultOf(future);
                                    });
-    auto task = apptest::start(rail->selectDestination(2));
+    auto task = test::start(rail->selectDestination(2));
     QCoreApplication::processEvents();
     EXPECT_FALSE(task->done);
     EXPECT_EQ(rail->selectedIndex(), 0);
@@ -179,10 +180,10 @@ TEST_F(Navigation, ASwitchWaitsForTheGuardsAnswer)
 
 TEST_F(Navigation, DestinationsAreFoundById)
 {
-    auto task = apptest::start(rail->selectDestinationById(QStringLiteral("third")));
+    auto task = test::start(rail->selectDestinationById(QStringLiteral("third")));
     test::waitUntil([&] { return task->done; });
     EXPECT_EQ(rail->selectedIndex(), 2);
-    task = apptest::start(rail->selectDestinationById(QStringLiteral("nowhere")));
+    task = test::start(rail->selectDestinationById(QStringLiteral("nowhere")));
     test::waitUntil([&] { return task->done; });
     EXPECT_EQ(rail->selectedIndex(), 2);
 }
@@ -241,14 +242,14 @@ TEST(HomeTest, StartsOnScenesWithTheThreeDestinations)
     EXPECT_EQ(rail->destinationButton(2)->text(), QStringLiteral("Settings"));
     EXPECT_EQ(home->dismissed(), std::nullopt);
 
-    auto task = apptest::start(rail->selectDestinationById(QStringLiteral("settings")));
+    auto task = test::start(rail->selectDestinationById(QStringLiteral("settings")));
     test::waitUntil([&] { return task->done; });
     EXPECT_NE(qobject_cast<Settings *>(rail->page()), nullptr);
     // The library has no id; it is reached by its index only.
-    task = apptest::start(rail->selectDestinationById(QStringLiteral("library")));
+    task = test::start(rail->selectDestinationById(QStringLiteral("library")));
     test::waitUntil([&] { return task->done; });
     EXPECT_EQ(rail->selectedIndex(), 2);
-    task = apptest::start(rail->selectDestination(1));
+    task = test::start(rail->selectDestination(1));
     test::waitUntil([&] { return task->done; });
     EXPECT_NE(qobject_cast<Library *>(rail->page()), nullptr);
 

@@ -3,7 +3,6 @@
 #include "data/settings_request.h"
 #include "onboarding_overlay.h"
 #include "onboarding_snapshot.h"
-#include "support/screenshot.h"
 #include "widgets/app_button.h"
 #include "widgets/app_icon_button.h"
 
@@ -409,12 +408,8 @@ TEST_F(OnboardingOverlayTest, ARefreshThatEndsAfterTheTutorialChangesNothing)
 TEST_F(OnboardingOverlayTest, TheCardSitsInTheBottomRightCorner)
 {
     OnboardingOverlay &o = make(false, std::nullopt);
-    // The shell's body text colour, which the overlay inherits in the window.
-    QPalette palette = o.palette();
-    palette.setColor(QPalette::WindowText, QColor(255, 255, 255, 217));
-    o.setPalette(palette);
-    const QString path = test::saveScreenshot(&o, QStringLiteral("onboarding_card"));
-    EXPECT_FALSE(path.isEmpty());
+    o.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&o));
     ASSERT_NE(o.card(), nullptr);
     const QRect card = o.card()->geometry();
     EXPECT_EQ(card.width(), OnboardingOverlay::cardWidth);

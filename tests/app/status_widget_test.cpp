@@ -2,7 +2,7 @@
 #include "l10n/app_localizations.h"
 #include "status_widget.h"
 #include "support/await.h"
-#include "support/engine.h"
+#include "support/engine_test.h"
 #include "widgets/material_icons.h"
 
 #include <QTest>
@@ -41,13 +41,12 @@ TEST(StatusIconTest, EachEngineStatusHasItsIconAndTooltip)
 
 // The status panel under an events provider fed by the test, reading the device from the
 // stand-in engine.
-class Status : public ::testing::Test
+class Status : public test::EngineTest
 {
 protected:
     void SetUp() override
     {
-        test::ensureBridge();
-        test::EngineControls::get().reset();
+        EngineTest::SetUp();
         controller = std::make_shared<quor::StreamController<AppEvent>>();
     }
 
@@ -134,9 +133,8 @@ TEST_F(Status, RepliesArrivingAfterThePanelHasGoneAreDropped)
     QCoreApplication::processEvents();
     events.reset();
     test::EngineControls::get().holdReplies(false);
-    // Let the held replies arrive with nobody to take them.
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // The held replies arrive with nobody to take them.
+    test::awaitPostedReplies();
 }
 
 TEST_F(Status, ThePanelSitsInTheBottomLeftCorner)

@@ -1,8 +1,7 @@
 #include "quor/api/app_releases.h"
 #include "release_notes_wrapper.h"
 #include "support/await.h"
-#include "support/engine.h"
-#include "support/screenshot.h"
+#include "support/engine_test.h"
 #include "theme/app_fonts.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_markdown.h"
@@ -22,16 +21,10 @@ namespace {
 
 // A window holding the wrapper around a home view, on the stand-in engine, which keeps the
 // acknowledged release for the whole test process.
-class ReleaseNotes : public ::testing::Test
+class ReleaseNotes : public test::EngineTest
 {
 protected:
     static void SetUpTestSuite() { loadAppFonts(); }
-
-    void SetUp() override
-    {
-        test::ensureBridge();
-        test::EngineControls::get().reset();
-    }
 
     void TearDown() override
     {
@@ -51,11 +44,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    // The engine answers in order, so once a later call is answered the wrapper's check has
-    // had its replies; then the dialog, if any, opens on the next turns of the event loop.
+    // Once the wrapper's check has had its replies, the dialog, if any, opens on the next turns
+    // of the event loop.
     void settle()
     {
-        test::await(getNewReleaseNotes());
+        test::awaitPostedReplies();
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
     }
@@ -100,7 +93,6 @@ TEST_F(ReleaseNotes, ShownAtEachStartUntilAcknowledged)
     auto *notes = dialog()->findChild<AppMarkdown *>();
     ASSERT_NE(notes, nullptr);
     EXPECT_TRUE(notes->document()->toPlainText().startsWith(QStringLiteral("Kelvora 1.0.0")));
-    test::saveScreenshot(dialog(), QStringLiteral("release_notes_dialog"));
 
     // Showing the same wrapper again does not check again.
     window->hide();

@@ -1,5 +1,6 @@
 #include "core/detached_task.h"
 #include "support/await.h"
+#include "support/log_capture.h"
 
 #include <QCoro/QCoroFuture>
 #include <QPromise>
@@ -24,9 +25,8 @@ QCoro::Task<> finishAfter(QFuture<void> gate, bool *finished)
 
 TEST(DetachedTaskTest, AFailureAfterASuspensionIsLoggedWithItsCause)
 {
-    QList<LogRecord> records;
-    const auto subscription
-        = Logger::root().onRecord([&](const LogRecord &record) { records.append(record); });
+    test::LogCapture log;
+    const QList<LogRecord> &records = log.records;
     QPromise<void> gate;
     gate.start();
 
@@ -44,9 +44,7 @@ TEST(DetachedTaskTest, AFailureAfterASuspensionIsLoggedWithItsCause)
 
 TEST(DetachedTaskTest, ATaskThatSucceedsRunsToItsEndAndLogsNothing)
 {
-    QList<LogRecord> records;
-    const auto subscription
-        = Logger::root().onRecord([&](const LogRecord &record) { records.append(record); });
+    test::LogCapture log;
     QPromise<void> gate;
     gate.start();
     bool finished = false;
@@ -56,7 +54,7 @@ TEST(DetachedTaskTest, ATaskThatSucceedsRunsToItsEndAndLogsNothing)
     gate.finish();
 
     test::waitUntil([&] { return finished; });
-    EXPECT_TRUE(records.isEmpty());
+    EXPECT_TRUE(log.records.isEmpty());
 }
 
 } // namespace

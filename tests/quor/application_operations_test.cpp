@@ -6,30 +6,22 @@
 #include "quor/quor_initializers.h"
 #include "quor/quor_lib.h"
 #include "support/await.h"
-#include "support/engine.h"
+#include "support/engine_test.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
-class ApplicationOperations : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        test::ensureBridge();
-        test::EngineControls::get().reset();
-    }
-};
+using ApplicationOperations = test::EngineTest;
 
 TEST_F(ApplicationOperations, WindowSizeIsStoredAsA32BitFloat)
 {
@@ -139,8 +131,12 @@ TEST(PersistencePhase, WriteForever)
     if (phase() != u"hammer")
         GTEST_SKIP() << "runs as a phase of EnginePersistence";
     test::ensureBridge(qEnvironmentVariable("KELVORA_ENGINE_DATA"));
-    for (int i = 0;; ++i)
+    for (int i = 0;; ++i) {
         test::await(UIConfig(1000.0 + i % 500, 600.0).write());
+        // Tells the test how far the writing has gone.
+        std::fputs("written\n", stdout);
+        std::fflush(stdout);
+    }
 }
 
 TEST(EnginePersistence, StoredValuesSurviveAnEngineRestart)
@@ -158,10 +154,15 @@ TEST(EnginePersistence, KillingTheEngineMidWriteLeavesACompleteFile)
         std::unique_ptr<QProcess> process(startPhase(QStringLiteral("hammer"), data.path(),
                                                      QStringLiteral("WriteForever")));
         ASSERT_TRUE(process->waitForStarted());
-        // Once it is writing, let it write for a while, a different time each round, then kill
-        // it outright.
-        test::waitUntil([&] { return QFile::exists(stateFile); }, std::chrono::seconds(60));
-        QThread::msleep(20 + 40 * round);
+        // Let it write a while, a different number of times each round, then kill it outright.
+        QByteArray output;
+        const int writes = 1 + 20 * round;
+        test::waitUntil(
+            [&] {
+                output += process->readAllStandardOutput();
+                return output.count("written\n") >= writes;
+            },
+            std::chrono::seconds(60));
         ::kill(pid_t(process->processId()), SIGKILL);
         process->waitForFinished();
 

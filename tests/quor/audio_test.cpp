@@ -3,7 +3,7 @@
 #include "quor/api/initialize.h"
 #include "quor/api/signal_data.h"
 #include "simulation_test_support.h"
-#include "support/engine.h"
+#include "support/engine_test.h"
 
 #include <gtest/gtest.h>
 
@@ -39,13 +39,12 @@ std::vector<double> bands(const FourBandEq &eq)
     return {eq.high(), eq.midHigh(), eq.midLow(), eq.low()};
 }
 
-class Audio : public ::testing::Test
+class Audio : public test::EngineTest
 {
 protected:
     void SetUp() override
     {
-        test::ensureBridge();
-        test::EngineControls::get().reset();
+        EngineTest::SetUp();
         test::await(setAudioDevice(synthetic()));
     }
 

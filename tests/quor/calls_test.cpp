@@ -7,7 +7,7 @@
 #include "quor/errors.h"
 #include "quor/reply.h"
 #include "support/await.h"
-#include "support/engine.h"
+#include "support/engine_test.h"
 
 #include <gtest/gtest.h>
 
@@ -45,15 +45,7 @@ void expectFailure(const std::function<void()> &call, const Failure &expected)
     }
 }
 
-class EngineCalls : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        test::ensureBridge();
-        test::EngineControls::get().reset();
-    }
-};
+using EngineCalls = test::EngineTest;
 
 // One scripted reply and what each kind of call makes of it.
 struct ReplyCase

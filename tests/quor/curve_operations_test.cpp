@@ -2,7 +2,8 @@
 #include "quor/qbr_generated.h"
 #include "quor/quor_lib.h"
 #include "support/await.h"
-#include "support/engine.h"
+#include "support/decode_error.h"
+#include "support/engine_test.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,9 @@
 
 namespace {
 
-class CurveOperations : public ::testing::Test
+class CurveOperations : public test::EngineTest
 {
 protected:
-    void SetUp() override
-    {
-        test::ensureBridge();
-        test::EngineControls::get().reset();
-    }
-
     static QList<Sample> sampled(const Curve &curve, double start, double end, quint32 count)
     {
         return test::await(
@@ -299,20 +294,11 @@ TEST_F(CurveOperations, MalformedRepliesOfTheSynchronousCalls)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.reply);
         test::scriptReply(c.operation, c.reply);
-        try {
-            c.call();
-            ADD_FAILURE() << "decoded";
-        } catch (const quor::DecodeError &e) {
-            EXPECT_NE(std::string(e.what()).find(c.text), std::string::npos) << e.what();
-        }
+        EXPECT_THAT(test::decodeErrorOf(c.call), testing::Optional(testing::HasSubstr(c.text)));
     }
     test::scriptReply("transform__curve_interpolate", "[0, [[0.5, 1, 2]]]");
-    try {
-        test::await(test::curve({}).interpolate());
-        ADD_FAILURE() << "decoded a sample of three";
-    } catch (const quor::DecodeError &e) {
-        EXPECT_STREQ(e.what(), "unexpected arr length: expect 2 but see 3");
-    }
+    EXPECT_EQ(test::decodeErrorOf([] { test::await(test::curve({}).interpolate()); }),
+              "unexpected arr length: expect 2 but see 3");
 }
 
 } // namespace

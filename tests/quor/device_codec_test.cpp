@@ -7,7 +7,8 @@
 #include "quor/primitive_codec.h"
 #include "quor/qbr_generated.h"
 #include "simulation_test_support.h"
-#include "support/engine.h"
+#include "support/decode_error.h"
+#include "support/engine_test.h"
 
 #include <gtest/gtest.h>
 
@@ -103,13 +104,7 @@ TEST(DeviceCodec, EngineOnlyRecordsDecode)
 
 TEST(DeviceCodec, MalformedRepliesFailWithTheirTexts)
 {
-    struct Case
-    {
-        const char *name;
-        std::function<void()> decode;
-        const char *text;
-    };
-    const Case cases[] = {
+    const test::DecodeErrorCase cases[] = {
         {"FixtureDevice of 7",
          [] {
              quor::pco_decode_fixture_device(WireValue(L{"id", "n", "m", 1, 2, 0.5, L{0}}));
@@ -211,51 +206,22 @@ TEST(DeviceCodec, MalformedRepliesFailWithTheirTexts)
          },
          "unexpected arr length: expect 4 but see 3"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        try {
-            c.decode();
-            ADD_FAILURE() << "decoded";
-        } catch (const quor::DecodeError &e) {
-            EXPECT_NE(std::string(e.what()).find(c.text), std::string::npos) << e.what();
-        }
-    }
+    test::expectDecodeErrors(cases);
 }
 
-class DeviceRepliesThroughTheBridge : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        test::ensureBridge();
-        test::EngineControls::get().reset();
-    }
-
-    template<class T>
-    static QString decodeFailure(const std::function<T()> &call)
-    {
-        try {
-            call();
-        } catch (const quor::DecodeError &e) {
-            return QString::fromUtf8(e.what());
-        }
-        ADD_FAILURE() << "no decoding failure";
-        return {};
-    }
-};
+using DeviceRepliesThroughTheBridge = test::EngineTest;
 
 TEST_F(DeviceRepliesThroughTheBridge, ScriptedRepliesReachEveryKindOfCall)
 {
     test::scriptReply("fixture_device__fixture_device_all",
                       R"([0, [["id", "n", "m", 1, 2, 0.5, [0]]]])");
-    EXPECT_EQ(decodeFailure<QList<FixtureDevice>>([] { return test::await(FixtureDevice::all()); }),
-              QStringLiteral("unexpected arr length: expect 8 but see 7"));
+    EXPECT_EQ(test::decodeErrorOf([] { test::await(FixtureDevice::all()); }),
+              "unexpected arr length: expect 8 but see 7");
 
     const FixtureDevice device("id", "n", "m", 1, 2, 0.5, FixtureHealth_Ok(), "{}");
     test::scriptReply("fixture_device__fixture_device_network_address",
                       R"([0, ["s", "n", "h", "ip", 65536]])");
-    EXPECT_EQ(decodeFailure<FixtureAddress>([&] { return device.networkAddress(); }),
-              QStringLiteral("integer 65536 out of range"));
+    EXPECT_EQ(test::decodeErrorOf([&] { device.networkAddress(); }), "integer 65536 out of range");
     test::scriptReply("fixture_device__fixture_device_network_address",
                       R"([0, ["s", "n", "h", "ip", 65535]])");
     EXPECT_EQ(device.networkAddress(), FixtureAddress("s", "n", "h", "ip", 65535));

@@ -3,6 +3,7 @@
 #include "quor/primitive_codec.h"
 #include "quor/qbr_generated.h"
 #include "quor/qbr_generated_io.h"
+#include "support/decode_error.h"
 #include "support/engine.h"
 #include "support/wire_layout_test.h"
 
@@ -48,13 +49,7 @@ TEST(EffectCodec, RepliesDecodeIntoTheirRecords)
 
 TEST(EffectCodec, MalformedRepliesFailWithTheirTexts)
 {
-    struct Case
-    {
-        const char *name;
-        std::function<void()> decode;
-        const char *text;
-    };
-    const Case cases[] = {
+    const test::DecodeErrorCase cases[] = {
         {"Effect of 5",
          [] {
              quor::pco_decode_effect(WireValue(L{"id", WireValue(), "n", 0, "s"}));
@@ -131,15 +126,7 @@ TEST(EffectCodec, MalformedRepliesFailWithTheirTexts)
          },
          "unreachable"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        try {
-            c.decode();
-            ADD_FAILURE() << "decoded";
-        } catch (const quor::DecodeError &e) {
-            EXPECT_NE(std::string(e.what()).find(c.text), std::string::npos) << e.what();
-        }
-    }
+    test::expectDecodeErrors(cases);
 }
 
 TEST(EffectRecords, EqualityHashAndTextForms)
@@ -223,19 +210,6 @@ protected:
     {
         m_release(m_wire.wire__crate__api__effect__effect_get_data_documentation(
             effect, m_encode.cst_encode_box_autoadd_effect_color_scheme(test::sampleScheme("s"))));
-    }
-
-    template<class T>
-    static T at(const void *base, std::size_t offset)
-    {
-        T value;
-        std::memcpy(&value, static_cast<const char *>(base) + offset, sizeof value);
-        return value;
-    }
-
-    static QByteArray text(const wire_cst_list_prim_u_8_strict *list)
-    {
-        return QByteArray(reinterpret_cast<const char *>(list->ptr), list->len);
     }
 };
 

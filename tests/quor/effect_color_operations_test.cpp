@@ -1,8 +1,9 @@
 #include "data/effect_color_extensions.h"
 #include "effect_test_samples.h"
 #include "support/await.h"
-#include "support/engine.h"
 #include "support/engine_failure.h"
+#include "support/engine_test.h"
+#include "support/ids.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,9 @@
 
 namespace {
 
-class ColorSchemeOperations : public ::testing::Test
+class ColorSchemeOperations : public test::EngineTest
 {
 protected:
-    void SetUp() override
-    {
-        test::ensureBridge();
-        test::EngineControls::get().reset();
-    }
-
     static std::optional<EffectColorScheme> stored(const QString &id)
     {
         const QList<EffectColorScheme> all = test::await(EffectColorScheme::readAll());
@@ -27,7 +22,6 @@ protected:
         });
         return found == all.end() ? std::nullopt : std::optional(*found);
     }
-
 };
 
 TEST_F(ColorSchemeOperations, CreateGivesFreshUnstoredSchemesWithSixRoles)
@@ -61,9 +55,7 @@ TEST_F(ColorSchemeOperations, SchemesRoundTripKeepTheirOrderAndAreDeleted)
     // A replacement keeps its place; a new scheme goes last.
     const EffectColorScheme renamed = cases[0].copyWith({.name = QStringLiteral("Renamed")});
     test::await(renamed.write());
-    QStringList ids;
-    for (const EffectColorScheme &scheme : test::await(EffectColorScheme::readAll()))
-        ids.append(scheme.id());
+    const QStringList ids = test::idsOf(test::await(EffectColorScheme::readAll()));
     EXPECT_LT(ids.indexOf(cases[0].id()), ids.indexOf(cases[2].id()));
     EXPECT_EQ(stored(cases[0].id()), renamed);
 

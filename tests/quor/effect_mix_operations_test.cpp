@@ -1,14 +1,14 @@
 #include "effect_mix_test_samples.h"
 #include "support/await.h"
-#include "support/engine.h"
 #include "support/engine_failure.h"
+#include "support/engine_test.h"
+#include "support/file_folder.h"
+#include "support/ids.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -17,15 +17,9 @@
 
 namespace {
 
-class EffectMixOperations : public ::testing::Test
+class EffectMixOperations : public test::EngineTest
 {
 protected:
-    void SetUp() override
-    {
-        test::ensureBridge();
-        test::EngineControls::get().reset();
-    }
-
     static QList<EffectMixItem> entriesWithId(const QString &id)
     {
         QList<EffectMixItem> entries;
@@ -36,14 +30,7 @@ protected:
         return entries;
     }
 
-    static QStringList listedIds()
-    {
-        QStringList ids;
-        for (const EffectMixItem &item : test::await(EffectMix::list()))
-            ids.append(item.id());
-        return ids;
-    }
-
+    static QStringList listedIds() { return test::idsOf(test::await(EffectMix::list())); }
 };
 
 TEST_F(EffectMixOperations, CreateGivesFreshEmptyMixesAndStoresNothing)
@@ -185,20 +172,9 @@ TEST_F(EffectMixOperations, UpdateEmbeddedInstancesReachesLibraryMixesAndScenes)
     test::await(holder.delete_());
 }
 
-class EffectMixFiles : public EffectMixOperations
-{
-protected:
-    QString path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
-
-    void writeFile(const QString &name, const QByteArray &content) const
-    {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-
-    QTemporaryDir m_dir;
-};
+// Reads and writes files in a fresh folder.
+class EffectMixFiles : public EffectMixOperations, protected test::FileFolder
+{ };
 
 TEST_F(EffectMixFiles, AMixSurvivesAFileRoundTripAndIsNotStored)
 {
@@ -231,13 +207,7 @@ TEST_F(EffectMixFiles, MalformedAndForeignFilesFailAndStoreNothing)
         return changed.replace(from, to);
     };
 
-    struct Case
-    {
-        const char *name;
-        QByteArray content;
-        const char *message;
-    };
-    const Case cases[] = {
+    const test::UnreadableFile files[] = {
         {"empty", "", "empty.kvmix: is not an effect mix file (illegal value at offset 0)"},
         {"effect file",
          R"({"format": "kveffect", "version": 1, "effect": {}})",
@@ -272,13 +242,9 @@ TEST_F(EffectMixFiles, MalformedAndForeignFilesFailAndStoreNothing)
          "fractional scene.kvmix: mix.sceneId is not a whole number"},
     };
     const QStringList before = listedIds();
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString name = QString::fromLatin1(c.name) + QStringLiteral(".kvmix");
-        writeFile(name, c.content);
-        EXPECT_EQ(test::engineFailureText(EffectMix::readFromFile(path(name))).toStdString(),
-                  "EngineException(" + std::string(c.message) + ')');
-    }
+    test::expectUnreadable(*this, QStringLiteral(".kvmix"), files, [](const QString &path) {
+        return EffectMix::readFromFile(path);
+    });
     EXPECT_TRUE(test::engineFailureText(EffectMix::readFromFile(path("missing.kvmix")))
                     .startsWith(u"EngineException(missing.kvmix: cannot be opened"));
     EXPECT_TRUE(test::engineFailureText(test::sampleMix(id).writeToFile(path("no/such/folder/x.kvmix")))

@@ -1,13 +1,14 @@
 #include "effect_test_samples.h"
 #include "support/await.h"
-#include "support/engine.h"
+#include "support/decode_error.h"
 #include "support/engine_failure.h"
+#include "support/engine_test.h"
+#include "support/file_folder.h"
+#include "support/ids.h"
 
 #include <QDir>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -17,23 +18,10 @@ namespace {
 
 constexpr char errorStreamOperation[] = "effect__create_effect_error_stream";
 
-class EffectOperations : public ::testing::Test
+class EffectOperations : public test::EngineTest
 {
 protected:
-    void SetUp() override
-    {
-        test::ensureBridge();
-        test::EngineControls::get().reset();
-    }
-
-    static QStringList listedIds()
-    {
-        QStringList ids;
-        for (const EffectItem &item : test::await(Effect::list()))
-            ids.append(item.id());
-        return ids;
-    }
-
+    static QStringList listedIds() { return test::idsOf(test::await(Effect::list())); }
 };
 
 TEST_F(EffectOperations, CreateGivesFreshUnstoredEffects)
@@ -144,12 +132,8 @@ TEST_F(EffectOperations, UpdateEmbeddedInstancesAnswersWithAPair)
     EXPECT_TRUE(test::engineFailureText(copy.updateEmbeddedInstances()).contains(u"is an embedded copy"));
 
     test::scriptReply("effect__effect_update_embedded_instances", "[0, [1, 2, 3]]");
-    try {
-        test::await(library.updateEmbeddedInstances());
-        ADD_FAILURE() << "decoded a pair of three";
-    } catch (const quor::DecodeError &e) {
-        EXPECT_STREQ(e.what(), "Expected 2 elements, got 3");
-    }
+    EXPECT_EQ(test::decodeErrorOf([&] { test::await(library.updateEmbeddedInstances()); }),
+              "Expected 2 elements, got 3");
 }
 
 TEST_F(EffectOperations, JsonTextsOfEffectsAndItems)
@@ -189,20 +173,9 @@ TEST_F(EffectOperations, DataDocumentationNamesParametersAndSchemeColours)
                     .contains(u"(WGSL)"));
 }
 
-class EffectFiles : public EffectOperations
-{
-protected:
-    QString path(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
-
-    void writeFile(const QString &name, const QByteArray &content) const
-    {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-
-    QTemporaryDir m_dir;
-};
+// Reads and writes files in a fresh folder.
+class EffectFiles : public EffectOperations, protected test::FileFolder
+{ };
 
 TEST_F(EffectFiles, AnEffectSurvivesAFileRoundTripAndIsNotStored)
 {
@@ -238,13 +211,7 @@ TEST_F(EffectFiles, MalformedAndForeignFilesFailAndStoreNothing)
     QByteArray noName = validEffect;
     noName.replace("\"name\":\"Sample", "\"title\":\"Sample");
 
-    struct Case
-    {
-        const char *name;
-        QByteArray content;
-        const char *message;
-    };
-    const Case cases[] = {
+    const test::UnreadableFile files[] = {
         {"empty", "", "empty.kveffect: is not an effect file (illegal value at offset 0)"},
         {"truncated",
          file(validEffect).left(40),
@@ -272,16 +239,12 @@ TEST_F(EffectFiles, MalformedAndForeignFilesFailAndStoreNothing)
         {"no name", file(noName), "no name.kveffect: effect.name is missing"},
     };
     const QStringList before = listedIds();
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString name = QString::fromLatin1(c.name) + QStringLiteral(".kveffect");
-        writeFile(name, c.content);
-        EXPECT_EQ(test::engineFailureText(Effect::readFromFile(path(name))).toStdString(),
-                  "EngineException(" + std::string(c.message) + ')');
-    }
+    test::expectUnreadable(*this, QStringLiteral(".kveffect"), files, [](const QString &path) {
+        return Effect::readFromFile(path);
+    });
     EXPECT_TRUE(test::engineFailureText(Effect::readFromFile(path("missing.kveffect")))
                     .startsWith(u"EngineException(missing.kveffect: cannot be opened"));
-    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("folder.kveffect")));
+    ASSERT_TRUE(QDir().mkdir(path(QStringLiteral("folder.kveffect"))));
     EXPECT_TRUE(test::engineFailureText(Effect::readFromFile(path("folder.kveffect")))
                     .startsWith(u"EngineException(folder.kveffect: "));
     EXPECT_TRUE(test::engineFailureText(test::sampleEffect(id).writeToFile(path("no/such/folder/x.kveffect")))

@@ -6,6 +6,7 @@
 #include "quor/primitive_codec.h"
 #include "quor/qbr_generated.h"
 #include "quor/qbr_generated_io.h"
+#include "support/decode_error.h"
 #include "support/engine.h"
 #include "support/wire_layout_test.h"
 
@@ -74,16 +75,10 @@ TEST(FixtureCodec, RepliesDecodeIntoTheirRecords)
 
 TEST(FixtureCodec, MalformedRepliesFailWithTheirTexts)
 {
-    struct Case
-    {
-        const char *name;
-        std::function<void()> decode;
-        const char *text;
-    };
     const L rect = rectReply(0, 0, 1, 1);
     const L device{"d", rect, rect, false, false};
     const L fixture{"f", "F", 1, 1, L{}};
-    const Case cases[] = {
+    const test::DecodeErrorCase cases[] = {
         {"Fixture of 4",
          [] {
              quor::pco_decode_fixture(WireValue(L{"f", "F", 1, 1}));
@@ -124,15 +119,7 @@ TEST(FixtureCodec, MalformedRepliesFailWithTheirTexts)
          },
          "is not a subtype of type"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        try {
-            c.decode();
-            ADD_FAILURE() << "decoded";
-        } catch (const quor::DecodeError &e) {
-            EXPECT_NE(std::string(e.what()).find(c.text), std::string::npos) << e.what();
-        }
-    }
+    test::expectDecodeErrors(cases);
 }
 
 TEST(FixtureRecords, EqualityHashAndTextForms)
@@ -168,20 +155,6 @@ TEST(FixtureRecords, EqualityHashAndTextForms)
 class FixtureWireLayout : public test::WireLayoutTest
 {
 protected:
-    template<class T>
-    static T at(const void *base, std::size_t offset)
-    {
-        T value;
-        std::memcpy(&value, static_cast<const char *>(base) + offset, sizeof value);
-        return value;
-    }
-
-    static QByteArray text(const void *base, std::size_t offset)
-    {
-        const auto *list = at<const wire_cst_list_prim_u_8_strict *>(base, offset);
-        return QByteArray(reinterpret_cast<const char *>(list->ptr), list->len);
-    }
-
     static void expectRect(const char *base, std::size_t offset, const Rect &rect)
     {
         EXPECT_EQ(at<quint64>(base, offset), rect.x());

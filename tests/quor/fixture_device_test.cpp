@@ -3,7 +3,7 @@
 #include "quor/api/fixture_device.h"
 #include "quor/api/fixture_discovery.h"
 #include "simulation_test_support.h"
-#include "support/engine.h"
+#include "support/engine_test.h"
 
 #include <gtest/gtest.h>
 
@@ -42,13 +42,12 @@ FixtureAddress address(const QString &name, const QString &ip, quint16 port)
                           port);
 }
 
-class FixtureDevices : public ::testing::Test
+class FixtureDevices : public test::EngineTest
 {
 protected:
     void SetUp() override
     {
-        test::ensureBridge();
-        test::EngineControls::get().reset();
+        EngineTest::SetUp();
         clear();
     }
 

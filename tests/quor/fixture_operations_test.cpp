@@ -5,7 +5,7 @@
 #include "quor/api/scene.h"
 #include "quor/api/strip_fixture.h"
 #include "support/await.h"
-#include "support/engine.h"
+#include "support/engine_test.h"
 #include "support/engine_failure.h"
 
 #include <gtest/gtest.h>
@@ -33,15 +33,9 @@ QString failureOf(QFuture<T> future)
     return test::engineFailureMessage(std::move(future));
 }
 
-class FixtureOperations : public ::testing::Test
+class FixtureOperations : public test::EngineTest
 {
 protected:
-    void SetUp() override
-    {
-        test::ensureBridge();
-        test::EngineControls::get().reset();
-    }
-
     // A new fixture mapping the devices over all their lights, stored.
     static Fixture stored(const QString &name, const QList<FixtureDevice> &devices = {})
     {

@@ -3,7 +3,7 @@
 #include "quor/errors.h"
 #include "quor/fixture_preview_impl.h"
 #include "support/await.h"
-#include "support/engine.h"
+#include "support/engine_test.h"
 
 #include <gtest/gtest.h>
 
@@ -72,15 +72,9 @@ Effect colored(const QString &id, const EffectColor &color)
     return test::sampleEffect(id, {EffectParameter_Color("color", color)});
 }
 
-class FixturePreviewHandle : public ::testing::Test
+class FixturePreviewHandle : public test::EngineTest
 {
 protected:
-    void SetUp() override
-    {
-        test::ensureBridge();
-        test::EngineControls::get().reset();
-    }
-
     static std::shared_ptr<FixturePreview> created(quint32 lights)
     {
         return test::await(FixturePreview::create(lights));

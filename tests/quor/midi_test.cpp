@@ -2,7 +2,7 @@
 #include "quor/api/midi.h"
 #include "quor/api/scene.h"
 #include "simulation_test_support.h"
-#include "support/engine.h"
+#include "support/engine_test.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +22,12 @@ MidiBinding binding(const MidiEvent &event, qint64 sceneId)
     return MidiBinding(event, MidiAction_ActivateScene(sceneId));
 }
 
-class Midi : public ::testing::Test
+class Midi : public test::EngineTest
 {
 protected:
     void SetUp() override
     {
-        test::ensureBridge();
-        test::EngineControls::get().reset();
+        EngineTest::SetUp();
         clear();
     }
 

@@ -5,6 +5,7 @@
 #include "quor/qbr_generated.h"
 #include "quor/qbr_generated_io.h"
 #include "support/await.h"
+#include "support/decode_error.h"
 #include "support/engine.h"
 #include "support/wire_layout_test.h"
 
@@ -75,13 +76,7 @@ TEST(MixAndSceneCodec, RepliesDecodeIntoTheirRecords)
 
 TEST(MixAndSceneCodec, MalformedRepliesFailWithTheirTexts)
 {
-    struct Case
-    {
-        const char *name;
-        std::function<void()> decode;
-        const char *text;
-    };
-    const Case cases[] = {
+    const test::DecodeErrorCase cases[] = {
         {"Curve of 2",
          [] {
              quor::pco_decode_curve(WireValue(L{L{}, L{}}));
@@ -166,15 +161,7 @@ TEST(MixAndSceneCodec, MalformedRepliesFailWithTheirTexts)
         {"Blend 7", [] { quor::pco_decode_blend(WireValue(7)); }, "RangeError"},
         {"Blend -1", [] { quor::pco_decode_blend(WireValue(-1)); }, "RangeError"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        try {
-            c.decode();
-            ADD_FAILURE() << "decoded";
-        } catch (const quor::DecodeError &e) {
-            EXPECT_NE(std::string(e.what()).find(c.text), std::string::npos) << e.what();
-        }
-    }
+    test::expectDecodeErrors(cases);
 }
 
 TEST(MixAndSceneRecords, EqualityHashAndTextForms)
@@ -260,20 +247,6 @@ protected:
         const qint64 port = quor::openPort([&replied](quor::PortMessage) { replied = true; }, true);
         call(port);
         test::waitUntil([&] { return replied; });
-    }
-
-    template<class T>
-    static T at(const void *base, std::size_t offset)
-    {
-        T value;
-        std::memcpy(&value, static_cast<const char *>(base) + offset, sizeof value);
-        return value;
-    }
-
-    static QByteArray text(const void *base, std::size_t offset)
-    {
-        const auto *list = at<const wire_cst_list_prim_u_8_strict *>(base, offset);
-        return QByteArray(reinterpret_cast<const char *>(list->ptr), list->len);
     }
 };
 

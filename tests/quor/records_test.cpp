@@ -5,6 +5,7 @@
 #include "quor/api/ui.h"
 #include "quor/primitive_codec.h"
 #include "quor/qbr_generated.h"
+#include "support/decode_error.h"
 
 #include <gtest/gtest.h>
 
@@ -117,36 +118,28 @@ TEST(Codec, RecordsUnionsAndEnumerationsDecodeOrFailWithTheirTexts)
               AppEvent(AppEvent_SceneChanged(42)));
     EXPECT_EQ(quor::decodeEnum<Colour>(WireValue(1)), Colour::green);
 
-    struct Case
-    {
-        const char *name;
-        std::function<void()> decode;
-        const char *text;
-    };
-    const Case cases[] = {
-        {"record one short", [] { quor::pco_decode_ui_config(WireValue(WireValue::List{1.5})); },
+    const test::DecodeErrorCase cases[] = {
+        {"record one short",
+         [] { quor::pco_decode_ui_config(WireValue(WireValue::List{1.5})); },
          "unexpected arr length: expect 2 but see 1"},
         {"record one long",
-         [] { quor::pco_decode_qbr_log_record(WireValue(WireValue::List{"a", "b", "c"})); },
+         [] {
+             quor::pco_decode_qbr_log_record(WireValue(WireValue::List{"a", "b", "c"}));
+         },
          "unexpected arr length: expect 6 but see 3"},
-        {"unknown tag", [] { quor::pco_decode_engine_error(WireValue(WireValue::List{2})); },
+        {"unknown tag",
+         [] { quor::pco_decode_engine_error(WireValue(WireValue::List{2})); },
          "unreachable"},
         {"enumeration out of range", [] { quor::decodeEnum<Colour>(WireValue(2)); }, "RangeError"},
         {"negative enumeration", [] { quor::decodeEnum<Colour>(WireValue(-1)); }, "RangeError"},
         {"wrong kind", [] { quor::pco_decode_ui_config(WireValue("1280")); }, "is not a subtype"},
         {"field of wrong kind",
-         [] { quor::pco_decode_onboarding_state(WireValue(WireValue::List{1, WireValue()})); },
+         [] {
+             quor::pco_decode_onboarding_state(WireValue(WireValue::List{1, WireValue()}));
+         },
          "type 'int' is not a subtype of type 'bool'"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        try {
-            c.decode();
-            ADD_FAILURE() << "decoded";
-        } catch (const quor::DecodeError &e) {
-            EXPECT_NE(std::string(e.what()).find(c.text), std::string::npos) << e.what();
-        }
-    }
+    test::expectDecodeErrors(cases);
 }
 
 TEST(Codec, UnsignedAndTimestampValuesKeepTheirBits)

@@ -1,8 +1,10 @@
 #include "effect_mix_test_samples.h"
 #include "quor/api/app_events.h"
 #include "support/await.h"
-#include "support/engine.h"
+#include "support/decode_error.h"
 #include "support/engine_failure.h"
+#include "support/engine_test.h"
+#include "support/ids.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +13,9 @@
 
 namespace {
 
-class SceneOperations : public ::testing::Test
+class SceneOperations : public test::EngineTest
 {
 protected:
-    void SetUp() override
-    {
-        test::ensureBridge();
-        test::EngineControls::get().reset();
-    }
-
     // A new scene, stored.
     static Scene stored(const QString &name = QStringLiteral("Stored"))
     {
@@ -28,14 +24,7 @@ protected:
         return scene;
     }
 
-    static QList<qint64> listedIds()
-    {
-        QList<qint64> ids;
-        for (const SceneItem &item : test::await(Scene::list()))
-            ids.append(item.id());
-        return ids;
-    }
-
+    static QList<qint64> listedIds() { return test::idsOf(test::await(Scene::list())); }
 };
 
 TEST_F(SceneOperations, NewScenesGetIdsAboveEveryStoredAndEarlierOne)
@@ -233,12 +222,8 @@ TEST_F(SceneOperations, EditsReturnNewScenesAndStoreNothingUntilWrite)
 TEST_F(SceneOperations, MalformedRepliesFailTheirCalls)
 {
     test::scriptReply("scene__scene_list", "[0, [[1]]]");
-    try {
-        test::await(Scene::list());
-        ADD_FAILURE() << "decoded an entry of one item";
-    } catch (const quor::DecodeError &e) {
-        EXPECT_STREQ(e.what(), "unexpected arr length: expect 2 but see 1");
-    }
+    EXPECT_EQ(test::decodeErrorOf([] { test::await(Scene::list()); }),
+              "unexpected arr length: expect 2 but see 1");
 
     test::scriptReply("scene__scene_active_scene_id", "[0, 0]");
     EXPECT_EQ(test::await(Scene::activeSceneId()), qint64(0));

@@ -6,8 +6,8 @@
 #include "quor/quor_lib.h"
 #include "support/await.h"
 #include "support/engine.h"
+#include "support/task.h"
 
-#include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -70,19 +70,7 @@ TEST(EngineLibraryLookup, MissingExportNamesTheLibrary)
 
 void runInit()
 {
-    bool done = false;
-    std::exception_ptr error;
-    auto waiter = [&]() -> QCoro::Task<> {
-        try {
-            co_await QuorLib::instance().init();
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-    }();
-    test::waitUntil([&] { return done; });
-    if (error)
-        std::rethrow_exception(error);
+    test::awaitTask(QuorLib::instance().init());
 }
 
 void expectStateError(const std::function<void()> &call, const char *text)

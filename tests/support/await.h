@@ -23,6 +23,13 @@ inline void waitUntil(const std::function<bool()> &done,
     }
 }
 
+// Delivers the events posted so far (layout requests, deferred deletions); waits for nothing.
+inline void deliverPostedEvents()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The future's result (or its exception), once the event loop has completed it.
 template<class T>
 T await(QFuture<T> future)

@@ -1,9 +1,9 @@
 #include "support/engine.h"
 
+#include "quor/api/app_releases.h"
 #include "quor/quor_lib.h"
-#include "support/await.h"
+#include "support/task.h"
 
-#include <QCoro/QCoroTask>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -41,20 +41,12 @@ void ensureBridge(const QString &dataDir)
         return;
     static QTemporaryDir temporary;
     qputenv("KELVORA_ENGINE_DATA", (dataDir.isEmpty() ? temporary.path() : dataDir).toLocal8Bit());
-    auto task = QuorLib::instance().init();
-    bool done = false;
-    std::exception_ptr error;
-    auto waiter = [&]() -> QCoro::Task<> {
-        try {
-            co_await task;
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-    }();
-    waitUntil([&] { return done; });
-    if (error)
-        std::rethrow_exception(error);
+    awaitTask(QuorLib::instance().init());
+}
+
+void awaitPostedReplies()
+{
+    await(getLatestReleaseVersion());
 }
 
 EngineControls &EngineControls::get()

@@ -27,6 +27,10 @@ struct EngineControls
     decltype(&quor_test_set_content_hash) setContentHash;
 };
 
+// Returns once every reply the engine has posted so far has been delivered: replies arrive in
+// the order they were posted, so they have once a reply to a later call has.
+void awaitPostedReplies();
+
 // Scripts the next call of `operation` (its export suffix, e.g. "ui__ui_config_read").
 inline void scriptReply(const char *operation, const char *json, int times = 1)
 {

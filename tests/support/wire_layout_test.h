@@ -5,9 +5,13 @@
 #include "quor/qbr_generated_io.h"
 #include "support/engine.h"
 
+#include <QByteArray>
 #include <QDir>
 
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
 
 namespace test {
 
@@ -26,6 +30,26 @@ protected:
               m_library.lookup("qbrgen_kelvora_release_sync_reply")))
     {
         ensureBridge();
+    }
+
+    // The value of type T at `offset` bytes into an engine-allocated structure.
+    template<class T>
+    static T at(const void *base, std::size_t offset)
+    {
+        T value;
+        std::memcpy(&value, static_cast<const char *>(base) + offset, sizeof value);
+        return value;
+    }
+
+    static QByteArray text(const wire_cst_list_prim_u_8_strict *list)
+    {
+        return QByteArray(reinterpret_cast<const char *>(list->ptr), list->len);
+    }
+
+    // The text whose list the structure points to at `offset`.
+    static QByteArray text(const void *base, std::size_t offset)
+    {
+        return text(at<const wire_cst_list_prim_u_8_strict *>(base, offset));
     }
 
     quor::ExternalLibrary m_library;

@@ -1,5 +1,6 @@
 #include "core/logging/logger.h"
-#include "support/screenshot.h"
+#include "support/log_capture.h"
+#include "support/render.h"
 #include "theme/app_fonts.h"
 #include "theme/app_material.h"
 #include "theme/app_spacer.h"
@@ -14,8 +15,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <vector>
 
 namespace {
 
@@ -105,14 +104,14 @@ TEST_F(ThemeTest, MissingFontIsLoggedNotFatal)
 {
     const Level saved = Logger::root().level();
     Logger::root().setLevel(Level::ALL);
-    std::vector<LogRecord> records;
+    QList<LogRecord> records;
     {
-        const Logger::Subscription subscription = Logger::root().onRecord(
-            [&records](const LogRecord &record) { records.push_back(record); });
+        const test::LogCapture log;
         EXPECT_FALSE(loadAppFont(QStringLiteral("/nonexistent/Missing.ttf")));
+        records = log.records;
     }
     Logger::root().setLevel(saved);
-    ASSERT_EQ(records.size(), 1u);
+    ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records[0].level, Level::WARNING);
     EXPECT_EQ(records[0].loggerName, QStringLiteral("kelvora.theme"));
     EXPECT_TRUE(records[0].message.contains(QStringLiteral("/nonexistent/Missing.ttf")));

@@ -1,4 +1,4 @@
-#include "support/screenshot.h"
+#include "support/render.h"
 #include "theme/app_fonts.h"
 #include "theme/app_material.h"
 #include "theme/app_theme.h"

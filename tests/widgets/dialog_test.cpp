@@ -2,7 +2,7 @@
 #include "core/provider_lookup.h"
 #include "l10n/app_localizations.h"
 #include "support/await.h"
-#include "support/screenshot.h"
+#include "support/render.h"
 #include "theme/app_fonts.h"
 #include "theme/app_spacer.h"
 #include "widgets/app_alert.h"
@@ -884,40 +884,6 @@ TEST_F(TextInputTest, EnterInAMultiLineFieldStartsANewLine)
     QTest::keyClicks(prompt->textBox()->editor(), QStringLiteral("two"));
     EXPECT_EQ(prompt->text(), QStringLiteral("one\ntwo"));
     EXPECT_TRUE(m_submitted.isEmpty());
-}
-
-TEST_F(TextInputTest, Screenshots)
-{
-    {
-        auto *content = new AppLabel(QStringLiteral("Any content, centred by its owner."));
-        showAppDialog(content, m_context, {.width = 420, .height = 200});
-        EXPECT_FALSE(test::saveScreenshot(openedDialog(), QStringLiteral("dialog_plain")).isEmpty());
-    }
-    {
-        showAppAlertDialog(m_context,
-                           new AppLabel(QStringLiteral("Nothing to see here.")),
-                           QStringLiteral("Information"));
-        EXPECT_FALSE(
-            test::saveScreenshot(openedDialog(), QStringLiteral("dialog_alert_close")).isEmpty());
-    }
-    {
-        showAppAlertDialog(m_context,
-                           new AppLabel(QStringLiteral("Discard the changes to \"Ambient\"?")),
-                           QStringLiteral("Unsaved changes"),
-                           {.primaryAction = readyAction(QStringLiteral("Save"),
-                                                         AppButtonStyle::primary),
-                            .secondaryAction = readyAction(QStringLiteral("Discard"),
-                                                           AppButtonStyle::destructive)});
-        EXPECT_FALSE(
-            test::saveScreenshot(openedDialog(), QStringLiteral("dialog_alert_actions")).isEmpty());
-    }
-    {
-        TextInputDialog *prompt = open({.placeholder = QStringLiteral("Scene name")});
-        EXPECT_FALSE(
-            test::saveScreenshot(m_dialog, QStringLiteral("dialog_text_input_empty")).isEmpty());
-        QTest::keyClicks(prompt->textBox()->editor(), QStringLiteral("Ambient"));
-        EXPECT_FALSE(test::saveScreenshot(m_dialog, QStringLiteral("dialog_text_input")).isEmpty());
-    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-#include "support/screenshot.h"
+#include "support/await.h"
+#include "support/render.h"
 #include "theme/app_fonts.h"
 #include "theme/app_material.h"
 #include "theme/app_theme.h"
@@ -20,6 +21,9 @@
 namespace {
 
 enum class BlendMode { normal, add, multiply, screen };
+
+// Light, so that the dark button and menu stand out.
+constexpr QRgb pageColor = 0xFFC0C0C0;
 
 QList<AppDropDownItem> blendModes()
 {
@@ -46,7 +50,7 @@ protected:
         m_below = new QPushButton(QStringLiteral("Below"));
         column->addWidget(m_below);
         column->addStretch(1);
-        m_window = std::make_unique<AppMaterial>(page, QColor::fromRgba(AppTheme::baseBackground));
+        m_window = std::make_unique<AppMaterial>(page, QColor::fromRgba(pageColor));
         m_window->resize(400, 400);
         m_window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
@@ -181,7 +185,7 @@ TEST_F(DropDownTest, WidthFollowsTheWidestFirstEntryWhicheverIsSelected)
     const int width = dropDown->width();
     for (const AppDropDownItem &item : items) {
         dropDown->setSelection(item.value);
-        QTest::qWait(0);
+        test::deliverPostedEvents();
         EXPECT_EQ(dropDown->width(), width);
     }
 
@@ -228,11 +232,11 @@ TEST_F(DropDownTest, FixedWidthSetsTheMenuMinimumAndLimitsTheLabels)
         {QVariant(7), QStringLiteral("An entry far too long for a hundred pixels"), {}, {}});
     auto *dropDown = place(new AppDropDown(items));
     dropDown->setButtonWidth(100);
-    QTest::qWait(0);
+    test::deliverPostedEvents();
     EXPECT_EQ(dropDown->width(), 100);
 
     dropDown->toggleMenu();
-    QTest::qWait(0);
+    test::deliverPostedEvents();
     EXPECT_GE(dropDown->menu()->width(), 110);
     for (QAbstractButton *entry : dropDown->menuEntries()) {
         const auto *label = entry->findChild<QLabel *>();
@@ -260,12 +264,12 @@ TEST_F(DropDownTest, EntryWidgetsAndFillWidth)
     dropDown->setFillWidth(true);
     place(dropDown);
     dropDown->setSelection(QVariant::fromValue(BlendMode::add));
-    QTest::qWait(0);
+    test::deliverPostedEvents();
     EXPECT_EQ(dropDown->width(), dropDown->parentWidget()->width() - 40);
     EXPECT_NE(dropDown->button()->findChild<QWidget *>(QStringLiteral("preview")), nullptr);
 
     dropDown->toggleMenu();
-    QTest::qWait(0);
+    test::deliverPostedEvents();
     const auto entries = dropDown->menuEntries();
     EXPECT_NE(entries[1]->findChild<QWidget *>(QStringLiteral("preview")), nullptr);
     EXPECT_EQ(entries[1]->findChild<QLabel *>(), nullptr);
@@ -275,12 +279,26 @@ TEST_F(DropDownTest, EntryWidgetsAndFillWidth)
     EXPECT_EQ(dot->geometry().right(), entries[2]->width() - AppDropDown::entryPadding.right() - 1);
 }
 
-TEST_F(DropDownTest, ScreenshotOfTheOpenMenu)
+// The button and the open menu are dark grey boxes on the page.
+TEST_F(DropDownTest, TheButtonAndTheOpenMenuAreDark)
 {
     auto *dropDown = place(new AppDropDown(blendModes()));
     dropDown->setSelection(QVariant::fromValue(BlendMode::add));
     dropDown->toggleMenu();
-    EXPECT_FALSE(test::saveScreenshot(m_window.get(), QStringLiteral("drop_down_open")).isEmpty());
+    test::deliverPostedEvents();
+    ASSERT_NE(dropDown->menu(), nullptr);
+    const auto inWindow = [&](const QWidget *w) {
+        return QRect(w->mapTo(m_window.get(), QPoint(0, 0)), w->size());
+    };
+    const QRect button = inWindow(dropDown->button());
+    const QRect menu = inWindow(dropDown->menu());
+
+    const QImage image = test::render(m_window.get());
+    // Inside the padding, left of the label.
+    EXPECT_EQ(image.pixel(button.left() + 4, button.center().y()), AppDropDown::buttonColor);
+    // The rounded corner shows mostly the page.
+    EXPECT_GT(qGray(image.pixel(button.topLeft())), qGray(pageColor) - 16);
+    EXPECT_EQ(image.pixel(menu.left() + 4, menu.center().y()), AppDropDown::buttonColor);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "support/await.h"
-#include "support/screenshot.h"
+#include "support/futures.h"
 #include "theme/app_fonts.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
@@ -24,16 +24,6 @@ template<class T>
 QFuture<T> ready(T value)
 {
     return QtFuture::makeReadyFuture(std::move(value));
-}
-
-template<class T>
-QFuture<T> failed(const char *message)
-{
-    QPromise<T> promise;
-    promise.start();
-    promise.setException(std::make_exception_ptr(std::runtime_error(message)));
-    promise.finish();
-    return promise.future();
 }
 
 // A window with an import dialog over it whose callbacks the test scripts: each path imports
@@ -70,7 +60,7 @@ protected:
                     return promise->future();
                 }
                 if (throwing.contains(path))
-                    return failed<std::optional<QString>>("disk gone");
+                    return test::failedFuture<std::optional<QString>>("disk gone");
                 if (errors.contains(path))
                     return ready(std::optional<QString>(errors.value(path)));
                 return ready(std::optional<QString>());
@@ -229,7 +219,7 @@ TEST_F(ImportDialogTest, ChoosingNothingClosesWithoutResult)
 
 TEST_F(ImportDialogTest, FailedChoiceShowsErrorAndSkipEndsWithNothing)
 {
-    open([] { return failed<std::optional<QStringList>>("no access"); });
+    open([] { return test::failedFuture<std::optional<QStringList>>("no access"); });
     waitForState(ImportDialogState::showError);
     EXPECT_EQ(visibleText(), "Importing Files|Error selecting files: no access");
     click("Skip");
@@ -269,7 +259,6 @@ TEST_F(ImportDialogTest, ProgressAndNoDismissalWhileBusy)
     auto *progress = m_body->findChild<AppProgressBar *>();
     EXPECT_EQ(progress->value(), 0.0);
     EXPECT_TRUE(visibleText().contains("Importing file 1 of 3|a.kvmix"));
-    test::saveScreenshot(m_dialog, QStringLiteral("import_dialog_importing"));
     press(Qt::Key_Escape);
     m_dialog->close();
     EXPECT_TRUE(isOpen());
@@ -280,15 +269,6 @@ TEST_F(ImportDialogTest, ProgressAndNoDismissalWhileBusy)
     EXPECT_TRUE(visibleText().contains("Importing file 3 of 3|c.kvmix"));
     release("c.kvmix");
     waitForState(ImportDialogState::finished);
-    test::saveScreenshot(m_dialog, QStringLiteral("import_dialog_finished"));
-}
-
-TEST_F(ImportDialogTest, ErrorScreenshot)
-{
-    errors["/home/user/Effects/a very long folder name/broken.kveffect"] = "not an effect file";
-    openWith({"/home/user/Effects/a very long folder name/broken.kveffect"});
-    waitForState(ImportDialogState::showError);
-    EXPECT_FALSE(test::saveScreenshot(m_dialog, QStringLiteral("import_dialog_error")).isEmpty());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-#include "support/screenshot.h"
+#include "support/await.h"
+#include "support/render.h"
 #include "theme/app_fonts.h"
 #include "theme/app_material.h"
 #include "theme/app_theme.h"
@@ -183,7 +184,7 @@ TEST_F(KnobTest, APressOnTheCaptionOrTheValueTextStartsADrag)
 {
     auto *knob = place(new AppKnob(5, 0, 10, mappingSteps, percent));
     knob->setLabel(QStringLiteral("Start"));
-    QTest::qWait(0);
+    test::deliverPostedEvents();
     const auto labels = knob->findChildren<QLabel *>();
     ASSERT_EQ(labels.size(), 2);
     QWindow *window = m_window->windowHandle();
@@ -246,14 +247,6 @@ TEST_F(KnobTest, TheValueArcCoversTheTrackUpToTheValue)
         EXPECT_TRUE(c.topCovered ? isArc(top) : isTrack(top)) << top.name().toStdString();
         EXPECT_TRUE(c.endCovered ? isArc(end) : isTrack(end)) << end.name().toStdString();
     }
-}
-
-TEST_F(KnobTest, Screenshot)
-{
-    auto *knob = place(
-        new AppKnob(6.5, 0, 10, mappingSteps, [](double v) { return QString::number(v, 'f', 1); }));
-    knob->setLabel(QStringLiteral("Start"));
-    EXPECT_FALSE(test::saveScreenshot(m_window.get(), QStringLiteral("knob")).isEmpty());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-#include "support/screenshot.h"
+#include "support/await.h"
+#include "support/render.h"
 #include "theme/app_fonts.h"
 #include "theme/app_material.h"
 #include "theme/app_theme.h"
@@ -88,7 +89,7 @@ TEST_F(ListTileTest, LeadingAndTrailingSitInsideThePaddingWithGaps)
     auto *trailing = new AppIcon(MaterialIcons::moreHoriz);
     tile->setLeading(leading);
     tile->setTrailing(trailing);
-    QTest::qWait(0);
+    test::deliverPostedEvents();
     const auto inTile = [&](QWidget *w) { return QRect(w->mapTo(tile, QPoint(0, 0)), w->size()); };
     EXPECT_EQ(inTile(leading).left(), AppListTile::padding);
     EXPECT_EQ(inTile(tile->text()).left(), inTile(leading).right() + 1 + AppListTile::gap);
@@ -96,7 +97,7 @@ TEST_F(ListTileTest, LeadingAndTrailingSitInsideThePaddingWithGaps)
     EXPECT_EQ(inTile(trailing).left(), inTile(tile->text()).right() + 1 + AppListTile::gap);
 
     tile->setLeading(nullptr);
-    QTest::qWait(0);
+    test::deliverPostedEvents();
     EXPECT_EQ(inTile(tile->text()).left(), AppListTile::padding);
 }
 

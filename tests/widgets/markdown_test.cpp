@@ -1,5 +1,5 @@
 #include "platform/platform_services.h"
-#include "support/screenshot.h"
+#include "support/render.h"
 #include "theme/app_fonts.h"
 #include "theme/app_material.h"
 #include "widgets/app_markdown.h"
@@ -181,16 +181,6 @@ TEST_F(MarkdownTest, LocalImagesAreNotLoaded)
         for (int x = 0; x < shown.width(); ++x)
             ASSERT_NE(shown.pixelColor(x, y), QColor(Qt::red)) << x << "," << y;
     }
-}
-
-TEST_F(MarkdownTest, Screenshot)
-{
-    auto *view = new AppMarkdown(
-        "# Effects\n\nThe **beat** drives `pulse(**x**)`.\n\n## Functions\n\n"
-        "```\nlet a = **b**;\n```\n\n---\n\n<b>raw</b> and [a link](https://example.com)");
-    AppMaterial surface(view);
-    surface.resize(420, 360);
-    EXPECT_FALSE(test::saveScreenshot(&surface, "markdown").isEmpty());
 }
 
 } // namespace

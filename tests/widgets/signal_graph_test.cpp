@@ -1,6 +1,6 @@
 #include "data/signal_history.h"
 #include "support/await.h"
-#include "support/screenshot.h"
+#include "support/render.h"
 #include "widgets/channel_meter.h"
 #include "widgets/filter_background.h"
 #include "widgets/signal_graph.h"
@@ -86,7 +86,6 @@ TEST_F(LiveGraphs, SignalGraphIsEmptyUntilTheFirstTextureThenDrawsInsideItsCorne
     EXPECT_NE(painted.pixel(0, 0), qRgb(255, 0, 0));
     EXPECT_EQ(painted.pixel(0, area.bottom()), qRgb(255, 0, 0));
     EXPECT_EQ(painted.pixel(area.right(), area.bottom()), qRgb(255, 0, 0));
-    test::saveScreenshot(history.get(), QStringLiteral("signal_graph"));
 }
 
 TEST_F(LiveGraphs, FilterBackgroundPaintsNothingUntilReadyThenTheBandInsideItsInsets)

@@ -1,5 +1,5 @@
 #include "support/await.h"
-#include "support/screenshot.h"
+#include "support/render.h"
 #include "theme/app_fonts.h"
 #include "theme/app_material.h"
 #include "theme/app_theme.h"
@@ -396,13 +396,6 @@ TEST_F(TabBarTest, ADeletedControllerLeavesTheBarOnTheFirstTab)
     controller.reset();
     EXPECT_EQ(bar.selectedIndex(), 0);
     EXPECT_EQ(bar.tabs().at(0)->palette().color(QPalette::WindowText), QColor(Qt::white));
-}
-
-TEST_F(TabBarTest, Screenshot)
-{
-    build();
-    controller()->setIndex(1);
-    EXPECT_FALSE(test::saveScreenshot(m_window.get(), QStringLiteral("tab_bar")).isEmpty());
 }
 
 } // namespace

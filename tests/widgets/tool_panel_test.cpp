@@ -1,9 +1,11 @@
-#include "support/screenshot.h"
+#include "support/await.h"
+#include "support/render.h"
 #include "theme/app_fonts.h"
 #include "theme/app_material.h"
 #include "theme/app_theme.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_icon_button.h"
+#include "widgets/app_label.h"
 #include "widgets/tool_panel.h"
 #include "widgets/tool_panel_builder.h"
 #include "widgets/tool_panel_controller.h"
@@ -18,12 +20,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
 namespace {
 
 constexpr int regionMargin = 50;
+// Light, so that the dark panel and its shadow stand out.
+constexpr QRgb pageColor = 0xFFC0C0C0;
 const QSizeF panelSize(200, 250);
 
 QLabel *content(const QString &text)
@@ -47,7 +52,7 @@ protected:
         column->setContentsMargins(regionMargin, regionMargin, regionMargin, regionMargin);
         m_region = new QWidget;
         column->addWidget(m_region);
-        m_window = std::make_unique<AppMaterial>(page, QColor::fromRgba(AppTheme::baseBackground));
+        m_window = std::make_unique<AppMaterial>(page, QColor::fromRgba(pageColor));
         m_window->resize(800, 600);
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
@@ -105,8 +110,17 @@ protected:
     void resizeWindow(QSize size)
     {
         m_window->resize(size);
-        // The region is measured once the window's layouts have placed it.
-        QTest::qWait(1);
+        // The builders measure the region once the window's layouts have placed it.
+        const QRectF region(QPointF(regionMargin, regionMargin),
+                            size - 2 * QSize(regionMargin, regionMargin));
+        test::waitUntil([&] {
+            const QRectF placed(m_region->mapTo(m_window.get(), QPoint(0, 0)), m_region->size());
+            const auto builders = m_window->findChildren<ToolPanelBuilder *>();
+            return placed == region
+                && std::all_of(builders.begin(), builders.end(), [&](ToolPanelBuilder *builder) {
+                       return !builder->bounds() || *builder->bounds() == region;
+                   });
+        });
     }
 
     // Deletes hidden panels, which go later so that a click inside one can finish.
@@ -268,11 +282,37 @@ TEST_F(ToolPanelTest, LookupWithoutABuilderFails)
     EXPECT_THROW(controller.show(m_region), std::logic_error);
 }
 
-TEST_F(ToolPanelTest, Screenshot)
+// A dark box with rounded corners and a shadow, its title and close button in a bar 35 high.
+TEST_F(ToolPanelTest, ThePanelIsADarkRoundedBoxWithItsTitleBarOnTop)
 {
     QWidget *anchor = anchorAt({120, 90});
     ToolPanel::of(anchor).show();
-    EXPECT_FALSE(test::saveScreenshot(m_window.get(), QStringLiteral("tool_panel")).isEmpty());
+    const QWidget *panel = builderOf(anchor)->panel();
+    ASSERT_NE(panel, nullptr);
+    const QRect box(panel->mapTo(m_window.get(), QPoint(0, 0)), panel->size());
+    ASSERT_EQ(box.size(), panelSize.toSize());
+
+    const QImage image = test::render(m_window.get());
+    EXPECT_EQ(image.pixel(box.right() - 6, box.bottom() - 6), ToolPanelBuilder::panelColor);
+    EXPECT_EQ(image.pixel(box.left() + 6, box.top() + 2), ToolPanelBuilder::panelColor);
+    // The corner is rounded off; the shadow darkens the page around the box.
+    EXPECT_NE(image.pixel(box.topLeft()), ToolPanelBuilder::panelColor);
+    EXPECT_NE(image.pixel(box.right() + 3, box.center().y()), pageColor);
+    EXPECT_EQ(image.pixel(box.right() + 40, box.center().y()), pageColor);
+
+    const auto *title = panel->findChild<AppLabel *>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("Color"));
+    const auto *close = panel->findChild<AppIconButton *>();
+    ASSERT_NE(close, nullptr);
+    for (const QWidget *part : std::initializer_list<const QWidget *>{title, close}) {
+        const QRect inPanel(part->mapTo(panel, QPoint(0, 0)), part->size());
+        EXPECT_LE(inPanel.bottom(), ToolPanelBuilder::titleBarHeight)
+            << part->metaObject()->className();
+    }
+    const auto *body = panel->findChild<QLabel *>(QStringLiteral("content"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_GE(body->mapTo(panel, QPoint(0, 0)).y(), ToolPanelBuilder::titleBarHeight);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-#include "support/screenshot.h"
+#include "support/await.h"
+#include "support/render.h"
 #include "theme/app_fonts.h"
 #include "theme/app_material.h"
 #include "theme/app_theme.h"
@@ -112,7 +113,7 @@ TEST_F(ValueControlsTest, SliderReportsTheValueUnderThePointer)
 {
     auto *slider = place(new AppSlider(0, 10, 20));
     slider->setFixedWidth(112);
-    QTest::qWait(0);
+    test::deliverPostedEvents();
     QSignalSpy changed(slider, &AppSlider::valueChanged);
     // The track runs from 6 to 106, half a thumb in from either end.
     const int y = slider->height() / 2;

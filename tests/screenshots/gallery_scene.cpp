@@ -1,5 +1,5 @@
-#include "support/screenshot.h"
-#include "theme/app_fonts.h"
+#include "scenes.h"
+#include "screenshot_writer.h"
 #include "theme/app_material.h"
 #include "theme/app_spacer.h"
 #include "theme/app_theme.h"
@@ -23,19 +23,10 @@
 #include "widgets/page_container.h"
 #include "widgets/section.h"
 
-#include <QFileInfo>
 #include <QGridLayout>
-#include <QTest>
 
-#include <gtest/gtest.h>
-
-namespace {
-
-// Every control in its states on one sheet, for a person to look at; nothing is asserted on
-// its pixels.
-TEST(GalleryTest, RendersEveryControlInItsStates)
+void shootGallery(ScreenshotWriter &writer)
 {
-    loadAppFonts();
     auto *sheet = new QWidget;
     auto *grid = new QGridLayout(sheet);
     grid->setHorizontalSpacing(16);
@@ -66,7 +57,8 @@ TEST(GalleryTest, RendersEveryControlInItsStates)
             disabled(new AppIconButton(new AppIcon(MaterialIcons::remove))),
             glowing,
             new AppIconButton(new AppIcon(MaterialIcons::edit, 20, QColor(Qt::green)))});
-    addRow(QStringLiteral("AppLinkButton"), {new AppLinkButton(QStringLiteral("Join our Discord"))});
+    addRow(QStringLiteral("AppLinkButton"),
+           {new AppLinkButton(QStringLiteral("Join our Discord"))});
     addRow(QStringLiteral("AppPulldownButton"),
            {new AppPulldownButton({{QStringLiteral("Rename"), {}}})});
     auto *filled = new AppTextBox;
@@ -83,9 +75,8 @@ TEST(GalleryTest, RendersEveryControlInItsStates)
            {new AppCheckbox(true, CheckboxSize::regular, new AppLabel(QStringLiteral("Regular"))),
             new AppCheckbox(false, CheckboxSize::regular, new AppLabel(QStringLiteral("Off"))),
             new AppCheckbox(true, CheckboxSize::mini, new AppLabel(QStringLiteral("Mini"))),
-            disabled(new AppCheckbox(true,
-                                     CheckboxSize::medium,
-                                     new AppLabel(QStringLiteral("Disabled"))))});
+            disabled(new AppCheckbox(
+                true, CheckboxSize::medium, new AppLabel(QStringLiteral("Disabled"))))});
     addRow(QStringLiteral("AppToggle"),
            {new AppToggle(true), new AppToggle(false), disabled(new AppToggle(true))});
     addRow(QStringLiteral("AppSlider"),
@@ -102,16 +93,15 @@ TEST(GalleryTest, RendersEveryControlInItsStates)
     running->setFixedWidth(160);
     addRow(QStringLiteral("AppProgressBar"), {bar, running});
     addRow(QStringLiteral("AppProgressRing"), {new AppProgressRing});
-    auto *tile = new AppListTile(
-        QStringLiteral("Selected tile with a rather long title that is cut"));
+    auto *tile
+        = new AppListTile(QStringLiteral("Selected tile with a rather long title that is cut"));
     tile->setSelected(true);
     tile->setTappable(true);
     tile->setFixedWidth(220);
     tile->setLeading(new AppIcon(MaterialIcons::settings));
     tile->setTrailing(new AppPulldownButton);
-    auto *subtitled = new AppListTile(QStringLiteral("Title"),
-                                      QStringLiteral(
-                                          "A subtitle that wraps onto a second line here"));
+    auto *subtitled = new AppListTile(
+        QStringLiteral("Title"), QStringLiteral("A subtitle that wraps onto a second line here"));
     subtitled->setFixedWidth(220);
     addRow(QStringLiteral("AppListTile"), {tile, subtitled});
     auto *floating = new FloatingContainer(new AppLabel(QStringLiteral("Floating")));
@@ -125,9 +115,5 @@ TEST(GalleryTest, RendersEveryControlInItsStates)
 
     auto *page = new PageContainer(sheet);
     AppMaterial material(page, QColor::fromRgba(AppTheme::baseBackground));
-    const QString path = test::saveScreenshot(&material, QStringLiteral("widgets_gallery"));
-    ASSERT_FALSE(path.isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(path));
+    writer.save(&material, QStringLiteral("widgets_gallery"));
 }
-
-} // namespace

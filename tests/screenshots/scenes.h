@@ -1,0 +1,17 @@
+#pragma once
+
+class ScreenshotWriter;
+
+// Each scene builds what it shows, writes its pictures and takes everything down again.
+
+// The running shell against the stand-in engine, in English and in French, and the view shown
+// when the engine cannot start.
+void shootShell(ScreenshotWriter &writer);
+// The version page of the About tab and the shipped notices.
+void shootAbout(ScreenshotWriter &writer);
+// Every simple control in its states on one sheet.
+void shootGallery(ScreenshotWriter &writer);
+// The tab bar, an open drop-down, a tool panel, a knob and Markdown text.
+void shootControls(ScreenshotWriter &writer);
+// The plain dialog, the alerts, the text prompt and the import dialog's error.
+void shootDialogs(ScreenshotWriter &writer);
