@@ -1,11 +1,13 @@
 #include "data/signal_history.h"
 #include "data/signal_texture.h"
 #include "support/await.h"
+#include "support/engine.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -249,8 +251,8 @@ TEST_F(SignalHistoryFixture, ItemsBetweenTwoFramesLeadToOneTexture)
     // An item arriving later is shown by the next texture, not lost.
     controller->add(signal(10, 0));
     test::waitUntil([&] { return notified.count() == 2; });
-    EXPECT_EQ(qRed(history->getSignalGraphShader(QSizeF(10, 10))->image().pixel(6 * 1024 + 1023, 0)),
-              0);
+    EXPECT_EQ(
+        qRed(history->getSignalGraphShader(QSizeF(10, 10))->image().pixel(6 * 1024 + 1023, 0)), 0);
     EXPECT_EQ(ready.count(), 1);
 }
 
@@ -273,9 +275,8 @@ TEST_F(SignalHistoryFixture, SharedEqProgramTakesEachCallersBand)
     };
     FragmentShader *first = nullptr;
     for (const Case &c : cases) {
-        FragmentShader *shader = history->getEqGraphShader(c.binding,
-                                                           EqBindingOption::average2,
-                                                           QSizeF(300, 120));
+        FragmentShader *shader
+            = history->getEqGraphShader(c.binding, EqBindingOption::average2, QSizeF(300, 120));
         ASSERT_NE(shader, nullptr);
         if (!first)
             first = shader;
@@ -289,6 +290,36 @@ TEST_F(SignalHistoryFixture, SharedEqProgramTakesEachCallersBand)
                                         EqBindingOption::instant,
                                         QSizeF(300, 120)),
               first);
+}
+
+TEST(SignalHistoryFromEngine, AFewSecondsOfTheStandInMoveEveryBandOfTheGraph)
+{
+    test::ensureBridge();
+    SignalHistory history(nullptr);
+    test::waitUntil([&] { return history.sequence() > 0; });
+    // Two seconds of frames: four beats, and a full swing of every band.
+    constexpr int frames = 120;
+    const qint64 first = history.sequence();
+    test::waitUntil([&] { return history.sequence() >= first + frames; });
+
+    const SignalTexture &texture = history.pixels();
+    for (int band = 0; band < 4; ++band) {
+        SCOPED_TRACE(testing::Message() << "band " << band);
+        std::vector<int> fixedScale;
+        std::vector<int> byReference;
+        for (int texel = SignalTexture::texelsPerSeries - frames;
+             texel < SignalTexture::texelsPerSeries;
+             ++texel) {
+            fixedScale.push_back(texelOf(texture, SignalTexture::fixedScaleSeries, texel)[band]);
+            byReference.push_back(texelOf(texture, 0, texel)[band]);
+        }
+        // The status graph draws the fixed scale: each band reaches a quarter of its height
+        // and moves by an eighth of it at least.
+        const auto [low, high] = std::minmax_element(fixedScale.begin(), fixedScale.end());
+        EXPECT_GE(*high, 64);
+        EXPECT_GE(*high - *low, 32);
+        EXPECT_GE(*std::max_element(byReference.begin(), byReference.end()), 128);
+    }
 }
 
 TEST_F(SignalHistoryFixture, DestroyingTheHistoryEndsItsSubscription)
