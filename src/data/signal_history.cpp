@@ -77,6 +77,7 @@ SignalFrame SignalHistory::frameOf(const SignalData &data)
 void SignalHistory::onData(const SignalData &data)
 {
     m_pixels.apply(frameOf(data));
+    ++m_itemCount;
     m_sequence = qint64(data.counter());
     m_dirty = true;
     scheduleUpdate();
@@ -100,6 +101,7 @@ void SignalHistory::onFrame()
         return;
     m_dirty = false;
     m_image = SignalTexture::decode(m_pixels.bytes());
+    m_textureItemCount = m_itemCount;
     m_signalGraphShader.setImageSampler(0, m_image);
     for (EqGraphShader &shader : m_eqGraphShaders)
         shader.setImageSampler(0, m_image);
@@ -119,9 +121,8 @@ FragmentShader *SignalHistory::getSignalGraphShader(QSizeF size)
     return &m_signalGraphShader;
 }
 
-FragmentShader *SignalHistory::getEqGraphShader(const Binding &binding,
-                                                EqBindingOption option,
-                                                QSizeF size)
+FragmentShader *
+SignalHistory::getEqGraphShader(const Binding &binding, EqBindingOption option, QSizeF size)
 {
     if (!m_ready)
         return nullptr;

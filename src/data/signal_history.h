@@ -49,6 +49,9 @@ public:
     SignalDataNotifier *notifier() { return &m_notifier; }
     // The working copy, ahead of the texture while a frame is pending.
     const SignalTexture &pixels() const { return m_pixels; }
+    // How many items the texture shows, counted from the first: a graph that kept its picture
+    // moves it on by the difference since its last paint.
+    qint64 textureItemCount() const { return m_textureItemCount; }
 
     // Null while not ready; otherwise the one signal-graph program sized for this paint.
     FragmentShader *getSignalGraphShader(QSizeF size);
@@ -76,6 +79,8 @@ private:
     SignalDataNotifier m_notifier;
     bool m_ready = false;
     qint64 m_sequence = 0;
+    qint64 m_itemCount = 0;
+    qint64 m_textureItemCount = 0;
     quor::StreamSubscription m_subscription;
     bool m_dirty = false;
     bool m_frameScheduled = false;

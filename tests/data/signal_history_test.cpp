@@ -1,3 +1,4 @@
+#include "data/signal_graph_shader.h"
 #include "data/signal_history.h"
 #include "data/signal_texture.h"
 #include "support/await.h"
@@ -161,6 +162,51 @@ TEST(SignalTextureBytes, DecodedImageKeepsTheByteLayout)
     EXPECT_EQ(std::memcmp(image.constBits(), texture.bytes().data(), SignalTexture::byteCount), 0);
     // Texel x = 1,023 is the newest of series 0: R = 10 / 20.
     EXPECT_EQ(QColor::fromRgba(image.pixel(1023, 0)).red(), 128);
+}
+
+// Frame `i` of a made-up signal whose bands and beats all change from frame to frame.
+SignalFrame varyingFrame(int i)
+{
+    SignalFrame frame = frameWithReference({100, 100, 100, 100});
+    frame.eqs[0] = {double(i * 37 % 101), double(i * 11 % 97), double(i * 5 % 89), double(i % 100)};
+    frame.hasBeats = i % 7 == 0;
+    frame.hasDownbeats = i % 13 == 0;
+    return frame;
+}
+
+TEST(SignalGraphProgram, AScrolledPictureEqualsOneDrawnAnew)
+{
+    struct Case
+    {
+        int width;
+        int newTexels;
+    };
+    // Up to one series wide the picture scrolls; wider, each column samples the series and the
+    // picture is drawn again.
+    const Case cases[]
+        = {{250, 1}, {250, 3}, {250, 249}, {250, 250}, {250, 600}, {1024, 5}, {1500, 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " wide, " << c.newTexels << " new");
+        SignalTexture texture;
+        int frame = 0;
+        for (; frame < 700; ++frame)
+            texture.apply(varyingFrame(frame));
+        SignalGraphShader program;
+        program.setFloat(0, float(c.width));
+        program.setFloat(1, 35);
+        program.setFloat(2, SignalTexture::texelsPerSeries);
+        program.setFloat(3, SignalTexture::fixedScaleSeries);
+        program.setFloat(4, SignalTexture::flagSeries);
+        program.setFloat(5, SignalTexture::seriesCount);
+        program.setImageSampler(0, SignalTexture::decode(texture.bytes()));
+        QImage picture = program.render();
+
+        for (const int end = frame + c.newTexels; frame < end; ++frame)
+            texture.apply(varyingFrame(frame));
+        program.setImageSampler(0, SignalTexture::decode(texture.bytes()));
+        program.advance(picture, c.newTexels);
+        EXPECT_EQ(picture, program.render());
+    }
 }
 
 FourBandEq eq(double high, double midHigh, double midLow, double low)
