@@ -3,8 +3,10 @@
 #include "core/logging/logger.h"
 #include "core/provider_lookup.h"
 
-#include <QTimer>
+#include <QEvent>
+#include <QMetaObject>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <exception>
 
@@ -89,16 +91,24 @@ void SignalHistory::scheduleUpdate()
         return;
     m_frameScheduled = true;
     // Items arriving before this runs share its one upload.
-    QTimer::singleShot(0, this, [this] {
-        m_frameScheduled = false;
-        onFrame();
-    });
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_frameScheduled = false;
+            onFrame();
+        },
+        Qt::QueuedConnection);
 }
 
 void SignalHistory::onFrame()
 {
     if (!m_dirty)
         return;
+    if (!onScreen()) {
+        // Nobody sees a graph now: the items wait in the working copy for the window to return.
+        watchWindow();
+        return;
+    }
     m_dirty = false;
     m_image = SignalTexture::decode(m_pixels.bytes());
     m_textureItemCount = m_itemCount;
@@ -110,6 +120,38 @@ void SignalHistory::onFrame()
         emit readyChanged();
     }
     m_notifier.notifyListeners();
+}
+
+bool SignalHistory::onScreen() const
+{
+    // A window that was never shown has no handle; nothing draws there yet, but tests and
+    // off-screen renders read the texture.
+    const QWidget *top = window();
+    const QWindow *handle = top->windowHandle();
+    return !handle
+        || (top->isVisible() && handle->isExposed()
+            && !(handle->windowStates() & Qt::WindowMinimized));
+}
+
+void SignalHistory::watchWindow()
+{
+    QWindow *handle = window()->windowHandle();
+    if (handle == m_watchedWindow)
+        return;
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+    m_watchedWindow = handle;
+    if (handle)
+        handle->installEventFilter(this);
+}
+
+bool SignalHistory::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watchedWindow
+        && (event->type() == QEvent::Expose || event->type() == QEvent::WindowStateChange)) {
+        scheduleUpdate();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 FragmentShader *SignalHistory::getSignalGraphShader(QSizeF size)

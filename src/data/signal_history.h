@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QSizeF>
 #include <QWidget>
+#include <QWindow>
 
 #include <array>
 #include <functional>
@@ -66,12 +67,21 @@ public:
 signals:
     void readyChanged();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void onData(const SignalData &data);
     void scheduleUpdate();
     void onFrame();
+    // False while the window is hidden or minimised: then no texture is made and nothing
+    // repaints until it shows again.
+    bool onScreen() const;
+    // Resumes the updates when the window shows again.
+    void watchWindow();
 
     QPointer<QWidget> m_child;
+    QPointer<QWindow> m_watchedWindow;
     SignalTexture m_pixels;
     QImage m_image;
     SignalGraphShader m_signalGraphShader;

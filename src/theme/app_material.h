@@ -35,6 +35,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void markOpaque();
+
     QPointer<QWidget> m_child;
     std::optional<QColor> m_color;
     QColor m_paintedColor;

@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QtMath>
 
+#include <cstring>
+
 namespace {
 
 // A rectangle whose corners are quarter ellipses of their own radii.
@@ -113,7 +115,7 @@ const QImage &SignalGraph::cornerMask()
     return m_cornerMask;
 }
 
-void SignalGraph::paintEvent(QPaintEvent *)
+void SignalGraph::paintEvent(QPaintEvent *event)
 {
     if (!m_history)
         return;
@@ -127,9 +129,11 @@ void SignalGraph::paintEvent(QPaintEvent *)
         return;
 
     // Only the corner boxes need the shape's coverage; the picture stays square for scrolling.
-    QImage shown = m_picture;
+    if (m_shown.size() != m_picture.size() || m_shown.format() != m_picture.format())
+        m_shown = QImage(m_picture.size(), m_picture.format());
+    std::memcpy(m_shown.bits(), m_picture.constBits(), std::size_t(m_picture.sizeInBytes()));
     const QImage &mask = cornerMask();
-    QPainter masking(&shown);
+    QPainter masking(&m_shown);
     masking.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     for (const QRect &corner : cornerBoxes()) {
         if (!corner.isEmpty())
@@ -137,5 +141,5 @@ void SignalGraph::paintEvent(QPaintEvent *)
     }
     masking.end();
 
-    QPainter(this).drawImage(0, 0, shown);
+    QPainter(this).drawImage(event->rect(), m_shown, event->rect());
 }

@@ -50,5 +50,7 @@ private:
     // scrolls it by the items since instead of drawing it again.
     QImage m_picture;
     qint64 m_pictureItems = 0;
+    // The picture cut to the shape, as painted.
+    QImage m_shown;
     QImage m_cornerMask;
 };

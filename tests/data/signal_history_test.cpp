@@ -302,6 +302,30 @@ TEST_F(SignalHistoryFixture, ItemsBetweenTwoFramesLeadToOneTexture)
     EXPECT_EQ(ready.count(), 1);
 }
 
+TEST_F(SignalHistoryFixture, AHiddenWindowGetsNoTexturesUntilItShowsAgain)
+{
+    QSignalSpy notified(history->notifier(), &SignalDataNotifier::changed);
+    host->show();
+    controller->add(signal(1));
+    test::waitUntil([&] { return notified.count() == 1; });
+
+    host->hide();
+    controller->add(signal(2, 100));
+    controller->add(signal(3, 0));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(notified.count(), 1);
+    EXPECT_EQ(history->textureItemCount(), 1);
+    EXPECT_EQ(history->sequence(), 3) << "the items themselves are kept";
+
+    host->show();
+    test::waitUntil([&] { return notified.count() == 2; });
+    EXPECT_EQ(history->textureItemCount(), 3);
+    const QImage &texture = history->getSignalGraphShader(QSizeF(10, 10))->image();
+    EXPECT_EQ(qRed(texture.pixel(6 * 1024 + 1022, 0)), 255);
+    EXPECT_EQ(qRed(texture.pixel(6 * 1024 + 1023, 0)), 0);
+}
+
 TEST_F(SignalHistoryFixture, SharedEqProgramTakesEachCallersBand)
 {
     controller->add(signal(1));
