@@ -4,7 +4,7 @@
 #include "core/provider_lookup.h"
 
 #include <QEvent>
-#include <QMetaObject>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -45,6 +45,11 @@ SignalHistory::SignalHistory(QWidget *child, const StreamSource &source, QWidget
         shader.setFloat(4, float(series));
         shader.setFloat(5, SignalTexture::seriesCount);
     }
+
+    m_frameClock.start();
+    m_frameTimer.setSingleShot(true);
+    m_frameTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_frameTimer, &QTimer::timeout, this, &SignalHistory::onFrame);
 
     try {
         m_subscription = source().listen(this, [this](const SignalData &data) { onData(data); });
@@ -87,21 +92,16 @@ void SignalHistory::onData(const SignalData &data)
 
 void SignalHistory::scheduleUpdate()
 {
-    if (m_frameScheduled)
+    if (m_frameTimer.isActive())
         return;
-    m_frameScheduled = true;
-    // Items arriving before this runs share its one upload.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_frameScheduled = false;
-            onFrame();
-        },
-        Qt::QueuedConnection);
+    // Items arriving before the frame share its one upload.
+    const qint64 sinceLastFrame = m_frameClock.elapsed() - m_lastFrameMs;
+    m_frameTimer.start(int(qMax<qint64>(0, m_frameInterval.count() - sinceLastFrame)));
 }
 
 void SignalHistory::onFrame()
 {
+    m_lastFrameMs = m_frameClock.elapsed();
     if (!m_dirty)
         return;
     if (!onScreen()) {

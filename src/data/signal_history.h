@@ -9,13 +9,16 @@
 #include "quor/api/transform.h"
 #include "quor/stream.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
 #include <QSizeF>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +31,10 @@ class SignalHistory final : public QWidget
 
 public:
     using StreamSource = std::function<quor::Stream<SignalData>()>;
+
+    // The graphs' frame pace: items arriving faster share a frame's one texture and repaint.
+    // Thirty frames a second scroll the graph smoothly and keep the idle shell's repaints cheap.
+    static constexpr std::chrono::milliseconds defaultFrameInterval{33};
 
     // Opens `source` (the engine's signal stream unless a test gives another) once, right
     // away, and listens until destroyed.
@@ -45,6 +52,9 @@ public:
 
     // The counter of the latest item as a signed integer, 0 before the first.
     qint64 sequence() const { return m_sequence; }
+    // The least time between two frames; tests run them back to back.
+    void setFrameInterval(std::chrono::milliseconds interval) { m_frameInterval = interval; }
+
     // Set once, when the first texture has been decoded.
     bool ready() const { return m_ready; }
     SignalDataNotifier *notifier() { return &m_notifier; }
@@ -93,5 +103,8 @@ private:
     qint64 m_textureItemCount = 0;
     quor::StreamSubscription m_subscription;
     bool m_dirty = false;
-    bool m_frameScheduled = false;
+    std::chrono::milliseconds m_frameInterval = defaultFrameInterval;
+    QTimer m_frameTimer;
+    QElapsedTimer m_frameClock;
+    qint64 m_lastFrameMs = -defaultFrameInterval.count();
 };

@@ -304,6 +304,7 @@ TEST_F(SignalHistoryFixture, ItemsBetweenTwoFramesLeadToOneTexture)
 
 TEST_F(SignalHistoryFixture, AHiddenWindowGetsNoTexturesUntilItShowsAgain)
 {
+    history->setFrameInterval(std::chrono::milliseconds(0));
     QSignalSpy notified(history->notifier(), &SignalDataNotifier::changed);
     host->show();
     controller->add(signal(1));
