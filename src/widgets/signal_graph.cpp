@@ -67,6 +67,8 @@ void SignalGraph::attachHistory()
     disconnect(m_notifierConnection);
     disconnect(m_readyConnection);
     m_history = history;
+    // The picture counted another history's items.
+    m_picture = QImage();
     if (!history) {
         if (!m_reportedMissingHistory) {
             m_reportedMissingHistory = true;
