@@ -28,7 +28,8 @@ SignalData loudSignal(quint64 counter)
         counter, {1}, {}, loud, loud, loud, loud, loud, loud, FourBandEq(100, 100, 100, 100));
 }
 
-// Loud on the beat, quiet between beats, so that every column of the graph differs from the next.
+// Levels that change from item to item and a beat every fourth item, so that neighbouring
+// columns of the graph differ.
 SignalData pulsingSignal(quint64 counter)
 {
     const double level = double(counter % 9) * 11;
