@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Measures the built application: time from process start to the window being shown (median of
-# 5 runs), resident memory after 10 s idle, and CPU use of the idle shell over the next 10 s.
+# Measures the built application as a new user meets it (a fresh home and engine data folder for
+# every start): time from process start to the window being shown (median of 5 runs), resident
+# memory after 10 s idle, and CPU use of the idle shell with the live signal graph over 30 s, both
+# at first start (release notes and onboarding card shown) and after them.
 # Usage: scripts/startup_bench.sh [build-dir]   (default: build). Needs xwininfo; without a
 # display it runs itself on a virtual one.
 set -euo pipefail
@@ -9,23 +11,37 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 binary="$build_dir/bin/kelvora"
 runs=5
-idle_seconds=10
+settle_seconds=10
+idle_seconds=30
 
 if [[ -z "${DISPLAY:-}" ]]; then
     exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
 [[ -x "$binary" ]] || { echo "No $binary: build first (scripts/build.sh $build_dir)" >&2; exit 1; }
 
-data_dir=$(mktemp -d)
+scratch=$(mktemp -d)
 pid=
 cleanup() {
     [[ -n "$pid" ]] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    rm -rf "$data_dir"
+    rm -rf "$scratch"
 }
 trap cleanup EXIT
 
-export KELVORA_ENGINE_DATA="$data_dir"
 export QBR_LUMO_LOAD_EXTERNAL_LIBRARY_NATIVE_LIB_DIR="${QBR_LUMO_LOAD_EXTERNAL_LIBRARY_NATIVE_LIB_DIR:-$build_dir/bin}"
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
+
+# A new user: empty home and engine data. With "returning", the engine's state says that the
+# release notes were read and the onboarding dismissed, as after a first session.
+fresh_user() {
+    local dir
+    dir=$(mktemp -d "$scratch/user.XXXX")
+    mkdir -p "$dir/home" "$dir/engine"
+    if [[ "${1:-}" == returning ]]; then
+        echo '{"onboarding":{"dismissed":true},"releases":{"acknowledgedVersion":"1.0.0"}}' \
+            >"$dir/engine/state.json"
+    fi
+    export HOME="$dir/home" KELVORA_ENGINE_DATA="$dir/engine"
+}
 
 now_ms() { date +%s%3N; }
 
@@ -71,6 +87,7 @@ cpu_ticks() {
 
 times=()
 for ((i = 1; i <= runs; ++i)); do
+    fresh_user
     start_and_wait
     times+=("$elapsed")
     stop_app
@@ -78,15 +95,24 @@ done
 median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
 echo "start to window shown: median ${median} ms (runs: ${times[*]} ms)"
 
-start_and_wait
-sleep "$idle_seconds"
-rss_kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status")
-echo "resident memory after ${idle_seconds} s idle: $((rss_kb / 1024)) MB"
-
 ticks_per_second=$(getconf CLK_TCK)
-before=$(cpu_ticks "$pid")
-sleep "$idle_seconds"
-after=$(cpu_ticks "$pid")
-awk -v d=$((after - before)) -v hz="$ticks_per_second" -v s="$idle_seconds" \
-    'BEGIN { printf "idle CPU with the live graph: %.1f %% of one core\n", 100 * d / (hz * s) }'
-stop_app
+# Starts the application for the given user, lets it settle and prints its idle CPU use.
+idle_cpu() {
+    fresh_user "$1"
+    start_and_wait
+    sleep "$settle_seconds"
+    if [[ "$1" == new ]]; then
+        rss_kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status")
+        echo "resident memory after ${settle_seconds} s idle: $((rss_kb / 1024)) MB"
+    fi
+    local before after
+    before=$(cpu_ticks "$pid")
+    sleep "$idle_seconds"
+    after=$(cpu_ticks "$pid")
+    awk -v d=$((after - before)) -v hz="$ticks_per_second" -v s="$idle_seconds" -v what="$2" \
+        'BEGIN { printf "idle CPU with the live graph, %s: %.1f %% of one core\n", what, 100 * d / (hz * s) }'
+    stop_app
+}
+
+idle_cpu new "first start (release notes and onboarding card shown)"
+idle_cpu returning "after the first start"

@@ -1,8 +1,8 @@
 #include "status_widget.h"
 
 #include "app_events.h"
-#include "core/logging/logger.h"
 #include "core/future_result.h"
+#include "core/logging/logger.h"
 #include "l10n/app_localizations.h"
 #include "widgets/app_icon.h"
 #include "widgets/app_tooltip.h"
@@ -10,6 +10,8 @@
 #include "widgets/signal_graph.h"
 
 #include <QHBoxLayout>
+#include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -21,21 +23,35 @@ const Logger &log()
     return Logger::get(QStringLiteral("kelvora.status"));
 }
 
-// The rounded translucent box behind the panel's contents.
+// The rounded translucent box behind the panel's contents, drawn once per size: the live graph
+// in front of it has it repainted sixty times a second.
 class PanelBox final : public QWidget
 {
 public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 128));
-        painter.drawRoundedRect(rect(), 10, 10);
+        const qreal ratio = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        if (m_box.size() != pixels) {
+            m_box = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            m_box.setDevicePixelRatio(ratio);
+            m_box.fill(Qt::transparent);
+            QPainter painter(&m_box);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0, 0, 0, 128));
+            painter.drawRoundedRect(rect(), 10, 10);
+        }
+        const QRect area = event->rect();
+        QPainter(this).drawImage(
+            area, m_box, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
     }
+
+private:
+    QImage m_box;
 };
 
 } // namespace
@@ -110,8 +126,8 @@ StatusWidget::StatusWidget(QWidget *child, QWidget *parent)
 
 StatusWidget::~StatusWidget() = default;
 
-std::optional<StatusWidget::StatusIcon> StatusWidget::statusIcon(
-    const std::optional<EngineStatus> &status, const AppLocalizations &l10n)
+std::optional<StatusWidget::StatusIcon>
+StatusWidget::statusIcon(const std::optional<EngineStatus> &status, const AppLocalizations &l10n)
 {
     if (!status || status->is<EngineStatus_Running>())
         return std::nullopt;

@@ -17,10 +17,13 @@ constexpr simulation::Duration period(1'000'000 / 60);
 // 120 beats a minute at 60 frames a second, four beats to the bar.
 constexpr std::uint64_t framesPerBeat = 30;
 constexpr std::uint64_t beatsPerBar = 4;
+// Band values are on the scale whose full level is 100: the status graph draws the instant bands
+// divided by 100, the EQ histories each band divided by its reference.
+constexpr double fullScale = 100;
 // The reference follows the loudest recent value down this slowly, never below the floor, so
 // that it is always above 0.
 constexpr float referenceDecay = 0.995f;
-constexpr float referenceFloor = 0.05f;
+constexpr float referenceFloor = 0.05f * fullScale;
 
 using Bands = std::array<float, 4>; // high, mid-high, mid-low, low
 
@@ -30,17 +33,20 @@ FourBandEq eq(const Bands &bands)
 }
 
 // The synthetic music of frame `frame`: a kick on every beat, a hi-hat between beats and slowly
-// moving mids.
+// moving mids, each band at most full scale.
 Bands instantBands(std::uint64_t frame)
 {
     const double phase = double(frame % framesPerBeat) / framesPerBeat;
     const double offBeat = phase < 0.5 ? phase + 0.5 : phase - 0.5;
     const double t = double(frame);
     const double twoPi = 2 * std::numbers::pi;
-    return {static_cast<float>(0.1 + 0.7 * std::exp(-12 * offBeat)),
-            static_cast<float>(0.25 + 0.2 * std::pow(std::sin(twoPi * t / 90), 2)),
-            static_cast<float>(0.2 + 0.3 * std::exp(-4 * phase) + 0.1 * std::sin(twoPi * t / 240)),
-            static_cast<float>(0.1 + 0.9 * std::exp(-8 * phase))};
+    const auto level = [](double fraction) {
+        return static_cast<float>(fraction * fullScale);
+    };
+    return {level(0.1 + 0.7 * std::exp(-12 * offBeat)),
+            level(0.25 + 0.2 * std::pow(std::sin(twoPi * t / 90), 2)),
+            level(0.2 + 0.3 * std::exp(-4 * phase) + 0.1 * std::sin(twoPi * t / 240)),
+            level(0.1 + 0.9 * std::exp(-8 * phase))};
 }
 
 struct Analyser
@@ -49,7 +55,8 @@ struct Analyser
     std::vector<Sink<SignalData>> sinks;
     std::uint64_t counter = 0;
     std::array<Bands, 5> averages{};
-    Bands reference{1, 1, 1, 1};
+    // Starts at full scale and follows the music down.
+    Bands reference{float(fullScale), float(fullScale), float(fullScale), float(fullScale)};
 
     SignalData next(bool live)
     {
@@ -73,8 +80,8 @@ struct Analyser
                 averages[k][band] += rate * (instant[band] - averages[k][band]);
         }
         for (std::size_t band = 0; band < 4; ++band)
-            reference[band] = std::max(
-                {instant[band], reference[band] * referenceDecay, referenceFloor});
+            reference[band]
+                = std::max({instant[band], reference[band] * referenceDecay, referenceFloor});
         data.instant = eq(instant);
         data.average1 = eq(averages[0]);
         data.average2 = eq(averages[1]);

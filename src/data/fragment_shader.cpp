@@ -25,16 +25,35 @@ void FragmentShader::setImageSampler(int index, const QImage &image)
     m_image = image;
 }
 
+QSize FragmentShader::drawingSize() const
+{
+    return QSize(int(std::floor(m_floats[0])), int(std::floor(m_floats[1])));
+}
+
 QImage FragmentShader::render() const
 {
-    const int width = int(std::floor(m_floats[0]));
-    const int height = int(std::floor(m_floats[1]));
-    if (m_image.isNull() || width <= 0 || height <= 0)
+    const QSize size = drawingSize();
+    if (m_image.isNull() || size.isEmpty())
         return {};
-    QImage target(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage target(size, QImage::Format_ARGB32_Premultiplied);
     target.fill(Qt::transparent);
     draw(target);
     return target;
+}
+
+void FragmentShader::advance(QImage &picture, qint64 newTexels) const
+{
+    const bool current = !picture.isNull() && picture.size() == drawingSize()
+        && picture.format() == QImage::Format_ARGB32_Premultiplied;
+    if (current && newTexels == 0)
+        return;
+    if (!current || newTexels < 0 || m_image.isNull() || !scroll(picture, newTexels))
+        picture = render();
+}
+
+bool FragmentShader::scroll(QImage &, qint64) const
+{
+    return false;
 }
 
 int FragmentShader::texelsPerSeries() const

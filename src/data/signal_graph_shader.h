@@ -9,4 +9,9 @@ class SignalGraphShader final : public FragmentShader
 {
 protected:
     void draw(QImage &target) const override;
+    bool scroll(QImage &picture, qint64 newTexels) const override;
+
+private:
+    // Writes every pixel of the columns from `first` up to, not including, `last`.
+    void drawColumns(QImage &target, int first, int last) const;
 };

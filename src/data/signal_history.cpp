@@ -3,7 +3,9 @@
 #include "core/logging/logger.h"
 #include "core/provider_lookup.h"
 
+#include <QEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <exception>
 
@@ -36,6 +38,11 @@ SignalHistory::SignalHistory(QWidget *child, const StreamSource &source, QWidget
         shader.setFloat(4, float(series));
         shader.setFloat(5, SignalTexture::seriesCount);
     }
+
+    m_frameClock.start();
+    m_frameTimer.setSingleShot(true);
+    m_frameTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_frameTimer, &QTimer::timeout, this, &SignalHistory::onFrame);
 
     try {
         m_subscription = source().listen(this, [this](const SignalData &data) { onData(data); });
@@ -70,6 +77,7 @@ SignalFrame SignalHistory::frameOf(const SignalData &data)
 void SignalHistory::onData(const SignalData &data)
 {
     m_pixels.apply(frameOf(data));
+    ++m_itemCount;
     m_sequence = qint64(data.counter());
     m_dirty = true;
     scheduleUpdate();
@@ -77,22 +85,26 @@ void SignalHistory::onData(const SignalData &data)
 
 void SignalHistory::scheduleUpdate()
 {
-    if (m_frameScheduled)
+    if (m_frameTimer.isActive())
         return;
-    m_frameScheduled = true;
-    // Items arriving before this runs share its one upload.
-    QTimer::singleShot(0, this, [this] {
-        m_frameScheduled = false;
-        onFrame();
-    });
+    // Items arriving before the frame share its one upload.
+    const qint64 sinceLastFrame = m_frameClock.elapsed() - m_lastFrameMs;
+    m_frameTimer.start(int(qMax<qint64>(0, m_frameInterval.count() - sinceLastFrame)));
 }
 
 void SignalHistory::onFrame()
 {
+    m_lastFrameMs = m_frameClock.elapsed();
     if (!m_dirty)
         return;
+    if (!onScreen()) {
+        // Nobody sees a graph now: the items wait in the working copy for the window to return.
+        watchWindow();
+        return;
+    }
     m_dirty = false;
     m_image = SignalTexture::decode(m_pixels.bytes());
+    m_textureItemCount = m_itemCount;
     m_signalGraphShader.setImageSampler(0, m_image);
     for (EqGraphShader &shader : m_eqGraphShaders)
         shader.setImageSampler(0, m_image);
@@ -101,6 +113,38 @@ void SignalHistory::onFrame()
         emit readyChanged();
     }
     m_notifier.notifyListeners();
+}
+
+bool SignalHistory::onScreen() const
+{
+    // A window that was never shown has no handle; nothing draws there yet, but tests and
+    // off-screen renders read the texture.
+    const QWidget *top = window();
+    const QWindow *handle = top->windowHandle();
+    return !handle
+        || (top->isVisible() && handle->isExposed()
+            && !(handle->windowStates() & Qt::WindowMinimized));
+}
+
+void SignalHistory::watchWindow()
+{
+    QWindow *handle = window()->windowHandle();
+    if (handle == m_watchedWindow)
+        return;
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+    m_watchedWindow = handle;
+    if (handle)
+        handle->installEventFilter(this);
+}
+
+bool SignalHistory::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watchedWindow
+        && (event->type() == QEvent::Expose || event->type() == QEvent::WindowStateChange)) {
+        scheduleUpdate();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 FragmentShader *SignalHistory::getSignalGraphShader(QSizeF size)
@@ -112,9 +156,8 @@ FragmentShader *SignalHistory::getSignalGraphShader(QSizeF size)
     return &m_signalGraphShader;
 }
 
-FragmentShader *SignalHistory::getEqGraphShader(const Binding &binding,
-                                                EqBindingOption option,
-                                                QSizeF size)
+FragmentShader *
+SignalHistory::getEqGraphShader(const Binding &binding, EqBindingOption option, QSizeF size)
 {
     if (!m_ready)
         return nullptr;

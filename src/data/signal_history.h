@@ -10,11 +10,16 @@
 #include "quor/api/transform.h"
 #include "quor/stream.h"
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QPointer>
 #include <QSizeF>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +32,10 @@ class SignalHistory final : public SingleChildProvider
 
 public:
     using StreamSource = std::function<quor::Stream<SignalData>()>;
+
+    // The graphs' frame pace: items arriving faster share a frame's one texture and repaint.
+    // Thirty frames a second scroll the graph smoothly and keep the idle shell's repaints cheap.
+    static constexpr std::chrono::milliseconds defaultFrameInterval{33};
 
     // Opens `source` (the engine's signal stream unless a test gives another) once, right
     // away, and listens until destroyed.
@@ -42,11 +51,17 @@ public:
 
     // The counter of the latest item as a signed integer, 0 before the first.
     qint64 sequence() const { return m_sequence; }
+    // The least time between two frames; tests run them back to back.
+    void setFrameInterval(std::chrono::milliseconds interval) { m_frameInterval = interval; }
+
     // Set once, when the first texture has been decoded.
     bool ready() const { return m_ready; }
     SignalDataNotifier *notifier() { return &m_notifier; }
     // The working copy, ahead of the texture while a frame is pending.
     const SignalTexture &pixels() const { return m_pixels; }
+    // How many items the texture shows, counted from the first: a graph that kept its picture
+    // moves it on by the difference since its last paint.
+    qint64 textureItemCount() const { return m_textureItemCount; }
 
     // Null while not ready; otherwise the one signal-graph program sized for this paint.
     FragmentShader *getSignalGraphShader(QSizeF size);
@@ -61,11 +76,20 @@ public:
 signals:
     void readyChanged();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void onData(const SignalData &data);
     void scheduleUpdate();
     void onFrame();
+    // False while the window is hidden or minimised: then no texture is made and nothing
+    // repaints until it shows again.
+    bool onScreen() const;
+    // Resumes the updates when the window shows again.
+    void watchWindow();
 
+    QPointer<QWindow> m_watchedWindow;
     SignalTexture m_pixels;
     QImage m_image;
     SignalGraphShader m_signalGraphShader;
@@ -73,7 +97,12 @@ private:
     SignalDataNotifier m_notifier;
     bool m_ready = false;
     qint64 m_sequence = 0;
+    qint64 m_itemCount = 0;
+    qint64 m_textureItemCount = 0;
     quor::StreamSubscription m_subscription;
     bool m_dirty = false;
-    bool m_frameScheduled = false;
+    std::chrono::milliseconds m_frameInterval = defaultFrameInterval;
+    QTimer m_frameTimer;
+    QElapsedTimer m_frameClock;
+    qint64 m_lastFrameMs = -defaultFrameInterval.count();
 };

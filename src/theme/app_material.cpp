@@ -27,11 +27,22 @@ AppMaterial::AppMaterial(QWidget *child, std::optional<QColor> color, QWidget *p
     const AppThemeData theme = themeData();
     setPalette(theme.palette());
     setFont(AppTheme::textStyle());
+
+    markOpaque();
     m_colorAnimation.setDuration(animationDurationMs);
-    connect(&m_colorAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_paintedColor = value.value<QColor>();
-        update();
-    });
+    connect(
+        &m_colorAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+            m_paintedColor = value.value<QColor>();
+            markOpaque();
+            update();
+        });
+}
+
+// An opaque fill hides everything behind it, so Qt need not paint the widgets behind whenever
+// something in front repaints (the status graph does sixty times a second).
+void AppMaterial::markOpaque()
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, m_paintedColor.alpha() == 255);
 }
 
 AppThemeData AppMaterial::themeData()

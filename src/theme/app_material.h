@@ -34,6 +34,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void markOpaque();
+
     std::optional<QColor> m_color;
     QColor m_paintedColor;
     QVariantAnimation m_colorAnimation;

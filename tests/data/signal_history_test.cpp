@@ -1,11 +1,14 @@
+#include "data/signal_graph_shader.h"
 #include "data/signal_history.h"
 #include "data/signal_texture.h"
 #include "support/await.h"
+#include "support/engine.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -161,6 +164,51 @@ TEST(SignalTextureBytes, DecodedImageKeepsTheByteLayout)
     EXPECT_EQ(QColor::fromRgba(image.pixel(1023, 0)).red(), 128);
 }
 
+// Frame `i` of a made-up signal whose bands and beats all change from frame to frame.
+SignalFrame varyingFrame(int i)
+{
+    SignalFrame frame = frameWithReference({100, 100, 100, 100});
+    frame.eqs[0] = {double(i * 37 % 101), double(i * 11 % 97), double(i * 5 % 89), double(i % 100)};
+    frame.hasBeats = i % 7 == 0;
+    frame.hasDownbeats = i % 13 == 0;
+    return frame;
+}
+
+TEST(SignalGraphProgram, AScrolledPictureEqualsOneDrawnAnew)
+{
+    struct Case
+    {
+        int width;
+        int newTexels;
+    };
+    // Up to one series wide the picture scrolls; wider, each column samples the series and the
+    // picture is drawn again.
+    const Case cases[]
+        = {{250, 1}, {250, 3}, {250, 249}, {250, 250}, {250, 600}, {1024, 5}, {1500, 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " wide, " << c.newTexels << " new");
+        SignalTexture texture;
+        int frame = 0;
+        for (; frame < 700; ++frame)
+            texture.apply(varyingFrame(frame));
+        SignalGraphShader program;
+        program.setFloat(0, float(c.width));
+        program.setFloat(1, 35);
+        program.setFloat(2, SignalTexture::texelsPerSeries);
+        program.setFloat(3, SignalTexture::fixedScaleSeries);
+        program.setFloat(4, SignalTexture::flagSeries);
+        program.setFloat(5, SignalTexture::seriesCount);
+        program.setImageSampler(0, SignalTexture::decode(texture.bytes()));
+        QImage picture = program.render();
+
+        for (const int end = frame + c.newTexels; frame < end; ++frame)
+            texture.apply(varyingFrame(frame));
+        program.setImageSampler(0, SignalTexture::decode(texture.bytes()));
+        program.advance(picture, c.newTexels);
+        EXPECT_EQ(picture, program.render());
+    }
+}
+
 FourBandEq eq(double high, double midHigh, double midLow, double low)
 {
     return FourBandEq(high, midHigh, midLow, low);
@@ -249,9 +297,34 @@ TEST_F(SignalHistoryFixture, ItemsBetweenTwoFramesLeadToOneTexture)
     // An item arriving later is shown by the next texture, not lost.
     controller->add(signal(10, 0));
     test::waitUntil([&] { return notified.count() == 2; });
-    EXPECT_EQ(qRed(history->getSignalGraphShader(QSizeF(10, 10))->image().pixel(6 * 1024 + 1023, 0)),
-              0);
+    EXPECT_EQ(
+        qRed(history->getSignalGraphShader(QSizeF(10, 10))->image().pixel(6 * 1024 + 1023, 0)), 0);
     EXPECT_EQ(ready.count(), 1);
+}
+
+TEST_F(SignalHistoryFixture, AHiddenWindowGetsNoTexturesUntilItShowsAgain)
+{
+    history->setFrameInterval(std::chrono::milliseconds(0));
+    QSignalSpy notified(history->notifier(), &SignalDataNotifier::changed);
+    host->show();
+    controller->add(signal(1));
+    test::waitUntil([&] { return notified.count() == 1; });
+
+    host->hide();
+    controller->add(signal(2, 100));
+    controller->add(signal(3, 0));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(notified.count(), 1);
+    EXPECT_EQ(history->textureItemCount(), 1);
+    EXPECT_EQ(history->sequence(), 3) << "the items themselves are kept";
+
+    host->show();
+    test::waitUntil([&] { return notified.count() == 2; });
+    EXPECT_EQ(history->textureItemCount(), 3);
+    const QImage &texture = history->getSignalGraphShader(QSizeF(10, 10))->image();
+    EXPECT_EQ(qRed(texture.pixel(6 * 1024 + 1022, 0)), 255);
+    EXPECT_EQ(qRed(texture.pixel(6 * 1024 + 1023, 0)), 0);
 }
 
 TEST_F(SignalHistoryFixture, SharedEqProgramTakesEachCallersBand)
@@ -273,9 +346,8 @@ TEST_F(SignalHistoryFixture, SharedEqProgramTakesEachCallersBand)
     };
     FragmentShader *first = nullptr;
     for (const Case &c : cases) {
-        FragmentShader *shader = history->getEqGraphShader(c.binding,
-                                                           EqBindingOption::average2,
-                                                           QSizeF(300, 120));
+        FragmentShader *shader
+            = history->getEqGraphShader(c.binding, EqBindingOption::average2, QSizeF(300, 120));
         ASSERT_NE(shader, nullptr);
         if (!first)
             first = shader;
@@ -289,6 +361,36 @@ TEST_F(SignalHistoryFixture, SharedEqProgramTakesEachCallersBand)
                                         EqBindingOption::instant,
                                         QSizeF(300, 120)),
               first);
+}
+
+TEST(SignalHistoryFromEngine, AFewSecondsOfTheStandInMoveEveryBandOfTheGraph)
+{
+    test::ensureBridge();
+    SignalHistory history(nullptr);
+    test::waitUntil([&] { return history.sequence() > 0; });
+    // Two seconds of frames: four beats, and a full swing of every band.
+    constexpr int frames = 120;
+    const qint64 first = history.sequence();
+    test::waitUntil([&] { return history.sequence() >= first + frames; });
+
+    const SignalTexture &texture = history.pixels();
+    for (int band = 0; band < 4; ++band) {
+        SCOPED_TRACE(testing::Message() << "band " << band);
+        std::vector<int> fixedScale;
+        std::vector<int> byReference;
+        for (int texel = SignalTexture::texelsPerSeries - frames;
+             texel < SignalTexture::texelsPerSeries;
+             ++texel) {
+            fixedScale.push_back(texelOf(texture, SignalTexture::fixedScaleSeries, texel)[band]);
+            byReference.push_back(texelOf(texture, 0, texel)[band]);
+        }
+        // The status graph draws the fixed scale: each band reaches a quarter of its height
+        // and moves by an eighth of it at least.
+        const auto [low, high] = std::minmax_element(fixedScale.begin(), fixedScale.end());
+        EXPECT_GE(*high, 64);
+        EXPECT_GE(*high - *low, 32);
+        EXPECT_GE(*std::max_element(byReference.begin(), byReference.end()), 128);
+    }
 }
 
 TEST_F(SignalHistoryFixture, DestroyingTheHistoryEndsItsSubscription)

@@ -28,6 +28,25 @@ SignalData loudSignal(quint64 counter)
         counter, {1}, {}, loud, loud, loud, loud, loud, loud, FourBandEq(100, 100, 100, 100));
 }
 
+// Levels that change from item to item and a beat every fourth item, so that neighbouring
+// columns of the graph differ.
+SignalData pulsingSignal(quint64 counter)
+{
+    const double level = double(counter % 9) * 11;
+    const FourBandEq bands(level, 100 - level, level / 2, 90);
+    const QList<quint64> beat = counter % 4 == 0 ? QList<quint64>{counter} : QList<quint64>{};
+    return SignalData(counter,
+                      beat,
+                      {},
+                      bands,
+                      bands,
+                      bands,
+                      bands,
+                      bands,
+                      bands,
+                      FourBandEq(100, 100, 100, 100));
+}
+
 bool allPixels(const QImage &image, const QRect &area, QRgb color)
 {
     for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -50,9 +69,8 @@ protected:
         backdrop = new Backdrop;
         auto *layout = new QVBoxLayout(backdrop);
         layout->setContentsMargins(0, 0, 0, 0);
-        history = std::make_unique<SignalHistory>(backdrop, [this] {
-            return quor::Stream<SignalData>(controller);
-        });
+        history = std::make_unique<SignalHistory>(
+            backdrop, [this] { return quor::Stream<SignalData>(controller); });
         history->resize(250, 120);
     }
 
@@ -88,13 +106,41 @@ TEST_F(LiveGraphs, SignalGraphIsEmptyUntilTheFirstTextureThenDrawsInsideItsCorne
     EXPECT_EQ(painted.pixel(area.right(), area.bottom()), qRgb(255, 0, 0));
 }
 
+TEST_F(LiveGraphs, SignalGraphFollowsNewItemsAsIfDrawnAnew)
+{
+    const QRect area(0, 0, 250, 35);
+    const auto newGraph = [&] {
+        auto *graph
+            = new SignalGraph(QSizeF(0, 0), QSizeF(0, 0), QSizeF(10, 10), QSizeF(10, 10), backdrop);
+        graph->setGeometry(area);
+        graph->show();
+        return graph;
+    };
+    SignalGraph *graph = newGraph();
+    quint64 counter = 0;
+    const auto feedPulses = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            controller->add(pulsingSignal(++counter));
+        test::waitUntil([&] { return history->textureItemCount() == qint64(counter); });
+    };
+    feedPulses(300);
+    test::render(history.get());
+    // A few items, one, then more than the graph is wide.
+    for (int count : {5, 1, 400}) {
+        SCOPED_TRACE(testing::Message() << count << " new items");
+        feedPulses(count);
+        const QImage followed = test::render(history.get()).copy(area);
+        delete graph;
+        graph = newGraph();
+        EXPECT_EQ(followed, test::render(history.get()).copy(area));
+    }
+}
+
 TEST_F(LiveGraphs, FilterBackgroundPaintsNothingUntilReadyThenTheBandInsideItsInsets)
 {
     const QMargins insets(46, 20, 20, 41);
-    auto *band = new FilterBackground(Qt::black,
-                                      insets,
-                                      history.get(),
-                                      Binding_EqLow(EqBindingOption::instant));
+    auto *band = new FilterBackground(
+        Qt::black, insets, history.get(), Binding_EqLow(EqBindingOption::instant));
     auto *beat = new FilterBackground(Qt::black, insets, history.get(), Binding_Beat());
     place(band);
     place(beat);
@@ -108,9 +154,8 @@ TEST_F(LiveGraphs, FilterBackgroundPaintsNothingUntilReadyThenTheBandInsideItsIn
     const QRect beatArea = beat->geometry();
     EXPECT_TRUE(allPixels(after, beatArea, qRgb(0, 0, 0)));
     // Outside the plot only the background; inside it the loud band's history.
-    EXPECT_TRUE(allPixels(after,
-                          QRect(bandArea.topLeft(), QSize(insets.left(), bandArea.height())),
-                          qRgb(0, 0, 0)));
+    EXPECT_TRUE(allPixels(
+        after, QRect(bandArea.topLeft(), QSize(insets.left(), bandArea.height())), qRgb(0, 0, 0)));
     EXPECT_FALSE(allPixels(after, bandArea.marginsRemoved(insets), qRgb(0, 0, 0)));
 }
 
