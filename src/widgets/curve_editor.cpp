@@ -69,8 +69,8 @@ void CurveEditor::setLockFirstAndLastKeys(bool lock)
 void CurveEditor::handleHover(QPointF plotPoint)
 {
     setHoveredAnchor(plotPoint);
-    if (hoveredAnchorIndex)
-        newAnchorSample.reset();
+    if (m_hoveredAnchor)
+        m_newAnchor.reset();
     else
         setNewAnchor(plotPoint);
     updatePainter();
@@ -78,11 +78,11 @@ void CurveEditor::handleHover(QPointF plotPoint)
 
 void CurveEditor::setHoveredAnchor(QPointF point)
 {
-    hoveredAnchorIndex.reset();
+    m_hoveredAnchor.reset();
     const QList<Key> &keys = m_curve.field0();
     for (qsizetype i = 0; i < keys.size(); ++i) {
         if (distance(KeyExtras::toOffset(keys[i]), point) < hitRadius) {
-            hoveredAnchorIndex = i;
+            m_hoveredAnchor = i;
             return;
         }
     }
@@ -90,13 +90,13 @@ void CurveEditor::setHoveredAnchor(QPointF point)
 
 void CurveEditor::setNewAnchor(QPointF point)
 {
-    newAnchorSample.reset();
+    m_newAnchor.reset();
     double nearest = hitRadius;
     for (const Sample &sample : samples()) {
         const double d = distance(SampleConversion::toOffset(sample), point);
         if (d < nearest) {
             nearest = d;
-            newAnchorSample = sample;
+            m_newAnchor = sample;
         }
     }
 }
@@ -105,42 +105,42 @@ void CurveEditor::handleTap()
 {
     if (!hasFocus())
         setFocus(Qt::MouseFocusReason);
-    if (newAnchorSample) {
+    if (m_newAnchor) {
         createNewAnchor();
         return;
     }
-    selectedAnchorIndex = namesKey(hoveredAnchorIndex) ? hoveredAnchorIndex : std::nullopt;
+    m_selectedAnchor = namesKey(m_hoveredAnchor) ? m_hoveredAnchor : std::nullopt;
     updatePainter();
 }
 
 void CurveEditor::createNewAnchor()
 {
-    const Key key = SampleConversion::toKey(*newAnchorSample);
+    const Key key = SampleConversion::toKey(*m_newAnchor);
     QList<Key> keys = m_curve.field0();
     const auto after = std::find_if(
         keys.cbegin(), keys.cend(), [&](const Key &existing) { return existing.t() > key.t(); });
     const qsizetype position = after - keys.cbegin();
     keys.insert(position, key);
     m_curve = m_curve.copyWith({.field0 = keys});
-    selectedAnchorIndex = position;
+    m_selectedAnchor = position;
     updateCurve();
 }
 
 void CurveEditor::handlePanStart()
 {
-    if (namesKey(hoveredAnchorIndex))
-        draggedAnchorIndex = hoveredAnchorIndex;
+    if (namesKey(m_hoveredAnchor))
+        m_draggedAnchor = m_hoveredAnchor;
 }
 
 void CurveEditor::handlePanUpdate(QPointF plotPoint)
 {
-    if (namesKey(draggedAnchorIndex))
-        setAnchorPosition(*draggedAnchorIndex, plotPoint);
+    if (namesKey(m_draggedAnchor))
+        setAnchorPosition(*m_draggedAnchor, plotPoint);
 }
 
 void CurveEditor::handlePanEnd()
 {
-    draggedAnchorIndex.reset();
+    m_draggedAnchor.reset();
 }
 
 void CurveEditor::setAnchorPosition(qsizetype index, QPointF point)
@@ -194,13 +194,12 @@ void CurveEditor::keyPressEvent(QKeyEvent *event)
 void CurveEditor::deleteSelectedAnchor()
 {
     const qsizetype count = m_curve.field0().size();
-    if (!namesKey(selectedAnchorIndex) || *selectedAnchorIndex == 0
-        || *selectedAnchorIndex == count - 1)
+    if (!namesKey(m_selectedAnchor) || *m_selectedAnchor == 0 || *m_selectedAnchor == count - 1)
         return;
     QList<Key> keys = m_curve.field0();
-    keys.removeAt(*selectedAnchorIndex);
+    keys.removeAt(*m_selectedAnchor);
     m_curve = m_curve.copyWith({.field0 = keys});
-    selectedAnchorIndex.reset();
+    m_selectedAnchor.reset();
     // The hovered key may now be past the end, or name the key that moved into its place.
     forgetMissingAnchors();
     updateCurve();
@@ -221,7 +220,7 @@ bool CurveEditor::namesKey(std::optional<qsizetype> index) const
 void CurveEditor::forgetMissingAnchors()
 {
     for (std::optional<qsizetype> *index :
-         {&hoveredAnchorIndex, &selectedAnchorIndex, &draggedAnchorIndex}) {
+         {&m_hoveredAnchor, &m_selectedAnchor, &m_draggedAnchor}) {
         if (!namesKey(*index))
             index->reset();
     }
@@ -238,13 +237,13 @@ void CurveEditor::updatePainter()
 {
     const QColor primary = CurvePainter::themeColor();
     const std::optional<qsizetype> highlighted
-        = namesKey(hoveredAnchorIndex) ? hoveredAnchorIndex : selectedAnchorIndex;
+        = namesKey(m_hoveredAnchor) ? m_hoveredAnchor : m_selectedAnchor;
     plot()->setPainter(CurvePainter(primary,
                                     m_curve,
                                     primary,
                                     plotInsets,
                                     samples(),
-                                    {.newAnchor = newAnchorSample,
+                                    {.newAnchor = m_newAnchor,
                                      .selectedAnchor = highlighted,
                                      .xAxisLabel = m_labels.xAxisLabel,
                                      .xAxisTickLabels = m_labels.xAxisTickLabels,

@@ -42,10 +42,10 @@ public:
 
     const Curve &curve() const { return m_curve; }
     const QList<Sample> &samples() const;
-    std::optional<qsizetype> hoveredAnchor() const { return hoveredAnchorIndex; }
-    std::optional<qsizetype> selectedAnchor() const { return selectedAnchorIndex; }
-    std::optional<qsizetype> draggedAnchor() const { return draggedAnchorIndex; }
-    const std::optional<Sample> &newAnchor() const { return newAnchorSample; }
+    std::optional<qsizetype> hoveredAnchor() const { return m_hoveredAnchor; }
+    std::optional<qsizetype> selectedAnchor() const { return m_selectedAnchor; }
+    std::optional<qsizetype> draggedAnchor() const { return m_draggedAnchor; }
+    const std::optional<Sample> &newAnchor() const { return m_newAnchor; }
 
 signals:
     void curveChanged(const Curve &curve);
@@ -75,9 +75,9 @@ private:
     bool m_lockFirstAndLastKeys;
     Curve m_curve;
     CurveSampler *m_sampler;
-    std::optional<qsizetype> hoveredAnchorIndex;
-    std::optional<qsizetype> selectedAnchorIndex;
-    std::optional<Sample> newAnchorSample;
-    std::optional<qsizetype> draggedAnchorIndex;
+    std::optional<qsizetype> m_hoveredAnchor;
+    std::optional<qsizetype> m_selectedAnchor;
+    std::optional<Sample> m_newAnchor;
+    std::optional<qsizetype> m_draggedAnchor;
     bool m_focusedOnce = false;
 };

@@ -83,19 +83,19 @@ void FilterEditor::setLabels(const Labels &labels)
 void FilterEditor::handleHover(QPointF plotPoint)
 {
     const Handles handles = handlesOf(m_widgetParameters);
-    hoveredPointIndex.reset();
+    m_hoveredPoint.reset();
     for (qsizetype i = 0; i < handles.points.size(); ++i) {
         if (QLineF(handles.points[i], plotPoint).length() < hitRadius) {
             // The bar under the pointer before stays highlighted, so that a drag moves both.
-            hoveredPointIndex = i;
+            m_hoveredPoint = i;
             updatePainter();
             return;
         }
     }
-    hoveredBarIndex.reset();
+    m_hoveredBar.reset();
     for (qsizetype i = 0; i < handles.bars.size(); ++i) {
         if (std::abs(handles.bars[i] - plotPoint.y()) < hitRadius) {
-            hoveredBarIndex = i;
+            m_hoveredBar = i;
             break;
         }
     }
@@ -104,25 +104,25 @@ void FilterEditor::handleHover(QPointF plotPoint)
 
 void FilterEditor::handlePanStart()
 {
-    if (hoveredPointIndex)
-        draggedPointIndex = hoveredPointIndex;
-    if (hoveredBarIndex)
-        draggedBarIndex = hoveredBarIndex;
+    if (m_hoveredPoint)
+        m_draggedPoint = m_hoveredPoint;
+    if (m_hoveredBar)
+        m_draggedBar = m_hoveredBar;
 }
 
 void FilterEditor::handlePanUpdate(QPointF plotPoint)
 {
     const QPointF point = clampOffset(plotPoint);
-    if (draggedPointIndex)
-        updateParameters(updatedControlPointParameters(*draggedPointIndex, point));
-    if (draggedBarIndex)
-        updateParameters(updatedControlBarParameters(*draggedBarIndex, point.y()));
+    if (m_draggedPoint)
+        updateParameters(updatedControlPointParameters(*m_draggedPoint, point));
+    if (m_draggedBar)
+        updateParameters(updatedControlBarParameters(*m_draggedBar, point.y()));
 }
 
 void FilterEditor::handlePanEnd()
 {
-    draggedPointIndex.reset();
-    draggedBarIndex.reset();
+    m_draggedPoint.reset();
+    m_draggedBar.reset();
 }
 
 CurveParameters FilterEditor::updatedControlPointParameters(qsizetype index, QPointF point) const
@@ -179,11 +179,11 @@ void FilterEditor::updatePainter()
     const Handles handles = handlesOf(m_widgetParameters);
     QList<ControlPoint> points;
     for (qsizetype i = 0; i < handles.points.size(); ++i)
-        points.append({handles.points[i], hoveredPointIndex == i});
+        points.append({handles.points[i], m_hoveredPoint == i});
     QList<ControlBar> bars;
     for (qsizetype i = 0; i < handles.bars.size(); ++i) {
         bars.append({.height = handles.bars[i],
-                     .active = hoveredBarIndex == i,
+                     .active = m_hoveredBar == i,
                      .orientation = ControlBarOrientation::horizontal,
                      .color = Qt::transparent,
                      .activeColor = primary});

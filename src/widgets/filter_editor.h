@@ -55,8 +55,8 @@ public:
     const CurveParameters &parameters() const { return m_parameters; }
     const Curve &curve() const { return m_curve; }
     const QList<Sample> &samples() const;
-    std::optional<qsizetype> hoveredPoint() const { return hoveredPointIndex; }
-    std::optional<qsizetype> hoveredBar() const { return hoveredBarIndex; }
+    std::optional<qsizetype> hoveredPoint() const { return m_hoveredPoint; }
+    std::optional<qsizetype> hoveredBar() const { return m_hoveredBar; }
 
 protected:
     void handleHover(QPointF plotPoint) override;
@@ -76,8 +76,8 @@ private:
     CurveParameters m_parameters;
     Curve m_curve;
     CurveSampler *m_sampler;
-    std::optional<qsizetype> hoveredPointIndex;
-    std::optional<qsizetype> draggedPointIndex;
-    std::optional<qsizetype> hoveredBarIndex;
-    std::optional<qsizetype> draggedBarIndex;
+    std::optional<qsizetype> m_hoveredPoint;
+    std::optional<qsizetype> m_draggedPoint;
+    std::optional<qsizetype> m_hoveredBar;
+    std::optional<qsizetype> m_draggedBar;
 };

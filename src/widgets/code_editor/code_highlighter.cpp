@@ -59,8 +59,12 @@ void CodeHighlighter::startRun()
     QPointer<CodeHighlighter> self(this);
     QThreadPool::globalInstance()->start([self, text, languages, revision] {
         auto result = std::make_shared<const HighlightedText>(highlightText(text, languages));
+        // An application that has ended takes no more results.
+        QCoreApplication *application = QCoreApplication::instance();
+        if (!application)
+            return;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+            application,
             [self, result, revision] {
                 if (self)
                     self->onResult(result, revision);
