@@ -45,6 +45,24 @@ struct Reports : QObject
     QStringList texts;
 };
 
+// A page that owns its code editor as a child widget: by the time the child goes, the page's
+// own part is already destroyed, and nothing may call into it.
+class EditorOwner final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EditorOwner(CodeEditingController *controller)
+        : editor(new CodeEditor(controller, CodeTheme::dark(), {}, this))
+    {
+        editor->setOnChanged(this, [this](const QString &) { ++*calls; });
+    }
+    ~EditorOwner() override { calls = nullptr; }
+
+    CodeEditor *editor;
+    int *calls = nullptr;
+};
+
 class CodeEditorTest : public ::testing::Test
 {
 protected:
@@ -137,26 +155,14 @@ TEST_F(CodeEditorTest, APendingChangeIsDeliveredAtOnceWhenTheEditorGoes)
 
 TEST_F(CodeEditorTest, ACallerBeingDestroyedIsNotCalledByTheEditorItOwns)
 {
-    // The effect editor owns its code editor as a child widget; by the time the child goes,
-    // the owner's own part is already destroyed.
-    class Owner final : public QWidget
-    {
-    public:
-        explicit Owner(CodeEditingController *controller)
-        {
-            editor = new CodeEditor(controller, CodeTheme::dark(), {}, this);
-            editor->setOnChanged(this, [this](const QString &text) { seen->append(text); });
-        }
-        CodeEditor *editor;
-        std::shared_ptr<QStringList> seen = std::make_shared<QStringList>();
-    };
     CodeEditingController text(QStringLiteral("x"));
-    auto owner = std::make_unique<Owner>(&text);
-    const std::weak_ptr<QStringList> seen = owner->seen;
+    auto owner = std::make_unique<EditorOwner>(&text);
     text.setPlainText(QStringLiteral("y"));
     ASSERT_TRUE(owner->editor->hasPendingChange());
+    int calls = 0;
+    owner->calls = &calls;
     owner.reset();
-    EXPECT_TRUE(seen.expired());
+    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(CodeEditorTest, ErrorMarksFollowTheMapWrappedRowsAndFolds)
@@ -278,3 +284,5 @@ TEST_F(CodeEditorTest, HighlightingReachesTheLinesInTheBackgroundAndFollowsTypin
 }
 
 } // namespace
+
+#include "code_editor_test.moc"

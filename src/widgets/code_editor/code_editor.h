@@ -52,7 +52,8 @@ public:
                QWidget *parent = nullptr);
     ~CodeEditor() override;
 
-    // Called with the whole text once per burst of changes, while `context` lives.
+    // Called with the whole text once per burst of changes, while `context` lives. The context
+    // must declare Q_OBJECT: that is how a context already in its destruction is recognised.
     void setOnChanged(QObject *context, OnChanged onChanged);
     void setController(CodeEditingController *controller);
     void setCodeErrorLines(CodeErrorLines *codeErrorLines);
