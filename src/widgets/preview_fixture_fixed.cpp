@@ -70,9 +70,8 @@ PreviewFixtureFixed::PreviewFixtureFixed(const PreviewContent &content,
         startUpdate();
     });
     setFixedSize(width, stripHeight);
-    const int lights = numLights(width);
-    m_targetLights = lights;
-    runDetached(initialize(lights), log(), QStringLiteral("Starting the preview"));
+    m_targetLights = numLights(width);
+    runDetached(initialize(), log(), QStringLiteral("Starting the preview"));
 }
 
 PreviewFixtureFixed::~PreviewFixtureFixed()
@@ -101,7 +100,7 @@ void PreviewFixtureFixed::setContent(const PreviewContent &content, int width)
     if (lights != m_targetLights || effectId(content) != effectId(old)
         || effectRuntime(content) != effectRuntime(old)) {
         m_targetLights = lights;
-        runDetached(recreate(lights), log(), QStringLiteral("Re-creating the preview"));
+        runDetached(recreate(), log(), QStringLiteral("Re-creating the preview"));
         return;
     }
     if (content == old)
@@ -124,10 +123,10 @@ void PreviewFixtureFixed::startUpdate()
     runDetached(updateEffect(), log(), QStringLiteral("Updating the preview"));
 }
 
-QCoro::Task<> PreviewFixtureFixed::initialize(int lights)
+QCoro::Task<> PreviewFixtureFixed::initialize()
 {
     QPointer<PreviewFixtureFixed> self(this);
-    if (!co_await createFixture(lights) || !self)
+    if (!co_await createFixture() || !self)
         co_return;
     co_await updateEffect();
     if (!self)
@@ -135,19 +134,20 @@ QCoro::Task<> PreviewFixtureFixed::initialize(int lights)
     m_lastUpdate.start();
 }
 
-QCoro::Task<> PreviewFixtureFixed::recreate(int lights)
+QCoro::Task<> PreviewFixtureFixed::recreate()
 {
     QPointer<PreviewFixtureFixed> self(this);
     co_await deleteFixture();
-    if (!self || !co_await createFixture(lights) || !self)
+    if (!self || !co_await createFixture() || !self)
         co_return;
     co_await updateEffect();
 }
 
-QCoro::Task<bool> PreviewFixtureFixed::createFixture(int lights)
+QCoro::Task<bool> PreviewFixtureFixed::createFixture()
 {
     QPointer<PreviewFixtureFixed> self(this);
     const quint64 creation = ++m_creation;
+    const int lights = m_targetLights;
     std::shared_ptr<FixturePreview> preview
         = co_await resultOf(FixturePreview::create(quint32(lights)));
     // A strip that has gone, or has started a newer creation since, does not keep this one.

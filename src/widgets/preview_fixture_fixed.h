@@ -74,9 +74,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QCoro::Task<void> initialize(int lights);
-    QCoro::Task<void> recreate(int lights);
-    QCoro::Task<bool> createFixture(int lights);
+    QCoro::Task<void> initialize();
+    QCoro::Task<void> recreate();
+    // Creates an engine preview with the light count the strip wants when the call is made.
+    QCoro::Task<bool> createFixture();
     QCoro::Task<void> deleteFixture();
     QCoro::Task<void> updateEffect();
     void startStream(const std::shared_ptr<FixturePreview> &preview);
@@ -91,6 +92,7 @@ private:
     OnError m_onError;
     std::shared_ptr<FixturePreview> m_preview;
     int m_numLights = 0;
+    // The light count of the newest creation, started or completed.
     int m_targetLights = 0;
     quint64 m_creation = 0;
     quor::StreamSubscription m_subscription;

@@ -168,6 +168,15 @@ TEST_F(PreviewFixtureTest, AnotherEffectOrLightCountRecreatesTheSameEffectUpdate
         test::waitUntil([&] { return liveHandles() == before + 1; });
     }
     EXPECT_EQ(preview->strip()->lightCount(), 14);
+
+    // Two sizes in quick succession: the engine preview that stays has the last one's lights.
+    PreviewFixtureFixed *strip = preview->strip();
+    strip->setContent(strip->content(), 500);
+    strip->setContent(strip->content(), 200);
+    test::waitUntil([&] { return strip->preview() && strip->lightCount() == 9; });
+    test::waitUntil([&] { return liveHandles() == before + 1; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(strip->lightCount(), 9);
     delete preview;
     test::waitUntil([&] { return liveHandles() == before; });
 }
