@@ -53,7 +53,7 @@ QColor lighter(const QColor &color, double amount)
     const QColor hsl = color.toHsl();
     return QColor::fromHslF(hsl.hslHueF(),
                             hsl.hslSaturationF(),
-                            std::min(1.0, hsl.lightnessF() + amount),
+                            std::min(1.0f, hsl.lightnessF() + float(amount)),
                             hsl.alphaF());
 }
 
@@ -198,7 +198,7 @@ void CurvePainter::drawXAxisTickLabels(QPainter &painter, QSizeF size) const
     painter.setPen(Qt::white);
     const QFontMetricsF metrics(painter.font());
     // One label has no spacing to spread by; it sits at the left edge.
-    const double steps = std::max<qsizetype>(1, labels.size() - 1);
+    const auto steps = double(std::max<qsizetype>(1, labels.size() - 1));
     for (qsizetype i = 0; i < labels.size(); ++i) {
         const double x = plot.left() + double(i) / steps * plot.width();
         drawTextAt(painter,

@@ -22,7 +22,7 @@ QImage view(const QByteArray &pixels, int lightCount)
     return QImage(reinterpret_cast<const uchar *>(pixels.constData()),
                   lightCount,
                   rows,
-                  4 * lightCount,
+                  qsizetype(4) * lightCount,
                   QImage::Format_RGBA8888);
 }
 

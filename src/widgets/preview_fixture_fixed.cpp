@@ -178,12 +178,14 @@ void PreviewFixtureFixed::startStream(const std::shared_ptr<FixturePreview> &pre
             m_pendingLights = frame;
             scheduleUpdate();
         },
-        [](std::exception_ptr error) {
+        [](const std::exception_ptr &error) {
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception &e) {
                 log().warning(QStringLiteral("Preview frames ended with an error"),
                               LogError::fromException(e));
+            } catch (...) {
+                log().warning(QStringLiteral("Preview frames ended with an error"));
             }
         });
 }

@@ -73,7 +73,8 @@ void CodeHighlighter::startRun()
     });
 }
 
-void CodeHighlighter::onResult(std::shared_ptr<const HighlightedText> result, quint64 revision)
+void CodeHighlighter::onResult(const std::shared_ptr<const HighlightedText> &result,
+                               quint64 revision)
 {
     m_running = false;
     const std::shared_ptr<const HighlightedText> previous = std::exchange(m_result, result);

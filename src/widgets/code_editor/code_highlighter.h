@@ -47,7 +47,7 @@ protected:
 private:
     void scheduleRun();
     void startRun();
-    void onResult(std::shared_ptr<const HighlightedText> result, quint64 revision);
+    void onResult(const std::shared_ptr<const HighlightedText> &result, quint64 revision);
     void applySome();
     const CodeGrammar *currentGrammar() const;
     void apply(const QList<CodeToken> &tokens);

@@ -85,9 +85,7 @@ private:
     {
         const QChar c = m_line[m_at];
         const qsizetype start = m_at;
-        if (c.isSpace()) {
-            ++m_at;
-        } else if (startsWith(m_line, m_at, "//")) {
+        if (startsWith(m_line, m_at, "//")) {
             m_at = m_line.size();
             push(start, TokenClass::comment);
         } else if (startsWith(m_line, m_at, "/*")) {
