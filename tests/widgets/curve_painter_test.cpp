@@ -32,7 +32,7 @@ QImage rendered(const CurvePainter &painter, QSize size = canvas)
     return image;
 }
 
-CurvePainter painterWith(const CurvePainter::Options &options, QList<Sample> samples = {})
+CurvePainter painterWith(const CurvePainter::Options &options, const QList<Sample> &samples = {})
 {
     return CurvePainter(Qt::magenta, threeKeys(), Qt::magenta, editorInsets, samples, options);
 }
