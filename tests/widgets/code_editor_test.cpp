@@ -195,15 +195,18 @@ TEST_F(CodeEditorTest, ErrorMarksFollowTheMapWrappedRowsAndFolds)
 
 TEST_F(CodeEditorTest, AWrappedLineGetsOneMarkOverItsVisualLinesLessTheInsets)
 {
-    auto editor = sourceEditor(QStringLiteral("short\n") + QString(60, QLatin1Char('w'))
-                               + QStringLiteral(" ") + QString(60, QLatin1Char('w'))
-                               + QStringLiteral(" ") + QString(60, QLatin1Char('w')));
+    auto editor
+        = sourceEditor(QStringLiteral("short\n") + QString(60, QLatin1Char('w'))
+                       + QStringLiteral(" ") + QString(60, QLatin1Char('w')) + QStringLiteral(" ")
+                       + QString(60, QLatin1Char('w')) + QStringLiteral("\nend"));
     editor->resize(editor->gutter()->width() + 80 * 8 + 40, 300);
     QCoreApplication::processEvents();
     ASSERT_EQ(controller->findBlockByNumber(1).layout()->lineCount(), 3)
         << "the line wraps over three visual lines";
     const CodeTextEdit::Row wrapped = rowOf(*editor, 1);
-    EXPECT_GE(wrapped.height, 3 * editor->textEdit()->fontMetrics().height());
+    const double lineHeight = 1.4 * controller->firstBlock().layout()->lineAt(0).height();
+    EXPECT_NEAR(rowOf(*editor, 0).height, lineHeight, 1) << "lines are 1.4 times the font's height";
+    EXPECT_NEAR(wrapped.height, 3 * lineHeight, 2);
 
     errors.setErrors({{2, QStringLiteral("long")}});
     const QImage column = editor->gutter()->errorIndicator()->grab().toImage();

@@ -1,5 +1,6 @@
 #include "widgets/code_editor/code_gutter.h"
 
+#include "widgets/code_editor/code_document_layout.h"
 #include "widgets/code_editor/code_text_edit.h"
 #include "widgets/code_editor/error_indicator.h"
 
@@ -47,7 +48,9 @@ void CodeGutter::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const int lineHeight = fontMetrics().height();
+    // The first visual line of a row, where its number and fold indicator sit.
+    const int lineHeight
+        = qRound(fontMetrics().lineSpacing() * CodeDocumentLayout::defaultLineHeight);
     const int numbersRight = foldColumnLeft() - numberPadding / 2;
     const QTextDocument *document = m_edit->document();
     for (const CodeTextEdit::Row &row : m_edit->visibleRows()) {
