@@ -105,6 +105,8 @@ QUOR_EXPORT void quor_test_set_content_hash(int32_t hash);
  * that the last operation given the address found on arrival, the one it took over included. */
 QUOR_EXPORT int64_t quor_test_opaque_strong_count(uintptr_t address);
 QUOR_EXPORT int64_t quor_test_opaque_count_at_last_passing(uintptr_t address);
+/* How many engine objects held by address are live, of every kind. */
+QUOR_EXPORT int64_t quor_test_opaque_live_count(void);
 /* Whether the fixture with this id is the one in edit mode. */
 QUOR_EXPORT bool quor_test_fixture_in_edit_mode(const char *fixture_id);
 

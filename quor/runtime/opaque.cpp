@@ -140,6 +140,13 @@ std::int64_t countAtLastPassing(std::uintptr_t address)
     return found == all.entries.end() ? 0 : found->second.countAtLastPassing;
 }
 
+std::int64_t liveCount()
+{
+    Registry &all = registry();
+    const std::lock_guard lock(all.mutex);
+    return std::int64_t(all.entries.size());
+}
+
 } // namespace quor::engine::opaque
 
 extern "C" {
@@ -152,6 +159,11 @@ int64_t quor_test_opaque_strong_count(uintptr_t address)
 int64_t quor_test_opaque_count_at_last_passing(uintptr_t address)
 {
     return quor::engine::opaque::countAtLastPassing(address);
+}
+
+int64_t quor_test_opaque_live_count(void)
+{
+    return quor::engine::opaque::liveCount();
 }
 
 } // extern "C"

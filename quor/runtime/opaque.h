@@ -65,5 +65,7 @@ inline void decrement(const void *address, std::string_view kind)
 // that the last operation given the address found on arrival, its own included.
 std::int64_t strongCount(std::uintptr_t address);
 std::int64_t countAtLastPassing(std::uintptr_t address);
+// How many objects the registry holds, of every kind.
+std::int64_t liveCount();
 
 } // namespace quor::engine::opaque
