@@ -6,7 +6,7 @@
 #include "app_navigation.h"
 #include "core/logging/logger.h"
 #include "data/signal_history.h"
-#include "data/updates/app_update_dialog_listener.h"
+#include "widgets/updates/app_update_dialog_listener.h"
 #include "data/updates/app_updates.h"
 #include "core/future_result.h"
 #include "home.h"

@@ -1,6 +1,6 @@
 #include "core/logging/logger.h"
-#include "data/updates/app_update_dialog.h"
-#include "data/updates/app_update_dialog_listener.h"
+#include "widgets/updates/app_update_dialog.h"
+#include "widgets/updates/app_update_dialog_listener.h"
 #include "data/updates/app_updates.h"
 #include "data/updates/json_file_update_recovery_store.h"
 #include "data/updates/update_failure_log.h"

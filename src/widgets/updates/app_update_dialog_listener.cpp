@@ -1,6 +1,6 @@
-#include "data/updates/app_update_dialog_listener.h"
+#include "widgets/updates/app_update_dialog_listener.h"
 
-#include "data/updates/app_update_dialog.h"
+#include "widgets/updates/app_update_dialog.h"
 #include "l10n/app_localizations.h"
 #include "widgets/app_alert.h"
 

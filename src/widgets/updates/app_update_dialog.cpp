@@ -1,4 +1,4 @@
-#include "data/updates/app_update_dialog.h"
+#include "widgets/updates/app_update_dialog.h"
 
 #include "core/future_result.h"
 #include "l10n/app_localizations.h"
