@@ -1,3 +1,4 @@
+#include "core/logging/logger.h"
 #include "data/updates/json_file_update_recovery_store.h"
 #include "data/updates/self_update_client.h"
 #include "platform/platform_services.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -141,16 +143,30 @@ protected:
     int m_restarts = 0;
 };
 
-TEST_F(SelfUpdateClientTest, WithoutAnEndpointChecksFailClearly)
+// A build without a feed does not update itself: the quiet check is no failure (so no failure
+// report is written), while a check the user asks for says why nothing can be checked.
+TEST_F(SelfUpdateClientTest, WithoutAnEndpointOnlyAManualCheckFails)
 {
     UpdateSettings(settingsPath()).setFeedEndpoint(QUrl());
+    QList<LogRecord> records;
+    const auto logged = Logger::root().onRecord([&](const LogRecord &record) {
+        if (record.loggerName == QStringLiteral("kelvora.updates"))
+            records.append(record);
+    });
     const auto client = startClient();
-    EXPECT_EQ(client->state().kind(), Kind::failed);
-    EXPECT_EQ(errorText(*client), QStringLiteral("No update feed is configured."));
+    EXPECT_EQ(client->state().kind(), Kind::idle);
+    EXPECT_EQ(std::count(m_kinds.begin(), m_kinds.end(), Kind::failed), 0);
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].level, Level::INFO);
+    EXPECT_EQ(records[0].message,
+              QStringLiteral("No update feed is configured; updates are not checked"));
 
     const auto result = check(*client);
     EXPECT_EQ(result->kind(), ResultKind::failed);
     EXPECT_EQ(result->error()->message(), QStringLiteral("No update feed is configured."));
+    EXPECT_EQ(client->state().kind(), Kind::failed);
+    EXPECT_EQ(errorText(*client), QStringLiteral("No update feed is configured."));
+    EXPECT_EQ(records.size(), 1);
     EXPECT_EQ(m_server.totalRequests(), 0);
 }
 

@@ -268,8 +268,15 @@ QCoro::Task<> SelfUpdateClient::check()
 QCoro::Task<> SelfUpdateClient::findRelease()
 {
     const std::optional<QUrl> endpoint = m_options.settings->feedEndpoint();
-    if (!endpoint)
+    if (!endpoint) {
+        if (m_checkPromises.empty()) {
+            // Nobody asked: a build that does not update itself has nothing to report.
+            log().info(QStringLiteral("No update feed is configured; updates are not checked"));
+            finishCheck(UpdateState::idle(), ManualCheckResult::Kind::upToDate);
+            co_return;
+        }
         throw UpdateError(QStringLiteral("No update feed is configured."));
+    }
     m_feedAddress = *endpoint;
     QString path = m_feedAddress.path();
     if (!path.endsWith(u'/'))
