@@ -125,10 +125,11 @@ protected:
     }
 
     // The download's error message, or empty when it succeeded.
-    static QString downloadError(UpdateClient &client)
+    static QString downloadError(UpdateClient &client) { return downloadError(client.download()); }
+    static QString downloadError(const QFuture<void> &download)
     {
         try {
-            test::await(client.download());
+            test::await(download);
         } catch (const UpdateError &error) {
             return error.message();
         }
@@ -333,6 +334,31 @@ TEST_F(SelfUpdateClientTest, DownloadsResumesInstallsAndSettlesAfterTheRestart)
     EXPECT_EQ(client->state().kind(), Kind::idle);
     EXPECT_FALSE(QFileInfo::exists(markerPath()));
     test::waitUntil([&] { return !QFileInfo::exists(previous); });
+}
+
+// Closing the client while it checks or downloads completes what it promised; the work it had
+// running then stops without touching it (which the sanitizer run would catch).
+TEST_F(SelfUpdateClientTest, ClosingMidFlowCompletesItsFutures)
+{
+    const QString closed = QStringLiteral("The update client was closed.");
+    auto checking = startClient();
+    const auto result = checking->checkManually();
+    ASSERT_EQ(checking->state().kind(), Kind::checking);
+    checking.reset();
+    ASSERT_TRUE(result.isFinished());
+    EXPECT_EQ(result.result()->error()->message(), closed);
+
+    auto downloading = startClient();
+    const QFuture<void> download = downloading->download();
+    ASSERT_EQ(downloading->state().kind(), Kind::downloading);
+    downloading.reset();
+    EXPECT_EQ(downloadError(download), closed);
+
+    // The work that was running resumes and stops.
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(SelfUpdateClientTest, UpdatesThatMayNotWaitAreReadyWithoutPostponing)
