@@ -80,7 +80,8 @@ App::App(AppEngineCalls calls, QWidget *parent)
 
 App::~App()
 {
-    runDetached(shutDown(m_calls.shutdownEngine), log(), QStringLiteral("The engine's shutdown failed"));
+    runDetached(
+        shutDown(m_calls.shutdownEngine), log(), QStringLiteral("The engine's shutdown failed"));
 }
 
 QCoro::Task<> App::readUIConfig()

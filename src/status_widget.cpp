@@ -113,7 +113,8 @@ StatusWidget::StatusWidget(QWidget *child, QWidget *parent)
     runDetached(refreshAudioDevice(), log(), QStringLiteral("The audio device could not be read"));
     // It needs AppEvents, which is above it only once the whole stack is assembled.
     QTimer::singleShot(0, this, [this] {
-        runDetached(initEngineStatus(), log(), QStringLiteral("The engine status could not be read"));
+        runDetached(
+            initEngineStatus(), log(), QStringLiteral("The engine status could not be read"));
     });
 }
 
@@ -165,9 +166,8 @@ QCoro::Task<> StatusWidget::initEngineStatus()
     m_eventSubscription = AppEvents::of(this)->listen(this, [this](const AppEvent &event) {
         if (event.is<AppEvent_EngineStatusChanged>())
             setEngineStatus(event.as<AppEvent_EngineStatusChanged>().field0());
-        runDetached(refreshAudioDevice(),
-                    log(),
-                    QStringLiteral("The audio device could not be read"));
+        runDetached(
+            refreshAudioDevice(), log(), QStringLiteral("The audio device could not be read"));
     });
     const EngineStatus status = co_await resultOf(getEngineStatus());
     if (self)
