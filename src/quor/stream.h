@@ -179,12 +179,14 @@ private:
 
     void deliver(Event &event)
     {
+        // Each callback is called on a copy: it may cancel the subscription, which drops the
+        // listener while the callback still runs.
         if (auto *item = std::get_if<0>(&event)) {
-            if (m_listener.onData)
-                guarded([&] { m_listener.onData(*item); });
+            if (const auto onData = m_listener.onData)
+                guarded([&] { onData(*item); });
         } else if (auto *error = std::get_if<1>(&event)) {
-            if (m_listener.onError)
-                guarded([&] { m_listener.onError(*error); });
+            if (const auto onError = m_listener.onError)
+                guarded([&] { onError(*error); });
             else
                 reportUncaughtStreamError(m_name, *error);
         } else {

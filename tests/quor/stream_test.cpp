@@ -117,4 +117,24 @@ TEST(StreamTest, AnErrorWithoutAHandlerIsReportedWithTheStreamsName)
     EXPECT_EQ(records[0].error->text, QStringLiteral("source failed"));
 }
 
+// A listener may end its subscription from inside its own callback (the sanitizer run catches a
+// callback destroyed while it runs).
+TEST(StreamTest, AListenerCanCancelFromItsCallback)
+{
+    auto controller = std::make_shared<quor::StreamController<int>>(QStringLiteral("test.once"));
+    quor::StreamSubscription subscription;
+    auto seen = std::make_shared<QList<int>>();
+    subscription
+        = quor::Stream<int>(controller).listen(nullptr, [&subscription, seen](const int &item) {
+              subscription.cancel();
+              seen->append(item);
+          });
+
+    controller->add(1);
+    controller->add(2);
+
+    EXPECT_EQ(*seen, QList<int>{1});
+    EXPECT_TRUE(controller->isEnded());
+}
+
 } // namespace
