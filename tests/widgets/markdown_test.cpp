@@ -3,13 +3,13 @@
 #include "theme/app_fonts.h"
 #include "theme/app_material.h"
 #include "widgets/app_markdown.h"
+#include "widgets/app_release_notes_dialog.h"
 
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QtMath>
 
 #include <gtest/gtest.h>
 
@@ -146,23 +146,35 @@ QList<int> rowsOf(const QImage &image, int x, QColor color)
     return rows;
 }
 
-// Rules and code panels are painted by the view from its style, not by the renderer.
-TEST_F(MarkdownTest, RulesAndCodePanelsTakeTheStylesSizesAndColours)
+// Rules and code panels are painted from the style: the sizes each configuration gives, seen in
+// test colours.
+TEST_F(MarkdownTest, RulesAndCodePanelsTakeTheStylesSizes)
 {
     const QColor ruleColor(255, 0, 0);
     const QColor panelColor(0, 255, 0);
     const struct
     {
         const char *name;
+        AppMarkdownStyle style;
         int ruleHeight;
-        qreal radius;
-    } cases[] = {{"thick rule, round panel", 2, 4}, {"thin rule, square panel", 1, 0}};
+        int radius;
+    } cases[] = {
+        {"pages", AppMarkdownStyle::standard(), 1, 4},
+        {"release notes", AppReleaseNotesDialog::markdownStyle(), 2, 2},
+        {"square panel",
+         [] {
+             AppMarkdownStyle style = AppMarkdownStyle::dark();
+             style.codeRadius = 0;
+             return style;
+         }(),
+         1,
+         0},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        AppMarkdownStyle style = AppMarkdownStyle::dark();
-        style.rule = {.height = c.ruleHeight, .color = ruleColor};
+        AppMarkdownStyle style = c.style;
+        style.rule.color = ruleColor;
         style.codeBackground = panelColor;
-        style.codeRadius = c.radius;
         AppMarkdown view("above\n\n---\n\nbelow\n\n```\nx\n```\n\nafter", style);
         view.resize(300, 300);
         const QImage image = test::render(&view);
@@ -172,7 +184,7 @@ TEST_F(MarkdownTest, RulesAndCodePanelsTakeTheStylesSizesAndColours)
         ASSERT_EQ(rule.size(), c.ruleHeight);
         EXPECT_EQ(rule.last() - rule.first(), c.ruleHeight - 1) << "one unbroken line";
 
-        // The panel's edge, found on the column in the middle, where no text is.
+        // The panel's edges, found from the column in the middle, where no text is.
         const QList<int> panel = rowsOf(image, middle, panelColor);
         ASSERT_FALSE(panel.isEmpty());
         EXPECT_GT(panel.first(), rule.last());
@@ -180,9 +192,10 @@ TEST_F(MarkdownTest, RulesAndCodePanelsTakeTheStylesSizesAndColours)
         while (left < middle && image.pixelColor(left, panel[panel.size() / 2]) != panelColor)
             ++left;
         const int top = panel.first();
-        const bool squareCorner = image.pixelColor(left, top) == panelColor;
-        EXPECT_EQ(squareCorner, c.radius == 0);
-        EXPECT_EQ(image.pixelColor(left + qCeil(c.radius), top + qCeil(c.radius)), panelColor);
+        // The top edge is straight from where the corner's arc ends.
+        EXPECT_EQ(image.pixelColor(left + c.radius, top), panelColor);
+        if (c.radius > 0)
+            EXPECT_NE(image.pixelColor(left + c.radius - 1, top), panelColor);
     }
 }
 
