@@ -41,17 +41,32 @@ QString closedMessage()
     return QStringLiteral("The update client was closed.");
 }
 
+// A future that completes when the object it belongs to emits finished(). As the object's child
+// it goes with the object, and an object destroyed first cancels the future.
+class FinishedSignal final : public QObject
+{
+public:
+    template<class T>
+    explicit FinishedSignal(T *object)
+        : QObject(object)
+    {
+        m_promise.start();
+        connect(object, &T::finished, this, [this] { m_promise.finish(); });
+    }
+
+    QFuture<void> future() const { return m_promise.future(); }
+
+private:
+    QPromise<void> m_promise;
+};
+
 // Starts `object` (when `start` is given) and completes once it has emitted finished(). Fails
 // when the object is destroyed first, or before the waiting task resumes: the client is closing.
 template<class T>
 QCoro::Task<> untilFinished(T *object, std::function<void()> start = {})
 {
     const QPointer<T> alive(object);
-    // The connection holds the promise: destroying the object cancels the future.
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    const QFuture<void> finished = promise->future();
-    QObject::connect(object, &T::finished, object, [promise] { promise->finish(); });
+    const QFuture<void> finished = (new FinishedSignal(object))->future();
     if (start)
         start();
     co_await resultOf(finished);
