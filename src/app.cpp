@@ -4,9 +4,10 @@
 #include "app_lifecycle.h"
 #include "app_menu.h"
 #include "app_navigation.h"
+#include "core/detached_task.h"
 #include "core/logging/logger.h"
 #include "data/signal_history.h"
-#include "data/updates/app_update_dialog_listener.h"
+#include "widgets/updates/app_update_dialog_listener.h"
 #include "data/updates/app_updates.h"
 #include "core/future_result.h"
 #include "home.h"
@@ -43,6 +44,12 @@ void applyDefaultTextStyle(QWidget *widget)
     widget->setPalette(palette);
 }
 
+// Nobody waits for the engine once the application is gone.
+QCoro::Task<> shutDown(std::function<QFuture<void>()> shutdownEngine)
+{
+    co_await resultOf(shutdownEngine());
+}
+
 } // namespace
 
 App::App(QWidget *parent)
@@ -73,19 +80,8 @@ App::App(AppEngineCalls calls, std::chrono::milliseconds delay, QWidget *parent)
 
 App::~App()
 {
-    try {
-        m_calls.shutdownEngine().then(qApp, [](QFuture<void> done) {
-            try {
-                done.waitForFinished();
-            } catch (const std::exception &e) {
-                log().warning(QStringLiteral("The engine's shutdown failed"),
-                              LogError::fromException(e));
-            }
-        });
-    } catch (const std::exception &e) {
-        log().warning(QStringLiteral("The engine could not be asked to shut down"),
-                      LogError::fromException(e));
-    }
+    runDetached(
+        shutDown(m_calls.shutdownEngine), log(), QStringLiteral("The engine's shutdown failed"));
 }
 
 QCoro::Task<> App::readUIConfig()

@@ -1,13 +1,12 @@
 #include "app_lifecycle.h"
 
 #include "core/logging/logger.h"
-#include "core/future_result.h"
 #include "quor/api/initialize.h"
 
 #include <QCoreApplication>
+#include <QCoro/QCoroSignal>
 #include <QEvent>
-#include <QPromise>
-#include <QTimer>
+#include <QFutureWatcher>
 
 namespace {
 
@@ -16,31 +15,21 @@ const Logger &log()
     return Logger::get(QStringLiteral("kelvora.lifecycle"));
 }
 
-// Completes with true when `future` finishes within `timeout`, with false when it does not;
-// a failure of the future counts as finished.
-QFuture<bool> finishesWithin(QFuture<void> future,
-                             std::chrono::milliseconds timeout,
-                             QObject *context)
+// True when `future` finishes within `timeout`, false when it does not; a failure of the future
+// counts as finished.
+QCoro::Task<bool> finishesWithin(QFuture<void> future, std::chrono::milliseconds timeout)
 {
-    auto promise = std::make_shared<QPromise<bool>>();
-    promise->start();
-    auto answer = [promise](bool finished) {
-        if (promise->future().isFinished())
-            return;
-        promise->addResult(finished);
-        promise->finish();
-    };
-    future.then(context, [answer](QFuture<void> done) {
-        try {
-            done.waitForFinished();
-        } catch (const std::exception &e) {
-            log().warning(QStringLiteral("The engine's shutdown failed"),
-                          LogError::fromException(e));
-        }
-        answer(true);
-    });
-    QTimer::singleShot(timeout, context, [answer] { answer(false); });
-    return promise->future();
+    QFutureWatcher<void> watcher;
+    watcher.setFuture(future);
+    if (!future.isFinished() && !co_await qCoro(&watcher, &QFutureWatcherBase::finished, timeout)) {
+        co_return false;
+    }
+    try {
+        future.waitForFinished();
+    } catch (const std::exception &e) {
+        log().warning(QStringLiteral("The engine's shutdown failed"), LogError::fromException(e));
+    }
+    co_return true;
 }
 
 } // namespace
@@ -104,9 +93,8 @@ QCoro::Task<> AppLifecycle::handleExitRequest()
                      LogError::fromException(e));
         co_return;
     }
-    // The timer and the continuation run on the application object, which outlives every
-    // widget, so the answer comes even if this lifecycle object is destroyed meanwhile.
-    const bool finished = co_await resultOf(finishesWithin(shutdown, timeout, qApp));
+    // Nothing below touches this object, which may be destroyed meanwhile.
+    const bool finished = co_await finishesWithin(shutdown, timeout);
     if (!finished) {
         log().severe(QStringLiteral("The engine did not shut down within %1 ms; quitting anyway")
                          .arg(timeout.count()));

@@ -1,5 +1,6 @@
 #include "app_menu.h"
 
+#include "core/detached_task.h"
 #include "core/logging/logger.h"
 #include "data/updates/app_updates.h"
 #include "l10n/app_localizations.h"
@@ -67,7 +68,9 @@ void AppMenu::buildMenus()
     m_aboutAction->setMenuRole(QAction::AboutRole);
     auto *checkAction = m_appMenu->addAction(QString(), this, [this] {
         if (AppUpdates *updates = AppUpdates::of(this))
-            updates->checkForUpdates();
+            runDetached(updates->checkForUpdates(),
+                        Logger::get(QStringLiteral("kelvora.menu")),
+                        QStringLiteral("The update check did not complete"));
     });
     checkAction->setObjectName(checkForUpdatesActionName);
     m_appMenu->addSeparator();

@@ -1,6 +1,7 @@
 #include "app_rail.h"
 
 #include "app_navigation.h"
+#include "core/detached_task.h"
 #include "core/logging/logger.h"
 #include "core/provider_lookup.h"
 #include "theme/app_fonts.h"
@@ -116,7 +117,9 @@ AppRail::AppRail(QList<AppRailItem> items, double width, QWidget *overlay, QWidg
         connect(button, &QAbstractButton::clicked, this, [this, button, index] {
             // The click toggles the button; the selection alone decides its state.
             button->setChecked(index == m_selectedIndex);
-            selectDestination(index);
+            runDetached(selectDestination(index),
+                        Logger::get(QStringLiteral("kelvora.navigation")),
+                        QStringLiteral("The page could not be switched"));
         });
         destinations->addWidget(button);
         m_buttons.append(button);
@@ -160,14 +163,9 @@ QCoro::Task<> AppRail::selectDestination(int index)
     if (index == m_selectedIndex || index < 0 || index >= m_items.size())
         co_return;
     QPointer<AppRail> self(this);
-    try {
-        const bool proceed = co_await AppNavigation::of(this)->requestNavigation();
-        if (proceed && self)
-            self->showPage(index);
-    } catch (const std::exception &e) {
-        Logger::get(QStringLiteral("kelvora.navigation"))
-            .warning(QStringLiteral("The page could not be switched"), LogError::fromException(e));
-    }
+    const bool proceed = co_await AppNavigation::of(this)->requestNavigation();
+    if (proceed && self)
+        self->showPage(index);
 }
 
 QCoro::Task<> AppRail::selectDestinationById(const QString &id)

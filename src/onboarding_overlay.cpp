@@ -2,6 +2,7 @@
 
 #include "app_rail.h"
 #include "data/edited_scene.h"
+#include "core/detached_task.h"
 #include "core/logging/logger.h"
 #include "data/settings_request.h"
 #include "core/future_result.h"
@@ -285,22 +286,12 @@ QCoro::Task<> OnboardingOverlay::goToStepPage(OnboardingStep step)
 QCoro::Task<> OnboardingOverlay::goToSettings(SettingsTab tab)
 {
     settingsRequest().setValue(SettingsRequest(tab));
-    try {
-        co_await AppRail::of(this)->selectDestinationById(QStringLiteral("settings"));
-    } catch (const std::exception &e) {
-        log().warning(QStringLiteral("The tutorial could not open the settings page"),
-                      LogError::fromException(e));
-    }
+    co_await AppRail::of(this)->selectDestinationById(QStringLiteral("settings"));
 }
 
 QCoro::Task<> OnboardingOverlay::goToScenes()
 {
-    try {
-        co_await AppRail::of(this)->selectDestinationById(QStringLiteral("scenes"));
-    } catch (const std::exception &e) {
-        log().warning(QStringLiteral("The tutorial could not open the scenes page"),
-                      LogError::fromException(e));
-    }
+    co_await AppRail::of(this)->selectDestinationById(QStringLiteral("scenes"));
 }
 
 QCoro::Task<> OnboardingOverlay::startStep(OnboardingStep step)
@@ -311,25 +302,28 @@ QCoro::Task<> OnboardingOverlay::startStep(OnboardingStep step)
 
 void OnboardingOverlay::runPrimaryAction()
 {
+    const auto run = [](QCoro::Task<> task) {
+        runDetached(std::move(task), log(), QStringLiteral("The tutorial could not open its page"));
+    };
     if (m_pendingStep) {
-        continueOnboarding();
+        run(continueOnboarding());
         return;
     }
     if (!m_step)
         return;
     switch (*m_step) {
     case OnboardingStep::welcome:
-        startStep(OnboardingStep::audio);
+        run(startStep(OnboardingStep::audio));
         break;
     case OnboardingStep::audio:
-        startStep(OnboardingStep::fixtureDevice);
+        run(startStep(OnboardingStep::fixtureDevice));
         break;
     case OnboardingStep::fixtureDevice:
-        startStep(OnboardingStep::fixture);
+        run(startStep(OnboardingStep::fixture));
         break;
     case OnboardingStep::fixture:
         if (m_hasFixtures)
-            startStep(OnboardingStep::scene);
+            run(startStep(OnboardingStep::scene));
         break;
     case OnboardingStep::enjoy:
         finish();

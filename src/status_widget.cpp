@@ -1,6 +1,7 @@
 #include "status_widget.h"
 
 #include "app_events.h"
+#include "core/detached_task.h"
 #include "core/future_result.h"
 #include "core/logging/logger.h"
 #include "l10n/app_localizations.h"
@@ -119,9 +120,12 @@ StatusWidget::StatusWidget(QWidget *child, QWidget *parent)
     m_deviceLabel->setText(deviceText());
     m_panel->raise();
 
-    refreshAudioDevice();
+    runDetached(refreshAudioDevice(), log(), QStringLiteral("The audio device could not be read"));
     // It needs AppEvents, which is above it only once the whole stack is assembled.
-    QTimer::singleShot(0, this, [this] { initEngineStatus(); });
+    QTimer::singleShot(0, this, [this] {
+        runDetached(
+            initEngineStatus(), log(), QStringLiteral("The engine status could not be read"));
+    });
 }
 
 StatusWidget::~StatusWidget() = default;
@@ -169,34 +173,25 @@ void StatusWidget::resizeEvent(QResizeEvent *event)
 QCoro::Task<> StatusWidget::initEngineStatus()
 {
     QPointer<StatusWidget> self(this);
-    try {
-        m_eventSubscription = AppEvents::of(this)->listen(this, [this](const AppEvent &event) {
-            if (event.is<AppEvent_EngineStatusChanged>())
-                setEngineStatus(event.as<AppEvent_EngineStatusChanged>().field0());
-            refreshAudioDevice();
-        });
-        const EngineStatus status = co_await resultOf(getEngineStatus());
-        if (self)
-            self->setEngineStatus(status);
-    } catch (const std::exception &e) {
-        log().warning(QStringLiteral("The engine status could not be read"),
-                      LogError::fromException(e));
-    }
+    m_eventSubscription = AppEvents::of(this)->listen(this, [this](const AppEvent &event) {
+        if (event.is<AppEvent_EngineStatusChanged>())
+            setEngineStatus(event.as<AppEvent_EngineStatusChanged>().field0());
+        runDetached(
+            refreshAudioDevice(), log(), QStringLiteral("The audio device could not be read"));
+    });
+    const EngineStatus status = co_await resultOf(getEngineStatus());
+    if (self)
+        self->setEngineStatus(status);
 }
 
 QCoro::Task<> StatusWidget::refreshAudioDevice()
 {
     QPointer<StatusWidget> self(this);
-    try {
-        const AudioConfig device = co_await resultOf(::audioDevice());
-        if (!self)
-            co_return;
-        self->m_audioDevice = device;
-        self->m_deviceLabel->setText(self->deviceText());
-    } catch (const std::exception &e) {
-        log().warning(QStringLiteral("The audio device could not be read"),
-                      LogError::fromException(e));
-    }
+    const AudioConfig device = co_await resultOf(::audioDevice());
+    if (!self)
+        co_return;
+    self->m_audioDevice = device;
+    self->m_deviceLabel->setText(self->deviceText());
 }
 
 void StatusWidget::setEngineStatus(const EngineStatus &status)

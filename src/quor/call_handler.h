@@ -20,7 +20,9 @@ class StreamSink final
 {
 public:
     StreamSink(Codec<T> codec, const char *kind)
-        : m_codec(codec), m_kind(kind), m_controller(std::make_shared<StreamController<T>>())
+        : m_codec(codec)
+        , m_kind(kind)
+        , m_controller(std::make_shared<StreamController<T>>(QString::fromLatin1(kind)))
     {
     }
 

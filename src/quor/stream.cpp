@@ -4,16 +4,30 @@
 
 namespace quor {
 
-void reportUncaughtStreamError(std::exception_ptr error)
+namespace {
+
+void logFailure(const QString &message, const std::exception_ptr &error)
 {
     const Logger &log = Logger::get(QStringLiteral("kelvora.quor"));
     try {
         std::rethrow_exception(error);
     } catch (const std::exception &e) {
-        log.severe(QStringLiteral("Uncaught error on an engine stream"), LogError::fromException(e));
+        log.severe(message, LogError::fromException(e));
     } catch (...) {
-        log.severe(QStringLiteral("Uncaught error of unknown type on an engine stream"));
+        log.severe(message);
     }
+}
+
+} // namespace
+
+void reportUncaughtStreamError(const QString &stream, std::exception_ptr error)
+{
+    logFailure(QStringLiteral("Uncaught error on the engine stream %1").arg(stream), error);
+}
+
+void reportListenerFailure(const QString &stream, std::exception_ptr error)
+{
+    logFailure(QStringLiteral("A listener of the stream %1 failed").arg(stream), error);
 }
 
 } // namespace quor

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <deque>
 #include <exception>
@@ -28,7 +29,9 @@ class StreamSubscription final
 {
 public:
     StreamSubscription() = default;
-    explicit StreamSubscription(std::weak_ptr<StreamControl> control) : m_control(std::move(control)) {}
+    explicit StreamSubscription(std::weak_ptr<StreamControl> control)
+        : m_control(std::move(control))
+    { }
     StreamSubscription(StreamSubscription &&) noexcept = default;
     StreamSubscription &operator=(StreamSubscription &&other) noexcept
     {
@@ -62,14 +65,17 @@ private:
     std::weak_ptr<StreamControl> m_control;
 };
 
-// Reports an error that reached a stream without an error handler.
-void reportUncaughtStreamError(std::exception_ptr error);
+// Reports an error that reached the named stream without an error handler.
+void reportUncaughtStreamError(const QString &stream, std::exception_ptr error);
+// Reports a listener callback of the named stream that threw; delivery goes on.
+void reportListenerFailure(const QString &stream, std::exception_ptr error);
 
 // The producer side of a single-subscription stream. Events wait in order until someone
 // listens (and while the subscription is paused); the end cancels the source.
 template<class T>
-class StreamController final : public StreamControl,
-                               public std::enable_shared_from_this<StreamController<T>>
+class StreamController final :
+    public StreamControl,
+    public std::enable_shared_from_this<StreamController<T>>
 {
 public:
     struct Listener
@@ -80,6 +86,13 @@ public:
         std::function<void(std::exception_ptr)> onError;
         std::function<void()> onDone;
     };
+
+    // `name` says which stream a logged failure comes from.
+    explicit StreamController(QString name = QStringLiteral("unnamed"))
+        : m_name(std::move(name))
+    { }
+
+    const QString &name() const { return m_name; }
 
     // Runs once when the stream ends or is cancelled, to release the source.
     void setOnEnd(std::function<void()> onEnd) { m_onEnd = std::move(onEnd); }
@@ -115,8 +128,7 @@ public:
 
 private:
     struct Done
-    {
-    };
+    { };
     using Event = std::variant<T, std::exception_ptr, Done>;
 
     void push(Event event)
@@ -167,20 +179,33 @@ private:
 
     void deliver(Event &event)
     {
+        // Each callback is called on a copy: it may cancel the subscription, which drops the
+        // listener while the callback still runs.
         if (auto *item = std::get_if<0>(&event)) {
-            if (m_listener.onData)
-                m_listener.onData(*item);
+            if (const auto onData = m_listener.onData)
+                guarded([&] { onData(*item); });
         } else if (auto *error = std::get_if<1>(&event)) {
-            if (m_listener.onError)
-                m_listener.onError(*error);
+            if (const auto onError = m_listener.onError)
+                guarded([&] { onError(*error); });
             else
-                reportUncaughtStreamError(*error);
+                reportUncaughtStreamError(m_name, *error);
         } else {
             auto onDone = std::move(m_listener.onDone);
             m_listener = {};
             m_cancelled = true;
             if (onDone)
-                onDone();
+                guarded(onDone);
+        }
+    }
+
+    // A listener that throws must neither end the subscription nor reach the event loop.
+    template<class Callback>
+    void guarded(const Callback &callback) const
+    {
+        try {
+            callback();
+        } catch (...) {
+            reportListenerFailure(m_name, std::current_exception());
         }
     }
 
@@ -193,6 +218,7 @@ private:
             onEnd();
     }
 
+    QString m_name;
     std::deque<Event> m_events;
     Listener m_listener;
     std::function<void()> m_onEnd;
@@ -211,16 +237,19 @@ class Stream final
 public:
     explicit Stream(std::shared_ptr<StreamController<T>> controller)
         : m_controller(std::move(controller))
-    {
-    }
+    { }
 
     // Callbacks run on the UI thread; none runs after `context` (if given) is destroyed.
     // An error ends the stream after onError; onDone follows the end.
-    [[nodiscard]] StreamSubscription listen(QObject *context, std::function<void(const T &)> onData,
+    [[nodiscard]] StreamSubscription listen(QObject *context,
+                                            std::function<void(const T &)> onData,
                                             std::function<void(std::exception_ptr)> onError = {},
                                             std::function<void()> onDone = {}) const
     {
-        m_controller->listen({context, context != nullptr, std::move(onData), std::move(onError),
+        m_controller->listen({context,
+                              context != nullptr,
+                              std::move(onData),
+                              std::move(onError),
                               std::move(onDone)});
         return StreamSubscription(m_controller);
     }

@@ -66,6 +66,8 @@ AppThemeData AppMaterial::themeData()
     theme.visualDensity = {-2, -2};
     theme.scaffoldBackgroundColor = QColor::fromRgba(AppTheme::baseBackground);
     theme.canvasColor = AppTheme::backgroundColorD2();
+    // The toolkit's dark default: white at 12 %.
+    theme.dividerColor = QColor(255, 255, 255, 31);
 
     AppThemeData::TextTheme &text = theme.textTheme;
     text.displayLarge = themeFont(32, true);

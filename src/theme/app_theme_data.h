@@ -101,6 +101,8 @@ struct AppThemeData final
     IconButtonTheme iconButtonTheme;
     ElevatedButtonTheme elevatedButtonTheme;
     QColor dropdownMenuBackground;
+    // Dividers and horizontal rules.
+    QColor dividerColor;
     InputDecorationTheme inputDecorationTheme;
     SliderTheme sliderTheme;
 

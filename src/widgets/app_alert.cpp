@@ -1,5 +1,7 @@
 #include "widgets/app_alert.h"
 
+#include "core/detached_task.h"
+#include "core/future_result.h"
 #include "core/logging/logger.h"
 #include "l10n/app_localizations.h"
 #include "theme/app_material.h"
@@ -8,7 +10,6 @@
 #include "widgets/app_dialog.h"
 #include "widgets/dialog_buttons.h"
 
-#include <QFutureWatcher>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -64,7 +65,8 @@ AppAlert::AppAlert(const QString &title,
         const auto addAction = [&](const AppAlertAction &action, AppAlertResult result) {
             AppButton *button = addButton(row, action.label, action.style);
             connect(button, &AppButton::clicked, this, [this, action, result] {
-                runAction(action, result);
+                runDetached(
+                    runAction(action, result), log(), QStringLiteral("An alert action failed"));
             });
         };
         if (secondaryAction) {
@@ -94,56 +96,42 @@ void AppAlert::setButtonsEnabled(bool enabled)
     }
 }
 
-void AppAlert::runAction(const AppAlertAction &action, AppAlertResult result)
+QCoro::Task<> AppAlert::runAction(AppAlertAction action, AppAlertResult result)
 {
-    const QPointer<AppDialog> dialog = AppDialog::of(this);
+    const QPointer<AppAlert> self(this);
     setButtonsEnabled(false);
-    QFuture<void> done;
+    std::exception_ptr failure;
     try {
-        done = action.handler ? action.handler() : QtFuture::makeReadyFuture();
+        // Not a conditional inside co_await: g++ 12 then releases the future's state twice.
+        const QFuture<void> done = action.handler ? action.handler() : QtFuture::makeReadyFuture();
+        co_await resultOf(done);
     } catch (...) {
-        actionFailed(action.label, std::current_exception());
-        return;
+        failure = std::current_exception();
     }
-    auto *watcher = new QFutureWatcher<void>(this);
-    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, dialog, action, result] {
-        watcher->deleteLater();
-        QFuture<void> future = watcher->future();
-        try {
-            future.waitForFinished();
-        } catch (...) {
-            actionFailed(action.label, std::current_exception());
-            return;
-        }
-        if (future.isCanceled()) {
-            actionFailed(action.label, nullptr);
-            return;
-        }
-        if (dialog)
-            dialog->closeWith(QVariant::fromValue(result));
-        else
-            setButtonsEnabled(true);
-    });
-    watcher->setFuture(done);
+    // The alert went with its dialog meanwhile.
+    if (!self)
+        co_return;
+    if (failure) {
+        actionFailed(action.label, failure);
+    } else if (AppDialog *dialog = AppDialog::of(this)) {
+        dialog->closeWith(QVariant::fromValue(result));
+    } else {
+        setButtonsEnabled(true);
+    }
 }
 
 void AppAlert::actionFailed(const QString &label, const std::exception_ptr &error)
 {
     std::optional<LogError> detail;
     try {
-        if (error)
-            std::rethrow_exception(error);
+        std::rethrow_exception(error);
     } catch (const std::exception &e) {
         detail = LogError::fromException(e);
     } catch (...) {
-        detail = LogError{QStringLiteral("unknown"),
-                          QStringLiteral("a non-standard exception"),
-                          {},
-                          {}};
+        detail = LogError{
+            QStringLiteral("unknown"), QStringLiteral("a non-standard exception"), {}, {}};
     }
-    log().warning(error ? QStringLiteral("The alert action \"%1\" failed").arg(label)
-                        : QStringLiteral("The alert action \"%1\" was cancelled").arg(label),
-                  detail);
+    log().warning(QStringLiteral("The alert action \"%1\" failed").arg(label), detail);
     setButtonsEnabled(true);
 }
 

@@ -3,6 +3,7 @@
 #include "widgets/app_alert_action.h"
 #include "widgets/app_alert_result.h"
 
+#include <QCoro/QCoroTask>
 #include <QFuture>
 #include <QList>
 #include <QPointer>
@@ -34,7 +35,7 @@ public:
 
 private:
     AppButton *addButton(QList<QWidget *> &row, const QString &label, AppButtonStyle style);
-    void runAction(const AppAlertAction &action, AppAlertResult result);
+    QCoro::Task<> runAction(AppAlertAction action, AppAlertResult result);
     void actionFailed(const QString &label, const std::exception_ptr &error);
     void setButtonsEnabled(bool enabled);
 
@@ -54,4 +55,5 @@ struct AppAlertDialogOptions final
 QFuture<std::optional<AppAlertResult>> showAppAlertDialog(QWidget *context,
                                                           QWidget *content,
                                                           const QString &title,
-                                                          const AppAlertDialogOptions &options = {});
+                                                          const AppAlertDialogOptions &options
+                                                          = {});

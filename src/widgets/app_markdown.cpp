@@ -5,13 +5,24 @@
 #include "theme/app_fonts.h"
 #include "theme/app_material.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
+
+// Space inside a code block's panel around its text, and outside it to the blocks around it.
+constexpr int codePadding = 8;
+constexpr int codeGap = 8;
+
+// Marks a block that AppMarkdown draws as a rule, in place of the renderer's own line.
+constexpr int ruleProperty = QTextFormat::UserProperty + 1;
 
 // Private-use characters that cannot come from the parser's own output.
 constexpr QChar boldStart(0xE000);
@@ -59,7 +70,12 @@ bool isCodeBlock(const QTextBlock &block)
 {
     const QTextBlockFormat format = block.blockFormat();
     return format.hasProperty(QTextFormat::BlockCodeFence)
-           || format.hasProperty(QTextFormat::BlockCodeLanguage);
+        || format.hasProperty(QTextFormat::BlockCodeLanguage);
+}
+
+bool isRule(const QTextBlock &block)
+{
+    return block.blockFormat().hasProperty(ruleProperty);
 }
 
 bool isCode(const QTextBlock &block, const QTextCharFormat &format)
@@ -101,19 +117,39 @@ QString markBoldRuns(const QString &markdown)
 
 } // namespace
 
+AppMarkdownStyle AppMarkdownStyle::dark()
+{
+    QFont paragraph = AppMaterial::themeData().textTheme.bodyMedium;
+    paragraph.setPixelSize(16);
+    QFont code(codeFontFamily);
+    code.setFamilies({codeFontFamily, codeFallbackFontFamily});
+    code.setPixelSize(14);
+    code.setFixedPitch(true);
+    return {.paragraph = paragraph,
+            .h1 = std::nullopt,
+            .h2 = std::nullopt,
+            .h3 = std::nullopt,
+            .code = code,
+            .codeBackground = QColor(255, 255, 255, 20),
+            .codeRadius = 2,
+            .rule = {.height = 1, .color = QColor(255, 255, 255, 77)},
+            .customBold = false};
+}
+
 AppMarkdownStyle AppMarkdownStyle::standard()
 {
     const AppThemeData theme = AppMaterial::themeData();
-    QFont code(codeFontFamily);
-    code.setFamilies({codeFontFamily, codeFallbackFontFamily});
-    code.setPixelSize(12);
-    code.setFixedPitch(true);
-    return {.paragraph = theme.textTheme.bodyMedium,
-            .h1 = theme.textTheme.headlineLarge,
-            .h2 = theme.textTheme.headlineMedium,
-            .h3 = theme.textTheme.headlineSmall,
-            .code = code,
-            .codeBackground = theme.colorScheme.surface};
+    AppMarkdownStyle style = dark();
+    style.paragraph = theme.textTheme.bodyMedium;
+    style.h1 = theme.textTheme.headlineLarge;
+    style.h2 = theme.textTheme.headlineMedium;
+    style.h3 = theme.textTheme.headlineSmall;
+    style.code.setPixelSize(12);
+    // The scheme has no surface-container colours; its surface stands in for the highest.
+    style.codeBackground = theme.colorScheme.surface;
+    style.codeRadius = 4;
+    style.customBold = true;
+    return style;
 }
 
 AppMarkdown::AppMarkdown(const QString &markdown, const AppMarkdownStyle &style, QWidget *parent)
@@ -134,11 +170,13 @@ AppMarkdown::AppMarkdown(const QString &markdown, const AppMarkdownStyle &style,
 void AppMarkdown::setMarkdownText(const QString &markdown)
 {
     document()->setDefaultFont(m_style.paragraph);
-    document()->setMarkdown(markBoldRuns(markdown),
+    document()->setMarkdown(m_style.customBold ? markBoldRuns(markdown) : markdown,
                             QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub
                                                             | QTextDocument::MarkdownNoHTML));
     applyStyle();
-    applyBoldRuns();
+    if (m_style.customBold)
+        applyBoldRuns();
+    findDecorations();
 }
 
 QVariant AppMarkdown::loadResource(int type, const QUrl &)
@@ -193,7 +231,11 @@ void AppMarkdown::applyStyle()
             if (code) {
                 format.setFont(styledFont(m_style.code, format));
                 format.setFontFixedPitch(true);
-                format.setBackground(m_style.codeBackground);
+                // A code block's panel is painted whole; a code span gets its own background.
+                if (isCodeBlock(block))
+                    format.clearBackground();
+                else
+                    format.setBackground(m_style.codeBackground);
             } else if (font) {
                 format.setFont(styledFont(*font, format));
                 format.clearProperty(QTextFormat::FontSizeAdjustment);
@@ -206,10 +248,72 @@ void AppMarkdown::applyStyle()
         }
         if (isCodeBlock(block)) {
             QTextBlockFormat codeBlock = block.blockFormat();
-            codeBlock.setBackground(m_style.codeBackground);
+            codeBlock.clearBackground();
+            codeBlock.setLeftMargin(codePadding);
+            codeBlock.setRightMargin(codePadding);
+            if (!isCodeBlock(block.previous()))
+                codeBlock.setTopMargin(codeGap + codePadding);
+            if (!isCodeBlock(block.next()))
+                codeBlock.setBottomMargin(codeGap + codePadding);
             cursor.setPosition(block.position());
             cursor.setBlockFormat(codeBlock);
+        } else if (blockFormat.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) {
+            QTextBlockFormat rule = blockFormat;
+            rule.clearProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+            rule.setProperty(ruleProperty, true);
+            cursor.setPosition(block.position());
+            cursor.setBlockFormat(rule);
         }
+    }
+}
+
+void AppMarkdown::findDecorations()
+{
+    m_codePanels.clear();
+    m_ruleBlocks.clear();
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (isRule(block)) {
+            m_ruleBlocks.append(block.blockNumber());
+        } else if (isCodeBlock(block)) {
+            if (isCodeBlock(block.previous()))
+                m_codePanels.last().lastBlock = block.blockNumber();
+            else
+                m_codePanels.append({block.blockNumber(), block.blockNumber()});
+        }
+    }
+}
+
+void AppMarkdown::paintEvent(QPaintEvent *event)
+{
+    // Beneath the text, which the view paints over it.
+    {
+        QPainter painter(viewport());
+        painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+        paintDecorations(painter);
+    }
+    QTextBrowser::paintEvent(event);
+}
+
+void AppMarkdown::paintDecorations(QPainter &painter) const
+{
+    const QTextDocument *doc = document();
+    const QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    const qreal left = doc->documentMargin();
+    const qreal width = doc->size().width() - 2 * doc->documentMargin();
+    for (const int number : m_ruleBlocks) {
+        const QRectF line = layout->blockBoundingRect(doc->findBlockByNumber(number));
+        const int top = qRound(line.center().y() - m_style.rule.height / 2.0);
+        painter.fillRect(QRectF(left, top, width, m_style.rule.height), m_style.rule.color);
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const CodePanel &panel : m_codePanels) {
+        const QRectF first = layout->blockBoundingRect(doc->findBlockByNumber(panel.firstBlock));
+        const QRectF last = layout->blockBoundingRect(doc->findBlockByNumber(panel.lastBlock));
+        const QRectF rect(QPointF(left, qRound(first.top() - codePadding)),
+                          QPointF(left + width, qRound(last.bottom() + codePadding)));
+        QPainterPath path;
+        path.addRoundedRect(rect, m_style.codeRadius, m_style.codeRadius);
+        painter.fillPath(path, m_style.codeBackground);
     }
 }
 

@@ -6,25 +6,39 @@
 
 #include <optional>
 
-// The text styles a Markdown view gives its blocks. Headings of level 4 and deeper keep the
-// renderer's own look.
+class QPainter;
+
+// How a Markdown view shows its blocks. A heading style left empty keeps the renderer's own look.
 struct AppMarkdownStyle final
 {
+    struct Rule
+    {
+        int height = 1;
+        QColor color;
+    };
+
     QFont paragraph;
-    QFont h1;
-    QFont h2;
+    std::optional<QFont> h1;
+    std::optional<QFont> h2;
     std::optional<QFont> h3;
     QFont code;
+    // The panel behind a code block, and behind a code span without the corners.
     QColor codeBackground;
+    qreal codeRadius = 0;
+    Rule rule;
+    // Text between two pairs of asterisks on one line, outside code, is shown as it is, without
+    // the asterisks, in weight 500 and the orange accent colour, in place of Markdown's strong
+    // emphasis.
+    bool customBold = false;
 
+    // The renderer's own dark look, which the others are built from.
+    static AppMarkdownStyle dark();
     // The look of AppMarkdown in pages.
     static AppMarkdownStyle standard();
 };
 
 // A scrolling, selectable, read-only Markdown view. Raw HTML is shown as text, images are never
-// loaded, and only http and https links open (in the browser). Text between two pairs of
-// asterisks on one line, outside code, is shown as it is, without the asterisks, in weight 500
-// and the orange accent colour, in place of Markdown's strong emphasis.
+// loaded, and only http and https links open (in the browser).
 class AppMarkdown final : public QTextBrowser
 {
     Q_OBJECT
@@ -39,12 +53,28 @@ public:
 
     void setMarkdownText(const QString &markdown);
 
+    const AppMarkdownStyle &style() const { return m_style; }
+
     QVariant loadResource(int type, const QUrl &name) override;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
+    // Consecutive code blocks share one panel.
+    struct CodePanel
+    {
+        int firstBlock;
+        int lastBlock;
+    };
+
     void openLink(const QUrl &url);
     void applyStyle();
     void applyBoldRuns();
+    void findDecorations();
+    void paintDecorations(QPainter &painter) const;
 
     AppMarkdownStyle m_style;
+    QList<CodePanel> m_codePanels;
+    QList<int> m_ruleBlocks;
 };

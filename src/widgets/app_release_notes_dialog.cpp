@@ -1,47 +1,21 @@
 #include "widgets/app_release_notes_dialog.h"
 
 #include "core/logging/logger.h"
-#include "quor/api/app_releases.h"
 #include "theme/app_material.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
-#include "widgets/app_markdown.h"
 #include "widgets/dialog_buttons.h"
 
-#include <QCoreApplication>
-#include <QFutureWatcher>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include <exception>
-
-namespace {
-
-const Logger &log()
-{
-    return Logger::get(QStringLiteral("kelvora.release_notes"));
-}
-
-void logAcknowledgeFailure(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        log().warning(QStringLiteral("Could not acknowledge the release"),
-                      LogError::fromException(e));
-    } catch (...) {
-        log().warning(QStringLiteral("Could not acknowledge the release"));
-    }
-}
-
-} // namespace
-
 AppReleaseNotesDialog::AppReleaseNotesDialog(const QString &version,
                                              const QString &notes,
+                                             Acknowledge acknowledge,
                                              QWidget *parent)
     : QWidget(parent)
+    , m_acknowledge(std::move(acknowledge))
 {
-    const AppThemeData theme = AppMaterial::themeData();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -49,15 +23,10 @@ AppReleaseNotesDialog::AppReleaseNotesDialog(const QString &version,
     // The same text in both languages.
     auto *title = new QLabel(QStringLiteral("Updated to ") + version);
     title->setTextFormat(Qt::PlainText);
-    title->setFont(theme.textTheme.headlineLarge);
+    title->setFont(AppMaterial::themeData().textTheme.headlineLarge);
     layout->addWidget(title);
 
-    AppMarkdownStyle style = AppMarkdownStyle::standard();
-    style.paragraph = theme.textTheme.bodyMedium;
-    style.h1 = theme.textTheme.titleMedium;
-    style.h2 = theme.textTheme.titleSmall;
-    style.h3.reset();
-    layout->addWidget(new AppMarkdown(notes, style), 1);
+    layout->addWidget(new AppMarkdown(notes, markdownStyle()), 1);
     layout->addSpacing(8);
 
     // The toolkit's OK label reads the same in English and French.
@@ -66,22 +35,27 @@ AppReleaseNotesDialog::AppReleaseNotesDialog(const QString &version,
     layout->addWidget(new DialogButtons({ok}));
 }
 
+AppMarkdownStyle AppReleaseNotesDialog::markdownStyle()
+{
+    const AppThemeData theme = AppMaterial::themeData();
+    AppMarkdownStyle style = AppMarkdownStyle::dark();
+    style.paragraph = theme.textTheme.bodyMedium;
+    style.h1 = theme.textTheme.titleMedium;
+    style.h2 = theme.textTheme.titleSmall;
+    style.rule = {.height = 2, .color = theme.dividerColor};
+    return style;
+}
+
 void AppReleaseNotesDialog::acknowledge()
 {
     try {
-        QFuture<void> done = acknowledgeRelease();
-        auto *watcher = new QFutureWatcher<void>(qApp);
-        QObject::connect(watcher, &QFutureWatcher<void>::finished, watcher, [watcher] {
-            watcher->deleteLater();
-            try {
-                watcher->future().waitForFinished();
-            } catch (...) {
-                logAcknowledgeFailure(std::current_exception());
-            }
-        });
-        watcher->setFuture(done);
-    } catch (...) {
-        logAcknowledgeFailure(std::current_exception());
+        if (m_acknowledge)
+            m_acknowledge();
+    } catch (const std::exception &e) {
+        // The notes close all the same; they show again at the next start.
+        Logger::get(QStringLiteral("kelvora.release_notes"))
+            .warning(QStringLiteral("Could not acknowledge the release"),
+                     LogError::fromException(e));
     }
     if (AppDialog *dialog = AppDialog::of(this))
         dialog->closeWith(QVariant());

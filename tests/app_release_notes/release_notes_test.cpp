@@ -1,8 +1,12 @@
+#include "core/logging/logger.h"
 #include "quor/api/app_releases.h"
 #include "release_notes_wrapper.h"
 #include "support/await.h"
 #include "support/engine_test.h"
+#include "support/render.h"
 #include "theme/app_fonts.h"
+#include "theme/app_material.h"
+#include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_markdown.h"
 #include "widgets/app_release_notes_dialog.h"
@@ -11,11 +15,13 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -115,6 +121,69 @@ TEST_F(ReleaseNotes, ShownAtEachStartUntilAcknowledged)
     showHome();
     settle();
     EXPECT_EQ(dialog(), nullptr);
+}
+
+// OK reports the release as seen through the dialog's callback; the dialog closes even when the
+// report fails, and the failure is logged.
+TEST_F(ReleaseNotes, OkReportsTheAcknowledgementAndClosesEvenWhenTheReportFails)
+{
+    QList<LogRecord> records;
+    const auto logged = Logger::root().onRecord([&](const LogRecord &r) { records.append(r); });
+    window = std::make_unique<QWidget>();
+    window->resize(800, 600);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    int reports = 0;
+    showAppDialog(new AppReleaseNotesDialog(QStringLiteral("2.0.0"),
+                                            QStringLiteral("notes"),
+                                            [&] {
+                                                ++reports;
+                                                throw std::runtime_error("engine gone");
+                                            }),
+                  window.get(),
+                  {.width = 400, .height = 300});
+    test::waitUntil([&] { return dialog() != nullptr && dialog()->isVisible(); });
+
+    QTest::mouseClick(dialog()->findChild<AppButton *>(), Qt::LeftButton);
+
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(dialog() == nullptr || !dialog()->isVisible());
+    ASSERT_FALSE(records.isEmpty());
+    EXPECT_EQ(records.last().message, QStringLiteral("Could not acknowledge the release"));
+}
+
+// The notes have their own look: ordinary bold, and rules 2 high in the divider colour.
+TEST_F(ReleaseNotes, NotesUseOrdinaryBoldAndThickDividerRules)
+{
+    AppMaterial surface(new AppMarkdown(QStringLiteral("**seen**\n\n---\n\nend"),
+                                        AppReleaseNotesDialog::markdownStyle()));
+    surface.resize(300, 200);
+    auto *notes = surface.findChild<AppMarkdown *>();
+
+    const QTextFragment bold = notes->document()->begin().begin().fragment();
+    EXPECT_EQ(bold.text(), QStringLiteral("seen"));
+    EXPECT_EQ(bold.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_NE(bold.charFormat().foreground().color(), QColor::fromRgba(AppMarkdown::boldColor));
+
+    const QImage image = test::render(&surface);
+    const int x = image.width() / 2;
+    const QColor background = image.pixelColor(x, image.height() - 1);
+    const QColor divider = AppMaterial::themeData().dividerColor;
+    const auto over = [&](int channel, int behind) {
+        return qRound(channel * divider.alphaF() + behind * (1 - divider.alphaF()));
+    };
+    QList<int> ruleRows;
+    for (int y = 0; y < image.height(); ++y) {
+        const QColor pixel = image.pixelColor(x, y);
+        if (pixel == background)
+            continue;
+        ruleRows.append(y);
+        EXPECT_NEAR(pixel.red(), over(divider.red(), background.red()), 2) << y;
+        EXPECT_NEAR(pixel.green(), over(divider.green(), background.green()), 2) << y;
+        EXPECT_NEAR(pixel.blue(), over(divider.blue(), background.blue()), 2) << y;
+    }
+    ASSERT_EQ(ruleRows.size(), 2);
+    EXPECT_EQ(ruleRows[1], ruleRows[0] + 1);
 }
 
 } // namespace

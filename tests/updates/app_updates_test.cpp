@@ -1,6 +1,4 @@
 #include "core/logging/logger.h"
-#include "data/updates/app_update_dialog.h"
-#include "data/updates/app_update_dialog_listener.h"
 #include "data/updates/app_updates.h"
 #include "data/updates/json_file_update_recovery_store.h"
 #include "data/updates/update_failure_log.h"
@@ -9,6 +7,8 @@
 #include "support/await.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
+#include "widgets/updates/app_update_dialog.h"
+#include "widgets/updates/app_update_dialog_listener.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,3 +1,4 @@
+#include "core/logging/logger.h"
 #include "data/updates/json_file_update_recovery_store.h"
 #include "data/updates/self_update_client.h"
 #include "platform/platform_services.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -123,10 +125,11 @@ protected:
     }
 
     // The download's error message, or empty when it succeeded.
-    static QString downloadError(UpdateClient &client)
+    static QString downloadError(UpdateClient &client) { return downloadError(client.download()); }
+    static QString downloadError(const QFuture<void> &download)
     {
         try {
-            test::await(client.download());
+            test::await(download);
         } catch (const UpdateError &error) {
             return error.message();
         }
@@ -141,16 +144,30 @@ protected:
     int m_restarts = 0;
 };
 
-TEST_F(SelfUpdateClientTest, WithoutAnEndpointChecksFailClearly)
+// A build without a feed does not update itself: the quiet check is no failure (so no failure
+// report is written), while a check the user asks for says why nothing can be checked.
+TEST_F(SelfUpdateClientTest, WithoutAnEndpointOnlyAManualCheckFails)
 {
     UpdateSettings(settingsPath()).setFeedEndpoint(QUrl());
+    QList<LogRecord> records;
+    const auto logged = Logger::root().onRecord([&](const LogRecord &record) {
+        if (record.loggerName == QStringLiteral("kelvora.updates"))
+            records.append(record);
+    });
     const auto client = startClient();
-    EXPECT_EQ(client->state().kind(), Kind::failed);
-    EXPECT_EQ(errorText(*client), QStringLiteral("No update feed is configured."));
+    EXPECT_EQ(client->state().kind(), Kind::idle);
+    EXPECT_EQ(std::count(m_kinds.begin(), m_kinds.end(), Kind::failed), 0);
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].level, Level::INFO);
+    EXPECT_EQ(records[0].message,
+              QStringLiteral("No update feed is configured; updates are not checked"));
 
     const auto result = check(*client);
     EXPECT_EQ(result->kind(), ResultKind::failed);
     EXPECT_EQ(result->error()->message(), QStringLiteral("No update feed is configured."));
+    EXPECT_EQ(client->state().kind(), Kind::failed);
+    EXPECT_EQ(errorText(*client), QStringLiteral("No update feed is configured."));
+    EXPECT_EQ(records.size(), 1);
     EXPECT_EQ(m_server.totalRequests(), 0);
 }
 
@@ -317,6 +334,31 @@ TEST_F(SelfUpdateClientTest, DownloadsResumesInstallsAndSettlesAfterTheRestart)
     EXPECT_EQ(client->state().kind(), Kind::idle);
     EXPECT_FALSE(QFileInfo::exists(markerPath()));
     test::waitUntil([&] { return !QFileInfo::exists(previous); });
+}
+
+// Closing the client while it checks or downloads completes what it promised; the work it had
+// running then stops without touching it (which the sanitizer run would catch).
+TEST_F(SelfUpdateClientTest, ClosingMidFlowCompletesItsFutures)
+{
+    const QString closed = QStringLiteral("The update client was closed.");
+    auto checking = startClient();
+    const auto result = checking->checkManually();
+    ASSERT_EQ(checking->state().kind(), Kind::checking);
+    checking.reset();
+    ASSERT_TRUE(result.isFinished());
+    EXPECT_EQ(result.result()->error()->message(), closed);
+
+    auto downloading = startClient();
+    const QFuture<void> download = downloading->download();
+    ASSERT_EQ(downloading->state().kind(), Kind::downloading);
+    downloading.reset();
+    EXPECT_EQ(downloadError(download), closed);
+
+    // The work that was running resumes and stops.
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(SelfUpdateClientTest, UpdatesThatMayNotWaitAreReadyWithoutPostponing)

@@ -3,6 +3,7 @@
 #include "theme/app_fonts.h"
 #include "theme/app_material.h"
 #include "widgets/app_markdown.h"
+#include "widgets/app_release_notes_dialog.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -26,7 +27,7 @@ struct Rendered
 bool isCustomBold(const QTextCharFormat &format)
 {
     return format.fontWeight() == AppMarkdown::boldWeight
-           && format.foreground().color() == QColor::fromRgba(AppMarkdown::boldColor);
+        && format.foreground().color() == QColor::fromRgba(AppMarkdown::boldColor);
 }
 
 Rendered render(const QString &markdown)
@@ -118,8 +119,8 @@ TEST_F(MarkdownTest, RawHtmlIsShownAsText)
 TEST_F(MarkdownTest, HeadingsTakeTheThemeStylesUpToLevelThree)
 {
     AppMarkdownStyle style = AppMarkdownStyle::standard();
-    style.h1.setPixelSize(31);
-    style.h2.setPixelSize(27);
+    style.h1->setPixelSize(31);
+    style.h2->setPixelSize(27);
     style.h3->setPixelSize(23);
     style.paragraph.setPixelSize(13);
     AppMarkdown view("# a\n\n## b\n\n### c\n\n#### d\n\ne", style);
@@ -134,12 +135,76 @@ TEST_F(MarkdownTest, HeadingsTakeTheThemeStylesUpToLevelThree)
     EXPECT_EQ(sizes[4], 13);
 }
 
+// The rows of column `x` whose pixel is `color`.
+QList<int> rowsOf(const QImage &image, int x, QColor color)
+{
+    QList<int> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        if (image.pixelColor(x, y) == color)
+            rows.append(y);
+    }
+    return rows;
+}
+
+// Rules and code panels are painted from the style: the sizes each configuration gives, seen in
+// test colours.
+TEST_F(MarkdownTest, RulesAndCodePanelsTakeTheStylesSizes)
+{
+    const QColor ruleColor(255, 0, 0);
+    const QColor panelColor(0, 255, 0);
+    const struct
+    {
+        const char *name;
+        AppMarkdownStyle style;
+        int ruleHeight;
+        int radius;
+    } cases[] = {
+        {"pages", AppMarkdownStyle::standard(), 1, 4},
+        {"release notes", AppReleaseNotesDialog::markdownStyle(), 2, 2},
+        {"square panel",
+         [] {
+             AppMarkdownStyle style = AppMarkdownStyle::dark();
+             style.codeRadius = 0;
+             return style;
+         }(),
+         1,
+         0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AppMarkdownStyle style = c.style;
+        style.rule.color = ruleColor;
+        style.codeBackground = panelColor;
+        AppMarkdown view("above\n\n---\n\nbelow\n\n```\nx\n```\n\nafter", style);
+        view.resize(300, 300);
+        const QImage image = test::render(&view);
+
+        const int middle = image.width() / 2;
+        const QList<int> rule = rowsOf(image, middle, ruleColor);
+        ASSERT_EQ(rule.size(), c.ruleHeight);
+        EXPECT_EQ(rule.last() - rule.first(), c.ruleHeight - 1) << "one unbroken line";
+
+        // The panel's edges, found from the column in the middle, where no text is.
+        const QList<int> panel = rowsOf(image, middle, panelColor);
+        ASSERT_FALSE(panel.isEmpty());
+        EXPECT_GT(panel.first(), rule.last());
+        int left = 0;
+        while (left < middle && image.pixelColor(left, panel[panel.size() / 2]) != panelColor)
+            ++left;
+        const int top = panel.first();
+        // The top edge is straight from where the corner's arc ends.
+        EXPECT_EQ(image.pixelColor(left + c.radius, top), panelColor);
+        if (c.radius > 0)
+            EXPECT_NE(image.pixelColor(left + c.radius - 1, top), panelColor);
+    }
+}
+
 class RecordingOpener final : public UrlOpener
 {
 public:
     explicit RecordingOpener(QList<QUrl> *opened)
         : m_opened(opened)
-    {}
+    { }
     bool openUrl(const QUrl &url) override
     {
         m_opened->append(url);

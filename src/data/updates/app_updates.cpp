@@ -1,12 +1,12 @@
 #include "data/updates/app_updates.h"
 
+#include "core/future_result.h"
 #include "core/logging/logger.h"
+#include "core/provider_lookup.h"
 #include "data/updates/json_file_update_recovery_store.h"
 #include "data/updates/self_update_client.h"
 #include "data/updates/update_failure_log.h"
-#include "core/future_result.h"
 #include "platform/platform_services.h"
-#include "core/provider_lookup.h"
 
 #include <QTimer>
 
@@ -32,7 +32,7 @@ std::unique_ptr<UpdateClient> createSelfUpdateClient(std::unique_ptr<UpdateRecov
 
 AppUpdates::AppUpdates(QWidget *child, QWidget *parent)
     : AppUpdates(child, createSelfUpdateClient, parent)
-{}
+{ }
 
 AppUpdates::AppUpdates(QWidget *child, ClientFactory factory, QWidget *parent)
     : SingleChildProvider(child, parent)
@@ -73,10 +73,8 @@ void AppUpdates::initializeController()
     }
     if (!m_client)
         return;
-    connect(m_client.get(),
-            &UpdateClient::stateChanged,
-            this,
-            &AppUpdates::onControllerStateChanged);
+    connect(
+        m_client.get(), &UpdateClient::stateChanged, this, &AppUpdates::onControllerStateChanged);
     emit changed();
 }
 
@@ -84,15 +82,10 @@ QCoro::Task<> AppUpdates::checkForUpdates()
 {
     if (!m_client)
         co_return;
-    QPointer<AppUpdates> self(this);
-    try {
-        auto result = co_await resultOf(m_client->checkManually());
-        if (self)
-            self->m_manualCheck->setValue(std::move(result));
-    } catch (const std::exception &e) {
-        log().warning(QStringLiteral("The update check did not complete"),
-                      LogError::fromException(e));
-    }
+    const QPointer<AppUpdates> self(this);
+    auto result = co_await resultOf(m_client->checkManually());
+    if (self)
+        self->m_manualCheck->setValue(std::move(result));
 }
 
 void AppUpdates::onControllerStateChanged()
@@ -109,9 +102,8 @@ void AppUpdates::onControllerStateChanged()
 
 void AppUpdates::writeFailureLog(const UpdateState &state)
 {
-    const QString text = UpdateFailureLog::text(QDateTime::currentDateTimeUtc(),
-                                                *state.error(),
-                                                state.problemReport().toPlainText());
+    const QString text = UpdateFailureLog::text(
+        QDateTime::currentDateTimeUtc(), *state.error(), state.problemReport().toPlainText());
     log().warning(text);
     try {
         UpdateFailureLog::write(updaterDirectory() + u'/' + UpdateFailureLog::fileName, text);

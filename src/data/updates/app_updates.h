@@ -25,9 +25,8 @@ class AppUpdates final : public SingleChildProvider
 public:
     static inline const QString updaterFolderName = QStringLiteral("updater");
 
-    using ClientFactory
-        = std::function<std::unique_ptr<UpdateClient>(std::unique_ptr<UpdateRecoveryStore> store,
-                                                      const QString &updaterDirectory)>;
+    using ClientFactory = std::function<std::unique_ptr<UpdateClient>(
+        std::unique_ptr<UpdateRecoveryStore> store, const QString &updaterDirectory)>;
 
     // With the self-update client.
     explicit AppUpdates(QWidget *child, QWidget *parent = nullptr);
@@ -44,7 +43,8 @@ public:
     UpdateClient *client() const { return m_client.get(); }
     ManualCheckNotifier *manualCheck() const { return m_manualCheck; }
 
-    // Runs a manual check and publishes its result; does nothing while there is no client.
+    // Runs a manual check and publishes its result; does nothing while there is no client. Fails
+    // only when the client goes away before the check completes.
     QCoro::Task<> checkForUpdates();
 
 signals:

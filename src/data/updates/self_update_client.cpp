@@ -1,5 +1,7 @@
 #include "data/updates/self_update_client.h"
 
+#include "core/detached_task.h"
+#include "core/future_result.h"
 #include "core/logging/logger.h"
 #include "core/logging/setup_logging.h"
 #include "data/updates/archive_extractor.h"
@@ -13,17 +15,18 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFutureWatcher>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSysInfo>
 #include <QTimer>
 #include <QUuid>
 
+#include <functional>
 #include <utility>
 
 namespace {
@@ -33,18 +36,47 @@ const Logger &log()
     return Logger::get(QStringLiteral("kelvora.updates"));
 }
 
-template<class T, class Callback>
-void whenFinished(const QFuture<T> &future, QObject *context, Callback callback)
+QString closedMessage()
 {
-    auto *watcher = new QFutureWatcher<T>(context);
-    QObject::connect(watcher,
-                     &QFutureWatcherBase::finished,
-                     context,
-                     [watcher, callback = std::move(callback)]() mutable {
-                         watcher->deleteLater();
-                         callback(watcher->future());
-                     });
-    watcher->setFuture(future);
+    return QStringLiteral("The update client was closed.");
+}
+
+// A future that completes when the object it belongs to emits finished(). As the object's child
+// it goes with the object, and an object destroyed first cancels the future.
+class FinishedSignal final : public QObject
+{
+public:
+    template<class T>
+    explicit FinishedSignal(T *object)
+        : QObject(object)
+    {
+        m_promise.start();
+        connect(object, &T::finished, this, [this] { m_promise.finish(); });
+    }
+
+    QFuture<void> future() const { return m_promise.future(); }
+
+private:
+    QPromise<void> m_promise;
+};
+
+// Starts `object` (when `start` is given) and completes once it has emitted finished(). Fails
+// when the object is destroyed first, or before the waiting task resumes: the client is closing.
+template<class T>
+QCoro::Task<> untilFinished(T *object, std::function<void()> start = {})
+{
+    const QPointer<T> alive(object);
+    const QFuture<void> finished = (new FinishedSignal(object))->future();
+    if (start)
+        start();
+    co_await resultOf(finished);
+    if (!alive)
+        throw UpdateError(closedMessage());
+}
+
+QCoro::Task<> completion(QFuture<void> future)
+{
+    co_await resultOf(std::move(future));
 }
 
 QString describe(const std::exception_ptr &error)
@@ -55,6 +87,18 @@ QString describe(const std::exception_ptr &error)
         return QString::fromStdString(e.what());
     } catch (...) {
         return QStringLiteral("an unknown error");
+    }
+}
+
+// The failure as the state and the futures report it.
+std::shared_ptr<const UpdateError> asUpdateError(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const UpdateError &e) {
+        return std::make_shared<const UpdateError>(e);
+    } catch (...) {
+        return UpdateError::make(describe(error));
     }
 }
 
@@ -110,18 +154,16 @@ SelfUpdateClient::SelfUpdateClient(Options options, QObject *parent)
         };
     }
     // Started on the next turn, so that whoever created the client hears every change.
-    QTimer::singleShot(0, this, &SelfUpdateClient::startUp);
+    QTimer::singleShot(0, this, [this] {
+        runDetached(startUp(), log(), QStringLiteral("The update client could not start"));
+    });
 }
 
 SelfUpdateClient::~SelfUpdateClient()
 {
-    for (QNetworkReply *reply : m_network->findChildren<QNetworkReply *>()) {
-        reply->disconnect(this);
-        reply->abort();
-    }
-    delete m_download;
-    delete m_extractor;
-    const auto closed = UpdateError::make(QStringLiteral("The update client was closed."));
+    // Running work ends with the replies and workers that go with this object; its tasks then
+    // find the client gone and stop.
+    const auto closed = UpdateError::make(closedMessage());
     for (auto &promise : m_checkPromises) {
         promise.addResult(ManualCheckResult::make(ManualCheckResult::Kind::failed, closed));
         promise.finish();
@@ -144,39 +186,39 @@ QString SelfUpdateClient::provenancePath() const
     return m_options.updaterDirectory + QStringLiteral("/stage-provenance.json");
 }
 
-void SelfUpdateClient::startUp()
+QCoro::Task<> SelfUpdateClient::startUp()
 {
+    const QPointer<SelfUpdateClient> self(this);
     step(QStringLiteral("Looking for a pending install"));
-    whenFinished(m_options.store->readPendingInstall(channel),
-                 this,
-                 [this](const QFuture<std::optional<PendingInstall>> &future) {
-                     std::optional<PendingInstall> marker;
-                     try {
-                         marker = future.result();
-                     } catch (...) {
-                         // A marker that cannot be read would fail every start; it goes.
-                         clearMarker();
-                         fail(UpdateError::make(
-                             QStringLiteral("The pending update could not be read: %1")
-                                 .arg(describe(std::current_exception()))));
-                         return;
-                     }
-                     if (marker) {
-                         settle(*marker);
-                         return;
-                     }
-                     settled();
-                 });
+    std::optional<PendingInstall> marker;
+    std::shared_ptr<const UpdateError> unreadable;
+    try {
+        marker = co_await resultOf(m_options.store->readPendingInstall(channel));
+    } catch (...) {
+        unreadable = UpdateError::make(QStringLiteral("The pending update could not be read: %1")
+                                           .arg(describe(std::current_exception())));
+    }
+    if (!self)
+        co_return;
+    if (unreadable) {
+        // A marker that cannot be read would fail every start; it goes.
+        clearMarker();
+        fail(unreadable);
+    } else if (marker) {
+        settle(*marker);
+    } else {
+        settled();
+    }
 }
 
 void SelfUpdateClient::settle(const PendingInstall &marker)
 {
     clearMarker();
     if (marker.updateVersion != m_options.appVersion) {
-        fail(UpdateError::make(
-                 QStringLiteral("The update to version %1 was not installed.")
-                     .arg(marker.updateVersion.value_or(QStringLiteral("(unknown)")))),
-             marker.diagnosticsText.value_or(QString()));
+        fail(
+            UpdateError::make(QStringLiteral("The update to version %1 was not installed.")
+                                  .arg(marker.updateVersion.value_or(QStringLiteral("(unknown)")))),
+            marker.diagnosticsText.value_or(QString()));
         return;
     }
     step(QStringLiteral("Version %1 was installed").arg(m_options.appVersion));
@@ -192,7 +234,7 @@ void SelfUpdateClient::settled()
     if (m_checkRunning)
         return;
     setState(UpdateState::idle());
-    runCheck();
+    startCheck();
 }
 
 QFuture<std::shared_ptr<const ManualCheckResult>> SelfUpdateClient::checkManually()
@@ -213,78 +255,75 @@ QFuture<std::shared_ptr<const ManualCheckResult>> SelfUpdateClient::checkManuall
     }
     m_checkPromises.push_back(std::move(promise));
     if (!m_checkRunning)
-        runCheck();
+        startCheck();
     return future;
 }
 
-void SelfUpdateClient::runCheck()
+void SelfUpdateClient::startCheck()
 {
     m_checkRunning = true;
     m_release.reset();
     setState(UpdateState::checking());
+    runDetached(check(), log(), QStringLiteral("The update check failed"));
+}
 
+QCoro::Task<> SelfUpdateClient::check()
+{
+    const QPointer<SelfUpdateClient> self(this);
+    std::shared_ptr<const UpdateError> error;
+    try {
+        co_await findRelease();
+    } catch (...) {
+        error = asUpdateError(std::current_exception());
+    }
+    if (error && self)
+        failCheck(error);
+}
+
+QCoro::Task<> SelfUpdateClient::findRelease()
+{
     const std::optional<QUrl> endpoint = m_options.settings->feedEndpoint();
     if (!endpoint) {
-        failCheck(QStringLiteral("No update feed is configured."));
-        return;
+        if (m_checkPromises.empty()) {
+            // Nobody asked: a build that does not update itself has nothing to report.
+            log().info(QStringLiteral("No update feed is configured; updates are not checked"));
+            finishCheck(UpdateState::idle(), ManualCheckResult::Kind::upToDate);
+            co_return;
+        }
+        throw UpdateError(QStringLiteral("No update feed is configured."));
     }
     m_feedAddress = *endpoint;
     QString path = m_feedAddress.path();
     if (!path.endsWith(u'/'))
         path += u'/';
     m_feedAddress.setPath(path + UpdateFeed::fileName);
-    if (!isAllowedUpdateAddress(m_feedAddress)) {
-        failCheck(QStringLiteral("The update feed must be an https address."));
-        return;
-    }
-    step(QStringLiteral("Reading the feed at %1").arg(redactedAddress(m_feedAddress)));
-    fetch(
-        m_feedAddress,
-        [this](const QByteArray &text) { checkFeed(text); },
-        [this](const QString &error) {
-            failCheck(QStringLiteral("The update feed could not be read: %1").arg(error));
-        });
-}
+    if (!isAllowedUpdateAddress(m_feedAddress))
+        throw UpdateError(QStringLiteral("The update feed must be an https address."));
 
-void SelfUpdateClient::checkFeed(const QByteArray &text)
-{
-    std::optional<QUrl> address;
-    try {
-        address = UpdateFeed::parse(text, m_feedAddress).descriptorAddress(channel);
-    } catch (const UpdateError &error) {
-        failCheck(error.message());
-        return;
-    }
+    step(QStringLiteral("Reading the feed at %1").arg(redactedAddress(m_feedAddress)));
+    const QByteArray feed
+        = co_await fetch(m_feedAddress, QStringLiteral("The update feed could not be read: %1"));
+    const std::optional<QUrl> address
+        = UpdateFeed::parse(feed, m_feedAddress).descriptorAddress(channel);
     if (!address) {
         step(QStringLiteral("The feed has no release for the channel"));
         finishCheck(UpdateState::idle(), ManualCheckResult::Kind::upToDate);
-        return;
+        co_return;
     }
-    fetch(
-        *address,
-        [this, address = *address](const QByteArray &descriptor) {
-            checkDescriptor(descriptor, address);
-        },
-        [this](const QString &error) {
-            failCheck(QStringLiteral("The release descriptor could not be read: %1").arg(error));
-        });
+
+    const QByteArray descriptor
+        = co_await fetch(*address, QStringLiteral("The release descriptor could not be read: %1"));
+    const ReleaseDescriptor::Expected expected{
+        m_options.expectedPackageId, channel, m_options.platform};
+    m_release = ReleaseDescriptor::verify(
+        descriptor, m_options.settings->signingKeys(), *address, expected);
+    step(QStringLiteral("Release %1 verified with key %2")
+             .arg(m_release->version(), m_release->keyId()));
+    decide(*m_release);
 }
 
-void SelfUpdateClient::checkDescriptor(const QByteArray &text, const QUrl &address)
+void SelfUpdateClient::decide(const ReleaseDescriptor &release)
 {
-    ReleaseDescriptor::Expected expected{m_options.expectedPackageId, channel, m_options.platform};
-    try {
-        m_release = ReleaseDescriptor::verify(text,
-                                              m_options.settings->signingKeys(),
-                                              address,
-                                              expected);
-    } catch (const UpdateError &error) {
-        failCheck(error.message());
-        return;
-    }
-    const ReleaseDescriptor &release = *m_release;
-    step(QStringLiteral("Release %1 verified with key %2").arg(release.version(), release.keyId()));
-
     const QVersionNumber running = QVersionNumber::fromString(m_options.appVersion);
     if (release.versionNumber() <= running) {
         m_release.reset();
@@ -299,7 +338,8 @@ void SelfUpdateClient::checkDescriptor(const QByteArray &text, const QUrl &addre
     } else if (unsupported) {
         finishCheck(UpdateState::blockedBySupportPolicy(),
                     ManualCheckResult::Kind::blockedBySupportPolicy);
-    } else if (!release.isMandatory() && m_options.settings->skippedVersion() == release.version()) {
+    } else if (!release.isMandatory()
+               && m_options.settings->skippedVersion() == release.version()) {
         step(QStringLiteral("Version %1 was skipped").arg(release.version()));
         m_release.reset();
         finishCheck(UpdateState::idle(), ManualCheckResult::Kind::upToDate);
@@ -312,58 +352,48 @@ void SelfUpdateClient::checkDescriptor(const QByteArray &text, const QUrl &addre
 bool SelfUpdateClient::runningVersionUnsupported() const
 {
     return m_release
-           && QVersionNumber::fromString(m_options.appVersion)
-                  < m_release->minimumSupportedVersion();
+        && QVersionNumber::fromString(m_options.appVersion) < m_release->minimumSupportedVersion();
 }
 
-void SelfUpdateClient::failCheck(const QString &message)
+void SelfUpdateClient::failCheck(const std::shared_ptr<const UpdateError> &error)
 {
     m_release.reset();
     m_checkRunning = false;
-    const auto error = fail(UpdateError::make(message));
+    fail(error);
     for (auto &promise : std::exchange(m_checkPromises, {})) {
         promise.addResult(ManualCheckResult::make(ManualCheckResult::Kind::failed, error));
         promise.finish();
     }
 }
 
-void SelfUpdateClient::finishCheck(const UpdateState &state,
-                                   ManualCheckResult::Kind kind,
-                                   const std::shared_ptr<const UpdateError> &error)
+void SelfUpdateClient::finishCheck(const UpdateState &state, ManualCheckResult::Kind kind)
 {
     m_checkRunning = false;
     setState(state);
     for (auto &promise : std::exchange(m_checkPromises, {})) {
-        promise.addResult(ManualCheckResult::make(kind, error));
+        promise.addResult(ManualCheckResult::make(kind));
         promise.finish();
     }
 }
 
-void SelfUpdateClient::fetch(const QUrl &address,
-                             std::function<void(const QByteArray &)> onData,
-                             std::function<void(const QString &)> onError)
+QCoro::Task<QByteArray> SelfUpdateClient::fetch(QUrl address, QString failure)
 {
     QNetworkRequest request(address);
     request.setTransferTimeout(ResumableDownload::transferTimeoutMs);
     QNetworkReply *reply = m_network->get(request);
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
         if (received > maxDocumentBytes) {
             reply->setProperty("tooLarge", true);
             reply->abort();
         }
     });
-    connect(reply,
-            &QNetworkReply::finished,
-            this,
-            [reply, onData = std::move(onData), onError = std::move(onError)] {
-                reply->deleteLater();
-                if (reply->property("tooLarge").toBool())
-                    onError(QStringLiteral("the answer is too large."));
-                else if (reply->error() != QNetworkReply::NoError)
-                    onError(redactAddresses(reply->errorString()));
-                else
-                    onData(reply->readAll());
-            });
+    co_await untilFinished(reply);
+    reply->deleteLater();
+    if (reply->property("tooLarge").toBool())
+        throw UpdateError(failure.arg(QStringLiteral("the answer is too large.")));
+    if (reply->error() != QNetworkReply::NoError)
+        throw UpdateError(failure.arg(redactAddresses(reply->errorString())));
+    co_return reply->readAll();
 }
 
 QFuture<void> SelfUpdateClient::download()
@@ -385,79 +415,57 @@ QFuture<void> SelfUpdateClient::download()
     m_downloadPromise.emplace();
     m_downloadFuture = m_downloadPromise->future();
     m_downloadPromise->start();
-    try {
-        installer().checkRelocatable();
-    } catch (const UpdateError &error) {
-        QFuture<void> future = m_downloadFuture;
-        finishDownload(std::make_shared<const UpdateError>(error));
-        return future;
-    }
-    if (!QDir().mkpath(QFileInfo(archivePath()).absolutePath())) {
-        QFuture<void> future = m_downloadFuture;
-        finishDownload(
-            UpdateError::make(QStringLiteral("The updater folder could not be created.")));
-        return future;
-    }
-    step(QStringLiteral("Downloading %1 bytes from %2")
-             .arg(m_release->archiveSize())
-             .arg(redactedAddress(m_release->archiveAddress())));
-    setState(UpdateState::downloading(0, m_release->archiveSize()));
-    m_download = new ResumableDownload(m_network,
-                                       m_release->archiveAddress(),
-                                       archivePath(),
-                                       m_release->archiveSize(),
-                                       this);
-    connect(m_download, &ResumableDownload::progress, this, [this](qint64 received, qint64 total) {
-        setState(UpdateState::downloading(received, total));
-    });
-    connect(m_download, &ResumableDownload::finished, this, &SelfUpdateClient::onDownloaded);
-    QFuture<void> future = m_downloadFuture;
-    m_download->start();
+    const QFuture<void> future = m_downloadFuture;
+    runDetached(downloadAndStage(), log(), QStringLiteral("The update download failed"));
     return future;
 }
 
-void SelfUpdateClient::onDownloaded()
+QCoro::Task<> SelfUpdateClient::downloadAndStage()
 {
-    ResumableDownload *download = m_download;
-    m_download = nullptr;
-    download->deleteLater();
-    if (download->error()) {
-        QFile::remove(archivePath());
-        finishDownload(UpdateError::make(*download->error()));
-        return;
+    const QPointer<SelfUpdateClient> self(this);
+    std::shared_ptr<const UpdateError> error;
+    try {
+        co_await stage(*m_release);
+    } catch (...) {
+        error = asUpdateError(std::current_exception());
     }
-    if (download->sha256() != m_release->archiveSha256()) {
+    if (self)
+        finishDownload(error);
+}
+
+QCoro::Task<> SelfUpdateClient::stage(ReleaseDescriptor release)
+{
+    installer().checkRelocatable();
+    if (!QDir().mkpath(QFileInfo(archivePath()).absolutePath()))
+        throw UpdateError(QStringLiteral("The updater folder could not be created."));
+
+    step(QStringLiteral("Downloading %1 bytes from %2")
+             .arg(release.archiveSize())
+             .arg(redactedAddress(release.archiveAddress())));
+    setState(UpdateState::downloading(0, release.archiveSize()));
+    auto *download = new ResumableDownload(
+        m_network, release.archiveAddress(), archivePath(), release.archiveSize(), this);
+    connect(download, &ResumableDownload::progress, this, [this](qint64 received, qint64 total) {
+        setState(UpdateState::downloading(received, total));
+    });
+    co_await untilFinished(download, [download] { download->start(); });
+    download->deleteLater();
+    if (download->error() || download->sha256() != release.archiveSha256()) {
         QFile::remove(archivePath());
-        finishDownload(UpdateError::make(
+        throw UpdateError(download->error().value_or(
             QStringLiteral("The downloaded update does not match its signed checksum.")));
-        return;
     }
     step(QStringLiteral("The archive matches its signed checksum"));
-    auto *removal = new TreeRemoval(installer().stagePath(), this);
-    connect(removal, &TreeRemoval::finished, this, [this, removal] {
-        removal->deleteLater();
-        if (removal->error()) {
-            finishDownload(
-                UpdateError::make(QStringLiteral("The previous stage could not be removed: %1")
-                                      .arg(*removal->error())));
-            return;
-        }
-        unpack();
-    });
-    removal->start();
-}
 
-void SelfUpdateClient::unpack()
-{
-    m_extractor = new ArchiveExtractor(archivePath(), installer().stagePath(), this);
-    connect(m_extractor, &ArchiveExtractor::finished, this, &SelfUpdateClient::onUnpacked);
-    m_extractor->start();
-}
+    try {
+        co_await removeTree(installer().stagePath());
+    } catch (const UpdateError &error) {
+        throw UpdateError(
+            QStringLiteral("The previous stage could not be removed: %1").arg(error.message()));
+    }
 
-void SelfUpdateClient::onUnpacked()
-{
-    ArchiveExtractor *extractor = m_extractor;
-    m_extractor = nullptr;
+    auto *extractor = new ArchiveExtractor(archivePath(), installer().stagePath(), this);
+    co_await untilFinished(extractor, [extractor] { extractor->start(); });
     extractor->deleteLater();
     QFile::remove(archivePath());
     try {
@@ -465,13 +473,11 @@ void SelfUpdateClient::onUnpacked()
             throw UpdateError(*extractor->error());
         installer().checkStage();
         writeProvenance();
-    } catch (const UpdateError &error) {
+    } catch (const UpdateError &) {
         removeQuietly(installer().stagePath());
-        finishDownload(std::make_shared<const UpdateError>(error));
-        return;
+        throw;
     }
     step(QStringLiteral("Staged at %1").arg(installer().stagePath()));
-    finishDownload(nullptr);
 }
 
 void SelfUpdateClient::writeProvenance()
@@ -488,8 +494,8 @@ void SelfUpdateClient::writeProvenance()
     QSaveFile file(provenancePath());
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         throw UpdateError(QStringLiteral("The stage's provenance could not be recorded."));
-    m_provenanceSha256 = QString::fromLatin1(
-        QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
+    m_provenanceSha256
+        = QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
 }
 
 void SelfUpdateClient::finishDownload(const std::shared_ptr<const UpdateError> &error)
@@ -515,18 +521,32 @@ QFuture<void> SelfUpdateClient::installAndRestart()
         return failedFuture(QStringLiteral("No update is ready to install."));
 
     m_installPromise.emplace();
-    QFuture<void> future = m_installPromise->future();
+    const QFuture<void> future = m_installPromise->future();
     m_installPromise->start();
     setState(UpdateState::installing());
+    runDetached(installAndHandOff(), log(), QStringLiteral("The update install failed"));
+    return future;
+}
+
+QCoro::Task<> SelfUpdateClient::installAndHandOff()
+{
+    const QPointer<SelfUpdateClient> self(this);
+    std::shared_ptr<const UpdateError> error;
     try {
-        if (fileSha256(provenancePath()) != m_provenanceSha256)
-            throw UpdateError(
-                QStringLiteral("The staged update has changed since it was verified."));
-        installer().checkStage();
-    } catch (const UpdateError &error) {
-        finishInstall(std::make_shared<const UpdateError>(error));
-        return future;
+        co_await handOff();
+    } catch (...) {
+        error = asUpdateError(std::current_exception());
     }
+    if (self)
+        finishInstall(error);
+}
+
+QCoro::Task<> SelfUpdateClient::handOff()
+{
+    const QPointer<SelfUpdateClient> self(this);
+    if (fileSha256(provenancePath()) != m_provenanceSha256)
+        throw UpdateError(QStringLiteral("The staged update has changed since it was verified."));
+    installer().checkStage();
 
     m_transactionId = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
     step(QStringLiteral("Handing version %1 to the installer").arg(m_release->version()));
@@ -543,38 +563,29 @@ QFuture<void> SelfUpdateClient::installAndRestart()
     marker.stageProvenanceSha256 = m_provenanceSha256;
     marker.diagnosticsText = report(QString(), QString()).toPlainText();
     marker.transactionId = m_transactionId;
-    whenFinished(m_options.store->writePendingInstall(marker), this, [this](QFuture<void> written) {
-        try {
-            written.waitForFinished();
-        } catch (...) {
-            finishInstall(
-                UpdateError::make(QStringLiteral("The pending install could not be recorded: %1")
-                                      .arg(describe(std::current_exception()))));
-            return;
-        }
-        writeMarkerAndSwap();
-    });
-    return future;
-}
+    std::optional<QString> unrecorded;
+    try {
+        co_await resultOf(m_options.store->writePendingInstall(marker));
+    } catch (...) {
+        unrecorded = describe(std::current_exception());
+    }
+    if (!self)
+        throw UpdateError(closedMessage());
+    if (unrecorded) {
+        throw UpdateError(
+            QStringLiteral("The pending install could not be recorded: %1").arg(*unrecorded));
+    }
 
-void SelfUpdateClient::writeMarkerAndSwap()
-{
     try {
         installer().replaceInstall(m_transactionId);
-    } catch (const UpdateError &error) {
+    } catch (const UpdateError &) {
         clearMarker();
-        finishInstall(std::make_shared<const UpdateError>(error));
-        return;
+        throw;
     }
     step(QStringLiteral("Version %1 is in place; restarting").arg(m_release->version()));
-    try {
-        m_options.restart(installer());
-    } catch (const UpdateError &error) {
-        // The new version is in place and the marker stays, so the next start settles it.
-        finishInstall(std::make_shared<const UpdateError>(error));
-        return;
-    }
-    finishInstall(nullptr);
+    // Should the restart fail, the new version is in place and the marker stays, so the next
+    // start settles it.
+    m_options.restart(installer());
 }
 
 void SelfUpdateClient::finishInstall(const std::shared_ptr<const UpdateError> &error)
@@ -617,25 +628,23 @@ void SelfUpdateClient::openFreshInstallDownload()
 
 void SelfUpdateClient::clearMarker()
 {
-    whenFinished(m_options.store->clearPendingInstall(), this, [](QFuture<void> cleared) {
-        try {
-            cleared.waitForFinished();
-        } catch (...) {
-            log().warning(QStringLiteral("The pending-install marker could not be deleted: %1")
-                              .arg(describe(std::current_exception())));
-        }
-    });
+    runDetached(completion(m_options.store->clearPendingInstall()),
+                log(),
+                QStringLiteral("The pending-install marker could not be deleted"));
+}
+
+QCoro::Task<> SelfUpdateClient::removeTree(QString path)
+{
+    auto *removal = new TreeRemoval(path, this);
+    co_await untilFinished(removal, [removal] { removal->start(); });
+    removal->deleteLater();
+    if (removal->error())
+        throw UpdateError(*removal->error());
 }
 
 void SelfUpdateClient::removeQuietly(const QString &path)
 {
-    auto *removal = new TreeRemoval(path, this);
-    connect(removal, &TreeRemoval::finished, this, [removal] {
-        removal->deleteLater();
-        if (removal->error())
-            log().warning(*removal->error());
-    });
-    removal->start();
+    runDetached(removeTree(path), log(), QStringLiteral("An old update folder was left behind"));
 }
 
 void SelfUpdateClient::setState(UpdateState state)

@@ -7,7 +7,7 @@
 #include "data/updates/update_settings.h"
 
 #include <QByteArray>
-#include <QPointer>
+#include <QCoro/QCoroTask>
 #include <QPromise>
 #include <QStringList>
 #include <QUrl>
@@ -17,9 +17,7 @@
 #include <optional>
 #include <vector>
 
-class ArchiveExtractor;
 class QNetworkAccessManager;
-class ResumableDownload;
 
 // The self-update client. At creation it settles a pending install left by the previous run
 // (through the recovery store), then checks the update feed quietly. A check reads the feed
@@ -76,30 +74,33 @@ public:
     const LinuxInstallHandOff &installer() const { return *m_options.installer; }
 
 private:
-    void startUp();
+    // Each flow is a task that nobody awaits: it reports through the state and its promise, and
+    // stops without touching the client once the client is gone.
+    QCoro::Task<> startUp();
     void settle(const PendingInstall &marker);
     // Idle, then the quiet check.
     void settled();
-    void runCheck();
-    void checkFeed(const QByteArray &text);
-    void checkDescriptor(const QByteArray &text, const QUrl &address);
-    void finishCheck(const UpdateState &state,
-                     ManualCheckResult::Kind kind,
-                     const std::shared_ptr<const UpdateError> &error = {});
-    void failCheck(const QString &message);
-    void fetch(const QUrl &address,
-               std::function<void(const QByteArray &)> onData,
-               std::function<void(const QString &)> onError);
 
-    void onDownloaded();
-    void unpack();
-    void onUnpacked();
+    void startCheck();
+    QCoro::Task<> check();
+    QCoro::Task<> findRelease();
+    void decide(const ReleaseDescriptor &release);
+    void finishCheck(const UpdateState &state, ManualCheckResult::Kind kind);
+    void failCheck(const std::shared_ptr<const UpdateError> &error);
+    // The body of the answer; an UpdateError with `failure` completed by the reason otherwise.
+    QCoro::Task<QByteArray> fetch(QUrl address, QString failure);
+
+    QCoro::Task<> downloadAndStage();
+    QCoro::Task<> stage(ReleaseDescriptor release);
     void writeProvenance();
     void finishDownload(const std::shared_ptr<const UpdateError> &error);
 
-    void writeMarkerAndSwap();
+    QCoro::Task<> installAndHandOff();
+    QCoro::Task<> handOff();
     void finishInstall(const std::shared_ptr<const UpdateError> &error);
 
+    // Fails with an UpdateError naming what could not be removed.
+    QCoro::Task<> removeTree(QString path);
     void clearMarker();
     void removeQuietly(const QString &path);
     bool runningVersionUnsupported() const;
@@ -121,8 +122,6 @@ private:
 
     std::optional<QPromise<void>> m_downloadPromise;
     QFuture<void> m_downloadFuture;
-    QPointer<ResumableDownload> m_download;
-    QPointer<ArchiveExtractor> m_extractor;
     QString m_provenanceSha256;
 
     std::optional<QPromise<void>> m_installPromise;

@@ -1,5 +1,6 @@
 #include "pages/about/version_information.h"
 
+#include "core/detached_task.h"
 #include "core/logging/logger.h"
 #include "data/updates/app_updates.h"
 #include "l10n/app_localizations.h"
@@ -48,7 +49,9 @@ VersionInformation::VersionInformation(QWidget *parent)
                                 this);
     connect(check, &AppButton::clicked, this, [this] {
         if (m_updates)
-            m_updates->checkForUpdates();
+            runDetached(m_updates->checkForUpdates(),
+                        Logger::get(QStringLiteral("kelvora.about")),
+                        QStringLiteral("The update check did not complete"));
     });
 
     auto *buttons = new QHBoxLayout;

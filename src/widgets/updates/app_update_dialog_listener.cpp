@@ -1,13 +1,25 @@
-#include "data/updates/app_update_dialog_listener.h"
+#include "widgets/updates/app_update_dialog_listener.h"
 
-#include "data/updates/app_update_dialog.h"
+#include "core/detached_task.h"
+#include "core/future_result.h"
+#include "core/logging/logger.h"
 #include "l10n/app_localizations.h"
 #include "widgets/app_alert.h"
+#include "widgets/updates/app_update_dialog.h"
 
 #include <QEvent>
-#include <QFutureWatcher>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTimer>
+
+namespace {
+
+const Logger &log()
+{
+    return Logger::get(QStringLiteral("kelvora.updates"));
+}
+
+} // namespace
 
 AppUpdateDialogListener::AppUpdateDialogListener(QWidget *child, QWidget *parent)
     : SingleChildProvider(child, parent)
@@ -43,10 +55,8 @@ void AppUpdateDialogListener::dependenciesChanged()
             m_updates->disconnect(this);
         m_updates = updates;
         if (updates)
-            connect(updates,
-                    &AppUpdates::changed,
-                    this,
-                    &AppUpdateDialogListener::dependenciesChanged);
+            connect(
+                updates, &AppUpdates::changed, this, &AppUpdateDialogListener::dependenciesChanged);
     }
     if (!updates)
         return;
@@ -88,21 +98,21 @@ void AppUpdateDialogListener::maybeShowForCurrentState()
         return;
     m_dialogPending = true;
     // After the next frame; the timer dies with the listener.
-    QTimer::singleShot(0, this, &AppUpdateDialogListener::showUpdateDialog);
+    QTimer::singleShot(0, this, [this] {
+        runDetached(showUpdateDialog(), log(), QStringLiteral("The update dialog failed"));
+    });
 }
 
-void AppUpdateDialogListener::showUpdateDialog()
+QCoro::Task<> AppUpdateDialogListener::showUpdateDialog()
 {
-    if (!m_client) {
-        m_dialogPending = false;
-        return;
-    }
-    auto *watcher = new QFutureWatcher<std::optional<QVariant>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        m_dialogPending = false;
+    const QPointer<AppUpdateDialogListener> self(this);
+    // However the dialog ends, another may open later.
+    const auto clearFlag = qScopeGuard([self] {
+        if (self)
+            self->m_dialogPending = false;
     });
-    watcher->setFuture(showAppDialog(new AppUpdateDialog(m_client), this, dialogSize));
+    if (m_client)
+        co_await resultOf(showAppDialog(new AppUpdateDialog(m_client), this, dialogSize));
 }
 
 void AppUpdateDialogListener::onManualCheckChanged()

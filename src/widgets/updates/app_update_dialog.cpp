@@ -1,6 +1,8 @@
-#include "data/updates/app_update_dialog.h"
+#include "widgets/updates/app_update_dialog.h"
 
+#include "core/detached_task.h"
 #include "core/future_result.h"
+#include "core/logging/logger.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_notifier.h"
 #include "theme/app_material.h"
@@ -21,6 +23,11 @@ constexpr int gap = 8;
 constexpr int buttonGap = 4;
 
 using Kind = UpdateState::Kind;
+
+const Logger &log()
+{
+    return Logger::get(QStringLiteral("kelvora.updates"));
+}
 
 QLabel *plainLabel(const QString &text)
 {
@@ -48,7 +55,7 @@ QString contentKey(const UpdateState &state)
         return key + u'|' + QString::number(state.cannotPostpone());
     case Kind::freshInstallRequired:
         return key + u'|' + state.freshInstallMessage().value_or(QString()) + u'|'
-               + QString::number(state.cannotPostpone());
+            + QString::number(state.cannotPostpone());
     case Kind::failed:
         return key + u'|' + QString::number(reinterpret_cast<quintptr>(state.error().get()));
     default:
@@ -116,7 +123,9 @@ void AppUpdateDialog::buildContent()
         connect(button, &AppButton::clicked, this, handler);
         actions.append(button);
     };
-    const auto addGap = [&] { actions.append(new AppSpacer(buttonGap)); };
+    const auto addGap = [&] {
+        actions.append(new AppSpacer(buttonGap));
+    };
     const auto addCentredRing = [&] {
         column->addStretch();
         column->addWidget(new AppProgressRing, 0, Qt::AlignHCenter);
@@ -136,7 +145,9 @@ void AppUpdateDialog::buildContent()
             });
             addGap();
         }
-        addButton(texts.download(), AppButtonStyle::primary, [this] { download(); });
+        addButton(texts.download(), AppButtonStyle::primary, [this] {
+            runDetached(download(), log(), QStringLiteral("The update download did not complete"));
+        });
         break;
     case Kind::downloading:
         column->addWidget(plainLabel(texts.downloadingUpdate()));
@@ -181,7 +192,9 @@ void AppUpdateDialog::buildContent()
         column->addWidget(scroll, 1);
         addButton(texts.close(), AppButtonStyle::secondary, [this] { close(); });
         addGap();
-        addButton(texts.retry(), AppButtonStyle::primary, [this] { retry(); });
+        addButton(texts.retry(), AppButtonStyle::primary, [this] {
+            runDetached(retry(), log(), QStringLiteral("The update retry did not complete"));
+        });
         break;
     }
     case Kind::blockedBySupportPolicy:
@@ -233,21 +246,22 @@ QCoro::Task<> AppUpdateDialog::download()
         co_return;
     try {
         co_await resultOf(m_client->download());
-    } catch (const std::exception &) {
-        // The client's failed state shows and logs the failure.
+    } catch (const UpdateError &) {
+        // The client's failed state shows and logs it.
     }
 }
 
 QCoro::Task<> AppUpdateDialog::retry()
 {
-    QPointer<UpdateClient> client = m_client;
+    const QPointer<UpdateClient> client = m_client;
     if (!client)
         co_return;
+    co_await resultOf(client->checkManually());
+    if (!client || client->state().kind() != Kind::available)
+        co_return;
     try {
-        co_await resultOf(client->checkManually());
-        if (client && client->state().kind() == Kind::available)
-            co_await resultOf(client->download());
-    } catch (const std::exception &) {
-        // The client's failed state shows and logs the failure.
+        co_await resultOf(client->download());
+    } catch (const UpdateError &) {
+        // The client's failed state shows and logs it.
     }
 }

@@ -5,6 +5,7 @@
 #include "data/updates/update_state.h"
 #include "widgets/app_dialog.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
@@ -35,7 +36,7 @@ private:
     void dependenciesChanged();
     void onUpdaterStateChanged();
     void maybeShowForCurrentState();
-    void showUpdateDialog();
+    QCoro::Task<> showUpdateDialog();
     void onManualCheckChanged();
 
     QPointer<AppUpdates> m_updates;
