@@ -24,7 +24,7 @@
 
 namespace {
 
-const Logger &log()
+const Logger &appLog()
 {
     return Logger::get(QStringLiteral("kelvora.app"));
 }
@@ -78,13 +78,13 @@ App::~App()
             try {
                 done.waitForFinished();
             } catch (const std::exception &e) {
-                log().warning(QStringLiteral("The engine's shutdown failed"),
-                              LogError::fromException(e));
+                appLog().warning(QStringLiteral("The engine's shutdown failed"),
+                                 LogError::fromException(e));
             }
         });
     } catch (const std::exception &e) {
-        log().warning(QStringLiteral("The engine could not be asked to shut down"),
-                      LogError::fromException(e));
+        appLog().warning(QStringLiteral("The engine could not be asked to shut down"),
+                         LogError::fromException(e));
     }
 }
 
@@ -96,9 +96,9 @@ QCoro::Task<> App::readUIConfig()
         if (self)
             self->m_uiConfig = config;
     } catch (const std::exception &e) {
-        log().warning(QStringLiteral("The stored window size could not be read; it will not be "
-                                     "saved during this run"),
-                      LogError::fromException(e));
+        appLog().warning(QStringLiteral("The stored window size could not be read; it will not be "
+                                        "saved during this run"),
+                         LogError::fromException(e));
     }
 }
 
@@ -110,8 +110,8 @@ QCoro::Task<> App::readOnboardingState()
         if (self)
             self->setOnboardingState(state);
     } catch (const std::exception &e) {
-        log().warning(QStringLiteral("The tutorial progress could not be read"),
-                      LogError::fromException(e));
+        appLog().warning(QStringLiteral("The tutorial progress could not be read"),
+                         LogError::fromException(e));
     }
 }
 
@@ -121,8 +121,8 @@ QCoro::Task<> App::initializeEngine()
     try {
         co_await resultOf(m_calls.initializeEngine());
     } catch (const std::exception &e) {
-        log().severe(QStringLiteral("The engine could not be initialised"),
-                     LogError::fromException(e));
+        appLog().severe(QStringLiteral("The engine could not be initialised"),
+                        LogError::fromException(e));
         if (self) {
             self->m_failure = new StartupFailure(AppLocalizations::of(self).engineCouldNotStart(),
                                                  QString::fromUtf8(e.what()));
@@ -205,8 +205,8 @@ QCoro::Task<> App::writeOnboardingState(OnboardingState state)
         co_await resultOf(m_calls.writeOnboardingState(state));
     } catch (const std::exception &e) {
         // The progress shown stays; the next stage tries again.
-        log().warning(QStringLiteral("The tutorial progress could not be stored"),
-                      LogError::fromException(e));
+        appLog().warning(QStringLiteral("The tutorial progress could not be stored"),
+                         LogError::fromException(e));
     }
 }
 
@@ -240,8 +240,8 @@ QCoro::Task<> App::writeWindowSize(QSize size)
     try {
         co_await resultOf(m_calls.writeUIConfig(written));
     } catch (const std::exception &e) {
-        log().warning(QStringLiteral("The window size could not be stored"),
-                      LogError::fromException(e));
+        appLog().warning(QStringLiteral("The window size could not be stored"),
+                         LogError::fromException(e));
         co_return;
     }
     if (self && self->m_uiConfig == taken)

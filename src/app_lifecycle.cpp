@@ -12,7 +12,7 @@
 
 namespace {
 
-const Logger &log()
+const Logger &appLifecycleLog()
 {
     return Logger::get(QStringLiteral("kelvora.lifecycle"));
 }
@@ -35,8 +35,8 @@ QFuture<bool> finishesWithin(QFuture<void> future,
         try {
             done.waitForFinished();
         } catch (const std::exception &e) {
-            log().warning(QStringLiteral("The engine's shutdown failed"),
-                          LogError::fromException(e));
+            appLifecycleLog().warning(QStringLiteral("The engine's shutdown failed"),
+                                      LogError::fromException(e));
         }
         answer(true);
     });
@@ -76,8 +76,9 @@ private:
         try {
             co_await m_owner->handleExitRequest();
         } catch (const std::exception &e) {
-            log().severe(QStringLiteral("Handling the request to quit failed; quitting"),
-                         LogError::fromException(e));
+            appLifecycleLog().severe(
+                QStringLiteral("Handling the request to quit failed; quitting"),
+                LogError::fromException(e));
         }
         QCoreApplication::exit(0);
     }
@@ -107,15 +108,17 @@ QCoro::Task<> AppLifecycle::handleExitRequest()
     try {
         shutdown = m_shutdown();
     } catch (const std::exception &e) {
-        log().severe(QStringLiteral("The engine could not be asked to shut down; quitting"),
-                     LogError::fromException(e));
+        appLifecycleLog().severe(
+            QStringLiteral("The engine could not be asked to shut down; quitting"),
+            LogError::fromException(e));
         co_return;
     }
     // The timer and the continuation run on the application object, which outlives every
     // widget, so the answer comes even if this lifecycle object is destroyed meanwhile.
     const bool finished = co_await resultOf(finishesWithin(shutdown, timeout, qApp));
     if (!finished) {
-        log().severe(QStringLiteral("The engine did not shut down within %1 ms; quitting anyway")
-                         .arg(timeout.count()));
+        appLifecycleLog().severe(
+            QStringLiteral("The engine did not shut down within %1 ms; quitting anyway")
+                .arg(timeout.count()));
     }
 }

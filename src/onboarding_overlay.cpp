@@ -32,7 +32,7 @@ constexpr qreal cardRadius = 8;
 constexpr int shadowBlur = 16;
 constexpr int shadowOffset = 4;
 
-const Logger &log()
+const Logger &onboardingOverlayLog()
 {
     return Logger::get(QStringLiteral("kelvora.onboarding"));
 }
@@ -170,7 +170,8 @@ QCoro::Task<> OnboardingOverlay::refresh()
         followed = co_await self->loadFollowedScene(scenes);
     } catch (const std::exception &e) {
         // The card keeps its content and the next tick tries again.
-        log().fine(QStringLiteral("A tutorial refresh failed"), LogError::fromException(e));
+        onboardingOverlayLog().fine(QStringLiteral("A tutorial refresh failed"),
+                                    LogError::fromException(e));
         if (self)
             self->m_refreshing = false;
         co_return;
@@ -280,8 +281,9 @@ QCoro::Task<> OnboardingOverlay::goToSettings(SettingsTab tab)
     try {
         co_await AppRail::of(this)->selectDestinationById(QStringLiteral("settings"));
     } catch (const std::exception &e) {
-        log().warning(QStringLiteral("The tutorial could not open the settings page"),
-                      LogError::fromException(e));
+        onboardingOverlayLog().warning(
+            QStringLiteral("The tutorial could not open the settings page"),
+            LogError::fromException(e));
     }
 }
 
@@ -290,8 +292,9 @@ QCoro::Task<> OnboardingOverlay::goToScenes()
     try {
         co_await AppRail::of(this)->selectDestinationById(QStringLiteral("scenes"));
     } catch (const std::exception &e) {
-        log().warning(QStringLiteral("The tutorial could not open the scenes page"),
-                      LogError::fromException(e));
+        onboardingOverlayLog().warning(
+            QStringLiteral("The tutorial could not open the scenes page"),
+            LogError::fromException(e));
     }
 }
 

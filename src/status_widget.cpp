@@ -16,7 +16,7 @@
 
 namespace {
 
-const Logger &log()
+const Logger &statusWidgetLog()
 {
     return Logger::get(QStringLiteral("kelvora.status"));
 }
@@ -169,8 +169,8 @@ QCoro::Task<> StatusWidget::initEngineStatus()
         if (self)
             self->setEngineStatus(status);
     } catch (const std::exception &e) {
-        log().warning(QStringLiteral("The engine status could not be read"),
-                      LogError::fromException(e));
+        statusWidgetLog().warning(QStringLiteral("The engine status could not be read"),
+                                  LogError::fromException(e));
     }
 }
 
@@ -184,8 +184,8 @@ QCoro::Task<> StatusWidget::refreshAudioDevice()
         self->m_audioDevice = device;
         self->m_deviceLabel->setText(self->deviceText());
     } catch (const std::exception &e) {
-        log().warning(QStringLiteral("The audio device could not be read"),
-                      LogError::fromException(e));
+        statusWidgetLog().warning(QStringLiteral("The audio device could not be read"),
+                                  LogError::fromException(e));
     }
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int buttonGap = 4;
 
-const Logger &log()
+const Logger &appAlertLog()
 {
     return Logger::get(QStringLiteral("kelvora.widgets"));
 }
@@ -141,9 +141,10 @@ void AppAlert::actionFailed(const QString &label, const std::exception_ptr &erro
                           {},
                           {}};
     }
-    log().warning(error ? QStringLiteral("The alert action \"%1\" failed").arg(label)
-                        : QStringLiteral("The alert action \"%1\" was cancelled").arg(label),
-                  detail);
+    appAlertLog().warning(error
+                              ? QStringLiteral("The alert action \"%1\" failed").arg(label)
+                              : QStringLiteral("The alert action \"%1\" was cancelled").arg(label),
+                          detail);
     setButtonsEnabled(true);
 }
 

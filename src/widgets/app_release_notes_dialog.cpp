@@ -17,7 +17,7 @@
 
 namespace {
 
-const Logger &log()
+const Logger &appReleaseNotesDialogLog()
 {
     return Logger::get(QStringLiteral("kelvora.release_notes"));
 }
@@ -27,10 +27,10 @@ void logAcknowledgeFailure(const std::exception_ptr &error)
     try {
         std::rethrow_exception(error);
     } catch (const std::exception &e) {
-        log().warning(QStringLiteral("Could not acknowledge the release"),
-                      LogError::fromException(e));
+        appReleaseNotesDialogLog().warning(QStringLiteral("Could not acknowledge the release"),
+                                           LogError::fromException(e));
     } catch (...) {
-        log().warning(QStringLiteral("Could not acknowledge the release"));
+        appReleaseNotesDialogLog().warning(QStringLiteral("Could not acknowledge the release"));
     }
 }
 

@@ -22,7 +22,7 @@ namespace {
 constexpr float hoverOverlayOpacity = 0.08f;
 constexpr float pressedOverlayOpacity = 0.10f;
 
-const Logger &log()
+const Logger &appTabBarLog()
 {
     return Logger::get(QStringLiteral("kelvora.widgets"));
 }
@@ -218,8 +218,8 @@ void AppTabBar::selectTab(int index)
     try {
         navigation = AppNavigation::of(this);
     } catch (const std::logic_error &e) {
-        log().severe(QStringLiteral("A guarded tab bar has no navigation guard to ask"),
-                     LogError::fromException(e));
+        appTabBarLog().severe(QStringLiteral("A guarded tab bar has no navigation guard to ask"),
+                              LogError::fromException(e));
         return;
     }
     QCoro::connect(navigation->requestNavigation(), this, [this, index](bool proceed) {
@@ -237,8 +237,9 @@ bool AppTabBar::event(QEvent *event)
     case QEvent::Show:
         bind();
         if (!m_bound)
-            log().warning(QStringLiteral("A tab bar has no controller and no DefaultTabController "
-                                         "above it"));
+            appTabBarLog().warning(
+                QStringLiteral("A tab bar has no controller and no DefaultTabController "
+                               "above it"));
         break;
     default:
         break;

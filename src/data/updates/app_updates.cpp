@@ -15,7 +15,7 @@
 
 namespace {
 
-const Logger &log()
+const Logger &appUpdatesLog()
 {
     return Logger::get(QStringLiteral("kelvora.updates"));
 }
@@ -73,8 +73,8 @@ void AppUpdates::initializeController()
     try {
         m_client = m_factory(std::move(store), folder);
     } catch (const std::exception &e) {
-        log().severe(QStringLiteral("The update client could not be created"),
-                     LogError::fromException(e));
+        appUpdatesLog().severe(QStringLiteral("The update client could not be created"),
+                               LogError::fromException(e));
         return;
     }
     if (!m_client)
@@ -96,8 +96,8 @@ QCoro::Task<> AppUpdates::checkForUpdates()
         if (self)
             self->m_manualCheck->setValue(std::move(result));
     } catch (const std::exception &e) {
-        log().warning(QStringLiteral("The update check did not complete"),
-                      LogError::fromException(e));
+        appUpdatesLog().warning(QStringLiteral("The update check did not complete"),
+                                LogError::fromException(e));
     }
 }
 
@@ -118,11 +118,11 @@ void AppUpdates::writeFailureLog(const UpdateState &state)
     const QString text = UpdateFailureLog::text(QDateTime::currentDateTimeUtc(),
                                                 *state.error(),
                                                 state.problemReport().toPlainText());
-    log().warning(text);
+    appUpdatesLog().warning(text);
     try {
         UpdateFailureLog::write(updaterDirectory() + u'/' + UpdateFailureLog::fileName, text);
     } catch (const std::exception &e) {
-        log().warning(QStringLiteral("The update failure log could not be written"),
-                      LogError::fromException(e));
+        appUpdatesLog().warning(QStringLiteral("The update failure log could not be written"),
+                                LogError::fromException(e));
     }
 }

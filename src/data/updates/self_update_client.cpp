@@ -28,7 +28,7 @@
 
 namespace {
 
-const Logger &log()
+const Logger &selfUpdateClientLog()
 {
     return Logger::get(QStringLiteral("kelvora.updates"));
 }
@@ -180,7 +180,8 @@ void SelfUpdateClient::settle(const PendingInstall &marker)
         return;
     }
     step(QStringLiteral("Version %1 was installed").arg(m_options.appVersion));
-    log().info(QStringLiteral("The update to version %1 was installed").arg(m_options.appVersion));
+    selfUpdateClientLog().info(
+        QStringLiteral("The update to version %1 was installed").arg(m_options.appVersion));
     if (marker.transactionId && isTransactionId(*marker.transactionId))
         removeQuietly(installer().previousInstallPath(*marker.transactionId));
     settled();
@@ -601,15 +602,17 @@ void SelfUpdateClient::openFreshInstallDownload()
 {
     const std::optional<QUrl> address = m_release ? m_release->freshInstallAddress() : std::nullopt;
     if (!address) {
-        log().warning(QStringLiteral("The release names no fresh-install download"));
+        selfUpdateClientLog().warning(
+            QStringLiteral("The release names no fresh-install download"));
         return;
     }
     // Only https: the address comes from the network, and other schemes could open local files
     // or programs.
     if (!address->isValid() || address->scheme().toLower() != QStringLiteral("https")
         || address->host().isEmpty()) {
-        log().warning(QStringLiteral("Refused to open the fresh-install download: it is not an "
-                                     "https address"));
+        selfUpdateClientLog().warning(
+            QStringLiteral("Refused to open the fresh-install download: it is not an "
+                           "https address"));
         return;
     }
     PlatformServices::urlOpener().openUrl(*address);
@@ -621,8 +624,9 @@ void SelfUpdateClient::clearMarker()
         try {
             cleared.waitForFinished();
         } catch (...) {
-            log().warning(QStringLiteral("The pending-install marker could not be deleted: %1")
-                              .arg(describe(std::current_exception())));
+            selfUpdateClientLog().warning(
+                QStringLiteral("The pending-install marker could not be deleted: %1")
+                    .arg(describe(std::current_exception())));
         }
     });
 }
@@ -633,7 +637,7 @@ void SelfUpdateClient::removeQuietly(const QString &path)
     connect(removal, &TreeRemoval::finished, this, [removal] {
         removal->deleteLater();
         if (removal->error())
-            log().warning(*removal->error());
+            selfUpdateClientLog().warning(*removal->error());
     });
     removal->start();
 }
