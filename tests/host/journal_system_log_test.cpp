@@ -48,7 +48,8 @@ TEST(JournalSystemLogTest, RecordReachesTheJournalWithItsFields)
     sd_journal *journal = nullptr;
     if (sd_journal_open(&journal, SD_JOURNAL_LOCAL_ONLY) < 0)
         GTEST_SKIP() << "the journal cannot be read here";
-    const std::unique_ptr<sd_journal, decltype(&sd_journal_close)> owner(journal, &sd_journal_close);
+    const std::unique_ptr<sd_journal, decltype(&sd_journal_close)> owner(journal,
+                                                                         &sd_journal_close);
     EXPECT_EQ(readBack(journal, subsystem),
               (QByteArrayList{"MESSAGE=line one\n%s%n line two", "PRIORITY=3"}));
 }
