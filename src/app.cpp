@@ -25,7 +25,7 @@
 
 namespace {
 
-const Logger &log()
+const Logger &appLog()
 {
     return Logger::get(QStringLiteral("kelvora.app"));
 }
@@ -81,7 +81,7 @@ App::App(AppEngineCalls calls, std::chrono::milliseconds delay, QWidget *parent)
 App::~App()
 {
     runDetached(
-        shutDown(m_calls.shutdownEngine), log(), QStringLiteral("The engine's shutdown failed"));
+        shutDown(m_calls.shutdownEngine), appLog(), QStringLiteral("The engine's shutdown failed"));
 }
 
 QCoro::Task<> App::readUIConfig()
@@ -92,7 +92,7 @@ QCoro::Task<> App::readUIConfig()
         if (self)
             self->m_uiConfig = config;
     } catch (const std::exception &e) {
-        log().warning(QStringLiteral("The stored window size could not be read; it will not be "
+        appLog().warning(QStringLiteral("The stored window size could not be read; it will not be "
                                      "saved during this run"),
                       LogError::fromException(e));
     }
@@ -106,7 +106,7 @@ QCoro::Task<> App::readOnboardingState()
         if (self)
             self->setOnboardingState(state);
     } catch (const std::exception &e) {
-        log().warning(QStringLiteral("The tutorial progress could not be read"),
+        appLog().warning(QStringLiteral("The tutorial progress could not be read"),
                       LogError::fromException(e));
     }
 }
@@ -117,7 +117,7 @@ QCoro::Task<> App::initializeEngine()
     try {
         co_await resultOf(m_calls.initializeEngine());
     } catch (const std::exception &e) {
-        log().severe(QStringLiteral("The engine could not be initialised"),
+        appLog().severe(QStringLiteral("The engine could not be initialised"),
                      LogError::fromException(e));
         if (self) {
             self->m_failure = new StartupFailure(AppLocalizations::of(self).engineCouldNotStart(),
@@ -201,7 +201,7 @@ QCoro::Task<> App::writeOnboardingState(OnboardingState state)
         co_await resultOf(m_calls.writeOnboardingState(state));
     } catch (const std::exception &e) {
         // The progress shown stays; the next stage tries again.
-        log().warning(QStringLiteral("The tutorial progress could not be stored"),
+        appLog().warning(QStringLiteral("The tutorial progress could not be stored"),
                       LogError::fromException(e));
     }
 }
@@ -236,7 +236,7 @@ QCoro::Task<> App::writeWindowSize(QSize size)
     try {
         co_await resultOf(m_calls.writeUIConfig(written));
     } catch (const std::exception &e) {
-        log().warning(QStringLiteral("The window size could not be stored"),
+        appLog().warning(QStringLiteral("The window size could not be stored"),
                       LogError::fromException(e));
         co_return;
     }

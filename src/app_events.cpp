@@ -7,7 +7,7 @@
 
 namespace {
 
-const Logger &log()
+const Logger &appEventsLog()
 {
     return Logger::get(QStringLiteral("kelvora.app_events"));
 }
@@ -25,13 +25,13 @@ AppEvents::AppEvents(QWidget *child, const StreamSource &source, QWidget *parent
                 try {
                     std::rethrow_exception(error);
                 } catch (const std::exception &e) {
-                    log().warning(QStringLiteral("The application event stream failed"),
-                                  LogError::fromException(e));
+                    appEventsLog().warning(QStringLiteral("The application event stream failed"),
+                                           LogError::fromException(e));
                 }
             });
     } catch (const std::exception &e) {
-        log().warning(QStringLiteral("The application event stream could not be opened"),
-                      LogError::fromException(e));
+        appEventsLog().warning(QStringLiteral("The application event stream could not be opened"),
+                               LogError::fromException(e));
     }
 }
 
@@ -69,8 +69,8 @@ void AppEvents::broadcast(const AppEvent &event)
                 try {
                     entry->listener(event);
                 } catch (const std::exception &e) {
-                    log().warning(QStringLiteral("An application event listener failed"),
-                                  LogError::fromException(e));
+                    appEventsLog().warning(QStringLiteral("An application event listener failed"),
+                                           LogError::fromException(e));
                 }
             }
         },

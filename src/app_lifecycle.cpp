@@ -10,7 +10,7 @@
 
 namespace {
 
-const Logger &log()
+const Logger &appLifecycleLog()
 {
     return Logger::get(QStringLiteral("kelvora.lifecycle"));
 }
@@ -27,7 +27,7 @@ QCoro::Task<bool> finishesWithin(QFuture<void> future, std::chrono::milliseconds
     try {
         future.waitForFinished();
     } catch (const std::exception &e) {
-        log().warning(QStringLiteral("The engine's shutdown failed"), LogError::fromException(e));
+        appLifecycleLog().warning(QStringLiteral("The engine's shutdown failed"), LogError::fromException(e));
     }
     co_return true;
 }
@@ -64,7 +64,7 @@ private:
         try {
             co_await m_owner->handleExitRequest();
         } catch (const std::exception &e) {
-            log().severe(QStringLiteral("Handling the request to quit failed; quitting"),
+            appLifecycleLog().severe(QStringLiteral("Handling the request to quit failed; quitting"),
                          LogError::fromException(e));
         }
         QCoreApplication::exit(0);
@@ -89,14 +89,14 @@ QCoro::Task<> AppLifecycle::handleExitRequest()
     try {
         shutdown = m_shutdown();
     } catch (const std::exception &e) {
-        log().severe(QStringLiteral("The engine could not be asked to shut down; quitting"),
+        appLifecycleLog().severe(QStringLiteral("The engine could not be asked to shut down; quitting"),
                      LogError::fromException(e));
         co_return;
     }
     // Nothing below touches this object, which may be destroyed meanwhile.
     const bool finished = co_await finishesWithin(shutdown, timeout);
     if (!finished) {
-        log().severe(QStringLiteral("The engine did not shut down within %1 ms; quitting anyway")
+        appLifecycleLog().severe(QStringLiteral("The engine did not shut down within %1 ms; quitting anyway")
                          .arg(timeout.count()));
     }
 }

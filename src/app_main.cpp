@@ -25,7 +25,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const Logger &log()
+const Logger &appMainLog()
 {
     return Logger::get(QStringLiteral("kelvora.main"));
 }
@@ -78,8 +78,8 @@ QCoro::Task<> configureWindow()
     try {
         co_await onWindowReady();
     } catch (const std::exception &e) {
-        log().severe(QStringLiteral("The window could not be configured"),
-                     LogError::fromException(e));
+        appMainLog().severe(QStringLiteral("The window could not be configured"),
+                            LogError::fromException(e));
     }
 }
 
@@ -93,7 +93,7 @@ QCoro::Task<> run()
         PlatformServices::windowManager().ensureInitialized();
         PlatformServices::windowAppearance().apply(windowAppearanceSettings());
     } catch (const std::exception &e) {
-        log().severe(QStringLiteral("Start-up failed"), LogError::fromException(e));
+        appMainLog().severe(QStringLiteral("Start-up failed"), LogError::fromException(e));
         showStartupFailure(AppLocalizations::of().engineLibraryCouldNotBeLoaded(), e);
         co_return;
     }

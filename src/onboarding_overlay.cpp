@@ -33,7 +33,7 @@ constexpr qreal cardRadius = 8;
 constexpr int shadowBlur = 16;
 constexpr int shadowOffset = 4;
 
-const Logger &log()
+const Logger &onboardingOverlayLog()
 {
     return Logger::get(QStringLiteral("kelvora.onboarding"));
 }
@@ -176,7 +176,7 @@ QCoro::Task<> OnboardingOverlay::refresh()
         followed = co_await self->loadFollowedScene(scenes);
     } catch (const std::exception &e) {
         // The card keeps its content and the next tick tries again.
-        log().fine(QStringLiteral("A tutorial refresh failed"), LogError::fromException(e));
+        onboardingOverlayLog().fine(QStringLiteral("A tutorial refresh failed"), LogError::fromException(e));
         if (self)
             self->m_refreshing = false;
         co_return;
@@ -303,7 +303,7 @@ QCoro::Task<> OnboardingOverlay::startStep(OnboardingStep step)
 void OnboardingOverlay::runPrimaryAction()
 {
     const auto run = [](QCoro::Task<> task) {
-        runDetached(std::move(task), log(), QStringLiteral("The tutorial could not open its page"));
+        runDetached(std::move(task), onboardingOverlayLog(), QStringLiteral("The tutorial could not open its page"));
     };
     if (m_pendingStep) {
         run(continueOnboarding());

@@ -19,7 +19,7 @@
 
 namespace {
 
-const Logger &log()
+const Logger &statusWidgetLog()
 {
     return Logger::get(QStringLiteral("kelvora.status"));
 }
@@ -120,11 +120,11 @@ StatusWidget::StatusWidget(QWidget *child, QWidget *parent)
     m_deviceLabel->setText(deviceText());
     m_panel->raise();
 
-    runDetached(refreshAudioDevice(), log(), QStringLiteral("The audio device could not be read"));
+    runDetached(refreshAudioDevice(), statusWidgetLog(), QStringLiteral("The audio device could not be read"));
     // It needs AppEvents, which is above it only once the whole stack is assembled.
     QTimer::singleShot(0, this, [this] {
         runDetached(
-            initEngineStatus(), log(), QStringLiteral("The engine status could not be read"));
+            initEngineStatus(), statusWidgetLog(), QStringLiteral("The engine status could not be read"));
     });
 }
 
@@ -177,7 +177,7 @@ QCoro::Task<> StatusWidget::initEngineStatus()
         if (event.is<AppEvent_EngineStatusChanged>())
             setEngineStatus(event.as<AppEvent_EngineStatusChanged>().field0());
         runDetached(
-            refreshAudioDevice(), log(), QStringLiteral("The audio device could not be read"));
+            refreshAudioDevice(), statusWidgetLog(), QStringLiteral("The audio device could not be read"));
     });
     const EngineStatus status = co_await resultOf(getEngineStatus());
     if (self)

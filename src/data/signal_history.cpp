@@ -11,7 +11,7 @@
 
 namespace {
 
-const Logger &log()
+const Logger &signalHistoryLog()
 {
     return Logger::get(QStringLiteral("kelvora.signal_history"));
 }
@@ -47,8 +47,8 @@ SignalHistory::SignalHistory(QWidget *child, const StreamSource &source, QWidget
     try {
         m_subscription = source().listen(this, [this](const SignalData &data) { onData(data); });
     } catch (const std::exception &e) {
-        log().warning(QStringLiteral("The analysed-signal stream could not be opened"),
-                      LogError::fromException(e));
+        signalHistoryLog().warning(QStringLiteral("The analysed-signal stream could not be opened"),
+                                   LogError::fromException(e));
     }
 }
 

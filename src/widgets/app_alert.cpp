@@ -17,7 +17,7 @@ namespace {
 
 constexpr int buttonGap = 4;
 
-const Logger &log()
+const Logger &appAlertLog()
 {
     return Logger::get(QStringLiteral("kelvora.widgets"));
 }
@@ -66,7 +66,7 @@ AppAlert::AppAlert(const QString &title,
             AppButton *button = addButton(row, action.label, action.style);
             connect(button, &AppButton::clicked, this, [this, action, result] {
                 runDetached(
-                    runAction(action, result), log(), QStringLiteral("An alert action failed"));
+                    runAction(action, result), appAlertLog(), QStringLiteral("An alert action failed"));
             });
         };
         if (secondaryAction) {
@@ -131,7 +131,7 @@ void AppAlert::actionFailed(const QString &label, const std::exception_ptr &erro
         detail = LogError{
             QStringLiteral("unknown"), QStringLiteral("a non-standard exception"), {}, {}};
     }
-    log().warning(QStringLiteral("The alert action \"%1\" failed").arg(label), detail);
+    appAlertLog().warning(QStringLiteral("The alert action \"%1\" failed").arg(label), detail);
     setButtonsEnabled(true);
 }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-const Logger &log()
+const Logger &appDialogLog()
 {
     return Logger::get(QStringLiteral("kelvora.widgets"));
 }
@@ -37,7 +37,7 @@ AppDialog *AppDialog::present(QWidget *content, QWidget *context, const AppDialo
     auto *dialog = new AppDialog(content, size);
     QWidget *opener = context ? context : PlatformServices::mainWindow();
     if (!opener) {
-        log().warning(QStringLiteral("A dialog was opened with no window to open in"));
+        appDialogLog().warning(QStringLiteral("A dialog was opened with no window to open in"));
         // Once the opener has connected to closedWith().
         QMetaObject::invokeMethod(
             dialog, [dialog] { delete dialog; }, Qt::QueuedConnection);
@@ -85,7 +85,7 @@ void AppDialog::closeWith(const QVariant &result)
 
 void AppDialog::reportUnexpectedResult(const QVariant &result, QMetaType expected)
 {
-    log().warning(QStringLiteral("A dialog closed with a %1 where a %2 was expected")
+    appDialogLog().warning(QStringLiteral("A dialog closed with a %1 where a %2 was expected")
                       .arg(QString::fromLatin1(result.metaType().name()),
                            QString::fromLatin1(expected.name())));
 }

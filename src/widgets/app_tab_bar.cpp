@@ -22,7 +22,7 @@ namespace {
 constexpr float hoverOverlayOpacity = 0.08f;
 constexpr float pressedOverlayOpacity = 0.10f;
 
-const Logger &log()
+const Logger &appTabBarLog()
 {
     return Logger::get(QStringLiteral("kelvora.widgets"));
 }
@@ -211,7 +211,7 @@ void AppTabBar::selectTab(int index)
             m_bound->animateTo(index);
         return;
     }
-    runDetached(selectGuarded(index), log(), QStringLiteral("The tab bar's guard failed"));
+    runDetached(selectGuarded(index), appTabBarLog(), QStringLiteral("The tab bar's guard failed"));
 }
 
 QCoro::Task<> AppTabBar::selectGuarded(int index)
@@ -233,7 +233,7 @@ bool AppTabBar::event(QEvent *event)
     case QEvent::Show:
         bind();
         if (!m_bound)
-            log().warning(QStringLiteral("A tab bar has no controller and no DefaultTabController "
+            appTabBarLog().warning(QStringLiteral("A tab bar has no controller and no DefaultTabController "
                                          "above it"));
         break;
     default:

@@ -8,7 +8,7 @@
 
 namespace {
 
-const Logger &log()
+const Logger &appTabBarViewLog()
 {
     return Logger::get(QStringLiteral("kelvora.widgets"));
 }
@@ -90,10 +90,10 @@ QWidget *AppTabBarView::buildPage(int index)
         } else {
             return nullptr;
         }
-        log().warning(QStringLiteral("A tab view has no page for tab %1").arg(index));
+        appTabBarViewLog().warning(QStringLiteral("A tab view has no page for tab %1").arg(index));
     } catch (const std::exception &e) {
-        log().severe(QStringLiteral("Building the page of tab %1 failed").arg(index),
-                     LogError::fromException(e));
+        appTabBarViewLog().severe(QStringLiteral("Building the page of tab %1 failed").arg(index),
+                                  LogError::fromException(e));
     }
     return nullptr;
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-const Logger &log()
+const Logger &curveSamplerLog()
 {
     return Logger::get(QStringLiteral("kelvora.curve"));
 }
@@ -16,7 +16,7 @@ const Logger &log()
 
 void CurveSampler::request(const Curve &curve)
 {
-    runDetached(fetch(curve, ++m_lastTicket), log(), QStringLiteral("Curve interpolation"));
+    runDetached(fetch(curve, ++m_lastTicket), curveSamplerLog(), QStringLiteral("Curve interpolation"));
 }
 
 void CurveSampler::replace(const Curve &curve)

@@ -12,7 +12,7 @@
 
 namespace {
 
-const Logger &log()
+const Logger &dialogActionsLog()
 {
     return Logger::get(QStringLiteral("kelvora.widgets"));
 }
@@ -95,11 +95,11 @@ void DialogActions::keyPressEvent(QKeyEvent *event)
             handled = m_controller->invokeDefault();
         } catch (const std::exception &e) {
             handled = true;
-            log().severe(QStringLiteral("The default action of a dialog failed"),
-                         LogError::fromException(e));
+            dialogActionsLog().severe(QStringLiteral("The default action of a dialog failed"),
+                                      LogError::fromException(e));
         } catch (...) {
             handled = true;
-            log().severe(QStringLiteral("The default action of a dialog failed"));
+            dialogActionsLog().severe(QStringLiteral("The default action of a dialog failed"));
         }
     }
     event->setAccepted(handled);

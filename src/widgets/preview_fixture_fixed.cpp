@@ -14,7 +14,7 @@
 
 namespace {
 
-const Logger &log()
+const Logger &previewFixtureFixedLog()
 {
     return Logger::get(QStringLiteral("kelvora.preview_fixture"));
 }
@@ -71,7 +71,7 @@ PreviewFixtureFixed::PreviewFixtureFixed(const PreviewContent &content,
     });
     setFixedSize(width, stripHeight);
     m_targetLights = numLights(width);
-    runDetached(initialize(), log(), QStringLiteral("Starting the preview"));
+    runDetached(initialize(), previewFixtureFixedLog(), QStringLiteral("Starting the preview"));
 }
 
 PreviewFixtureFixed::~PreviewFixtureFixed()
@@ -81,7 +81,7 @@ PreviewFixtureFixed::~PreviewFixtureFixed()
         // No frame may reach this strip from here on.
         m_subscription.cancel();
         runDetached(releasePreview(std::exchange(m_preview, nullptr), {}),
-                    log(),
+                    previewFixtureFixedLog(),
                     QStringLiteral("Ending the preview"));
     }
 }
@@ -100,7 +100,7 @@ void PreviewFixtureFixed::setContent(const PreviewContent &content, int width)
     if (lights != m_targetLights || effectId(content) != effectId(old)
         || effectRuntime(content) != effectRuntime(old)) {
         m_targetLights = lights;
-        runDetached(recreate(), log(), QStringLiteral("Re-creating the preview"));
+        runDetached(recreate(), previewFixtureFixedLog(), QStringLiteral("Re-creating the preview"));
         return;
     }
     if (content == old)
@@ -120,7 +120,7 @@ void PreviewFixtureFixed::coalesceUpdate()
 
 void PreviewFixtureFixed::startUpdate()
 {
-    runDetached(updateEffect(), log(), QStringLiteral("Updating the preview"));
+    runDetached(updateEffect(), previewFixtureFixedLog(), QStringLiteral("Updating the preview"));
 }
 
 QCoro::Task<> PreviewFixtureFixed::initialize()
@@ -152,7 +152,7 @@ QCoro::Task<bool> PreviewFixtureFixed::createFixture()
         = co_await resultOf(FixturePreview::create(quint32(lights)));
     // A strip that has gone, or has started a newer creation since, does not keep this one.
     if (!self || creation != m_creation) {
-        runDetached(releasePreview(preview, {}), log(), QStringLiteral("Ending the preview"));
+        runDetached(releasePreview(preview, {}), previewFixtureFixedLog(), QStringLiteral("Ending the preview"));
         co_return false;
     }
     startStream(preview);
@@ -182,10 +182,10 @@ void PreviewFixtureFixed::startStream(const std::shared_ptr<FixturePreview> &pre
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception &e) {
-                log().warning(QStringLiteral("Preview frames ended with an error"),
+                previewFixtureFixedLog().warning(QStringLiteral("Preview frames ended with an error"),
                               LogError::fromException(e));
             } catch (...) {
-                log().warning(QStringLiteral("Preview frames ended with an error"));
+                previewFixtureFixedLog().warning(QStringLiteral("Preview frames ended with an error"));
             }
         });
 }
@@ -217,11 +217,11 @@ QCoro::Task<> PreviewFixtureFixed::updateEffect()
         co_await resultOf(preview->runEffect(*m_content.effect));
     } catch (const EffectError &error) {
         if (!error.is<EffectError_CompileError>())
-            log().warning(QStringLiteral("Failed to start effect"), LogError::fromException(error));
+            previewFixtureFixedLog().warning(QStringLiteral("Failed to start effect"), LogError::fromException(error));
         else if (current() && m_onError)
             m_onError(error.as<EffectError_CompileError>());
     } catch (const quor::DomainError &error) {
-        log().warning(QStringLiteral("Failed to start effect"), LogError::fromException(error));
+        previewFixtureFixedLog().warning(QStringLiteral("Failed to start effect"), LogError::fromException(error));
     }
 }
 

@@ -64,7 +64,7 @@ TEST(OnboardingStepTest, AdvancesAtMostOncePerSnapshot)
 }
 
 // The engine's data as the fake reads answer it, changed by the test between ticks.
-struct FakeEngine
+struct OnboardingEngine
 {
     QList<FixtureDevice> devices;
     QList<Fixture> fixtures;
@@ -187,7 +187,7 @@ protected:
         return *overlay;
     }
 
-    FakeEngine engine;
+    OnboardingEngine engine;
     std::unique_ptr<OnboardingOverlay> overlay;
     QStringList saved;
     int dismissals = 0;

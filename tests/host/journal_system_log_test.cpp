@@ -12,10 +12,9 @@
 namespace {
 
 // The MESSAGE and PRIORITY fields of the first entry with the given subsystem, once the journal
-// has stored it; empty when none arrives.
+// has stored it; empty when none arrives. The caller keeps ownership of the journal handle.
 QByteArrayList readBack(sd_journal *journal, const QByteArray &subsystem)
 {
-    const std::unique_ptr<sd_journal, decltype(&sd_journal_close)> owner(journal, &sd_journal_close);
     const QByteArray match = "KELVORA_SUBSYSTEM=" + subsystem;
     sd_journal_add_match(journal, match.constData(), size_t(match.size()));
     sd_journal_seek_head(journal);
@@ -49,7 +48,8 @@ TEST(JournalSystemLogTest, RecordReachesTheJournalWithItsFields)
     sd_journal *journal = nullptr;
     if (sd_journal_open(&journal, SD_JOURNAL_LOCAL_ONLY) < 0)
         GTEST_SKIP() << "the journal cannot be read here";
-    const std::unique_ptr<sd_journal, decltype(&sd_journal_close)> owner(journal, &sd_journal_close);
+    const std::unique_ptr<sd_journal, decltype(&sd_journal_close)> owner(journal,
+                                                                         &sd_journal_close);
     EXPECT_EQ(readBack(journal, subsystem),
               (QByteArrayList{"MESSAGE=line one\n%s%n line two", "PRIORITY=3"}));
 }

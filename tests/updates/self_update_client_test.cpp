@@ -24,7 +24,7 @@ using Kind = UpdateState::Kind;
 using ResultKind = ManualCheckResult::Kind;
 
 const QString descriptorPath = QStringLiteral("/feed/stable/release.json");
-const QString archivePath = QStringLiteral("/feed/stable/kelvora-1.3.0.tar.gz");
+const QString feedArchivePath = QStringLiteral("/feed/stable/kelvora-1.3.0.tar.gz");
 
 class RecordingUrlOpener final : public UrlOpener
 {
@@ -59,7 +59,7 @@ protected:
                              true);
         m_server.serve(QStringLiteral("/feed/app-archive.json"),
                        R"({"channels": {"stable": {"descriptor": "stable/release.json"}}})");
-        m_server.serve(archivePath, m_archive);
+        m_server.serve(feedArchivePath, m_archive);
         publish(payload());
     }
 
@@ -277,13 +277,13 @@ TEST_F(SelfUpdateClientTest, RejectedDescriptorsFailAndStageNothing)
         EXPECT_EQ(check(*client)->kind(), ResultKind::failed);
         EXPECT_EQ(downloadError(*client), QStringLiteral("No update is available to download."));
     }
-    EXPECT_EQ(m_server.requestCount(archivePath), 0);
+    EXPECT_EQ(m_server.requestCount(feedArchivePath), 0);
     EXPECT_FALSE(QFileInfo::exists(stagePath()));
 }
 
 TEST_F(SelfUpdateClientTest, DownloadsResumesInstallsAndSettlesAfterTheRestart)
 {
-    m_server.cutAfter(archivePath, m_archive.size() / 2);
+    m_server.cutAfter(feedArchivePath, m_archive.size() / 2);
     auto client = startClient();
     ASSERT_EQ(client->state().kind(), Kind::available);
 
@@ -295,7 +295,7 @@ TEST_F(SelfUpdateClientTest, DownloadsResumesInstallsAndSettlesAfterTheRestart)
     EXPECT_EQ(downloadError(*client), QString());
     EXPECT_EQ(client->state().kind(), Kind::readyToInstall);
     EXPECT_FALSE(client->state().cannotPostpone());
-    EXPECT_EQ(m_server.rangeHeaders(archivePath),
+    EXPECT_EQ(m_server.rangeHeaders(feedArchivePath),
               (QList<QByteArray>{QByteArray(),
                                  "bytes=" + QByteArray::number(m_archive.size() / 2) + '-'}));
     ASSERT_FALSE(progress.empty());
@@ -409,7 +409,7 @@ TEST_F(SelfUpdateClientTest, DownloadsThatDoNotMatchTheReleaseFailAndLeaveNoStag
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        m_server.serve(archivePath, c.archive);
+        m_server.serve(feedArchivePath, c.archive);
         publish(c.fields);
         const auto client = startClient();
         EXPECT_EQ(downloadError(*client), c.error);
@@ -431,7 +431,7 @@ TEST_F(SelfUpdateClientTest, AnInstallThatIsNotItsOwnFolderIsNotDownloaded)
         QStringLiteral("This installation cannot update itself")));
     EXPECT_TRUE(client->state().error()->isPlatformError());
     EXPECT_EQ(client->state().error()->code(), QStringLiteral("notRelocatable"));
-    EXPECT_EQ(m_server.requestCount(archivePath), 0);
+    EXPECT_EQ(m_server.requestCount(feedArchivePath), 0);
 }
 
 TEST_F(SelfUpdateClientTest, SkippedVersionsAreNoUpdateUnlessMandatory)

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr QRgb primary = 0xFFBB86FC;
+constexpr QRgb themePrimary = 0xFFBB86FC;
 
 class ValueControlsTest : public ::testing::Test
 {
@@ -82,8 +82,8 @@ TEST_F(ValueControlsTest, CheckboxPaintsItsFillScaledAboutItsCentre)
         const QPoint corner = (centre + QPointF(-half + 3, -half + 3)).toPoint();
         // Left of the check mark's stroke.
         const QPoint nearCentre = (centre + QPointF(-half * 0.5, -half * 0.4)).toPoint();
-        EXPECT_EQ(image.pixel(corner) == primary, c.cornerFilled);
-        EXPECT_EQ(image.pixel(nearCentre) == primary, c.nearCentreFilled);
+        EXPECT_EQ(image.pixel(corner) == themePrimary, c.cornerFilled);
+        EXPECT_EQ(image.pixel(nearCentre) == themePrimary, c.nearCentreFilled);
         EXPECT_EQ(checkbox->boxArea().size(),
                   QSize(AppCheckbox::layoutSide, AppCheckbox::layoutSide));
     }

@@ -14,7 +14,7 @@
 
 namespace {
 
-const Logger &log()
+const Logger &appUpdatesLog()
 {
     return Logger::get(QStringLiteral("kelvora.updates"));
 }
@@ -67,7 +67,7 @@ void AppUpdates::initializeController()
     try {
         m_client = m_factory(std::move(store), folder);
     } catch (const std::exception &e) {
-        log().severe(QStringLiteral("The update client could not be created"),
+        appUpdatesLog().severe(QStringLiteral("The update client could not be created"),
                      LogError::fromException(e));
         return;
     }
@@ -104,11 +104,11 @@ void AppUpdates::writeFailureLog(const UpdateState &state)
 {
     const QString text = UpdateFailureLog::text(
         QDateTime::currentDateTimeUtc(), *state.error(), state.problemReport().toPlainText());
-    log().warning(text);
+    appUpdatesLog().warning(text);
     try {
         UpdateFailureLog::write(updaterDirectory() + u'/' + UpdateFailureLog::fileName, text);
     } catch (const std::exception &e) {
-        log().warning(QStringLiteral("The update failure log could not be written"),
+        appUpdatesLog().warning(QStringLiteral("The update failure log could not be written"),
                       LogError::fromException(e));
     }
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-const Logger &log()
+const Logger &resumableDownloadLog()
 {
     return Logger::get(QStringLiteral("kelvora.updates"));
 }
@@ -96,8 +96,9 @@ bool ResumableDownload::acceptResponse()
     const int code = status.toInt();
     if (code == 200) {
         if (m_received > 0) {
-            log().info(QStringLiteral("The update server ignored the resume request; the "
-                                      "download starts over"));
+            resumableDownloadLog().info(
+                QStringLiteral("The update server ignored the resume request; the "
+                               "download starts over"));
             m_received = 0;
             m_hash.reset();
             if (!m_file.resize(0) || !m_file.seek(0)) {
@@ -111,8 +112,9 @@ bool ResumableDownload::acceptResponse()
         const auto range = parseContentRange(m_reply->rawHeader("Content-Range"));
         if (range && range->first == m_received && (range->total < 0 || range->total == m_size))
             return true;
-        log().info(QStringLiteral("The update server resumed at another position; the download "
-                                  "starts over"));
+        resumableDownloadLog().info(
+            QStringLiteral("The update server resumed at another position; the download "
+                           "starts over"));
         startOver();
         return false;
     }
@@ -170,9 +172,10 @@ void ResumableDownload::onReplyFinished()
                       : QStringLiteral("The update could not be downloaded: %1").arg(reason));
         return;
     }
-    log().info(QStringLiteral("The update download broke off after %1 of %2 bytes; resuming")
-                   .arg(m_received)
-                   .arg(m_size));
+    resumableDownloadLog().info(
+        QStringLiteral("The update download broke off after %1 of %2 bytes; resuming")
+            .arg(m_received)
+            .arg(m_size));
     request();
 }
 

@@ -24,7 +24,7 @@ constexpr int buttonGap = 4;
 
 using Kind = UpdateState::Kind;
 
-const Logger &log()
+const Logger &appUpdateDialogLog()
 {
     return Logger::get(QStringLiteral("kelvora.updates"));
 }
@@ -146,7 +146,7 @@ void AppUpdateDialog::buildContent()
             addGap();
         }
         addButton(texts.download(), AppButtonStyle::primary, [this] {
-            runDetached(download(), log(), QStringLiteral("The update download did not complete"));
+            runDetached(download(), appUpdateDialogLog(), QStringLiteral("The update download did not complete"));
         });
         break;
     case Kind::downloading:
@@ -193,7 +193,7 @@ void AppUpdateDialog::buildContent()
         addButton(texts.close(), AppButtonStyle::secondary, [this] { close(); });
         addGap();
         addButton(texts.retry(), AppButtonStyle::primary, [this] {
-            runDetached(retry(), log(), QStringLiteral("The update retry did not complete"));
+            runDetached(retry(), appUpdateDialogLog(), QStringLiteral("The update retry did not complete"));
         });
         break;
     }

@@ -14,7 +14,7 @@
 
 namespace {
 
-const Logger &log()
+const Logger &appUpdateDialogListenerLog()
 {
     return Logger::get(QStringLiteral("kelvora.updates"));
 }
@@ -99,7 +99,7 @@ void AppUpdateDialogListener::maybeShowForCurrentState()
     m_dialogPending = true;
     // After the next frame; the timer dies with the listener.
     QTimer::singleShot(0, this, [this] {
-        runDetached(showUpdateDialog(), log(), QStringLiteral("The update dialog failed"));
+        runDetached(showUpdateDialog(), appUpdateDialogListenerLog(), QStringLiteral("The update dialog failed"));
     });
 }
 
