@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int buttonGap = 4;
 
 const Logger &appAlertLog()
 {
@@ -61,7 +60,7 @@ AppAlert::AppAlert(const QString &title,
             if (AppDialog *dialog = AppDialog::of(this))
                 dialog->closeWith(QVariant::fromValue(AppAlertResult::cancel));
         });
-        row.append(new AppSpacer(buttonGap));
+        row.append(new AppSpacer(DialogButtons::buttonGap));
         const auto addAction = [&](const AppAlertAction &action, AppAlertResult result) {
             AppButton *button = addButton(row, action.label, action.style);
             connect(button, &AppButton::clicked, this, [this, action, result] {
@@ -71,7 +70,7 @@ AppAlert::AppAlert(const QString &title,
         };
         if (secondaryAction) {
             addAction(*secondaryAction, AppAlertResult::secondary);
-            row.append(new AppSpacer(buttonGap));
+            row.append(new AppSpacer(DialogButtons::buttonGap));
         }
         if (primaryAction)
             addAction(*primaryAction, AppAlertResult::primary);

@@ -20,6 +20,8 @@ class DialogButtons final : public QWidget
 
 public:
     static constexpr int rowHeight = 35;
+    // The AppSpacer between two buttons of a row.
+    static constexpr int buttonGap = 4;
 
     explicit DialogButtons(const QList<QWidget *> &widgets, QWidget *parent = nullptr);
     ~DialogButtons() override;

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int buttonGap = 4;
 constexpr int heightPerLine = 35;
 constexpr int fixedHeight = 115;
 
@@ -54,7 +53,7 @@ TextInputDialog::TextInputDialog(const QString &title,
     auto *cancel = new AppButton(texts.cancel(), AppButtonStyle::secondary);
     m_submitButton = new AppButton(submitLabel, AppButtonStyle::primary);
     m_submitButton->setEnabled(false);
-    layout->addWidget(new DialogButtons({cancel, new AppSpacer(buttonGap), m_submitButton}));
+    layout->addWidget(new DialogButtons({cancel, new AppSpacer(DialogButtons::buttonGap), m_submitButton}));
 
     connect(cancel, &AppButton::clicked, this, [this] {
         if (AppDialog *dialog = AppDialog::of(this))

@@ -40,7 +40,7 @@ const QString javascriptSample = QStringLiteral("function render(time) {\n"
                                                 "}\n");
 
 // Every text an editor reports.
-struct Reports : QObject
+struct TextReports : QObject
 {
     QStringList texts;
 };
@@ -104,7 +104,7 @@ protected:
 
     std::unique_ptr<CodeEditingController> controller;
     CodeErrorLines errors;
-    Reports reports;
+    TextReports reports;
 };
 
 TEST_F(CodeEditorTest, ABurstOfKeysIsReportedOnceAfterTheQuietTime)

@@ -8,7 +8,7 @@
 
 namespace {
 
-Curve threeKeys()
+Curve threeKeysEndingCosine()
 {
     return Curve({Key(0, 0.2, Interpolation_Linear()),
                   Key(0.5, 0.5, Interpolation_Linear()),
@@ -44,9 +44,9 @@ protected:
 };
 
 // Every curve an editor reports, in order.
-struct Reports
+struct CurveReports
 {
-    explicit Reports(CurveEditor *editor)
+    explicit CurveReports(CurveEditor *editor)
     {
         QObject::connect(editor, &CurveEditor::curveChanged, editor, [this](const Curve &curve) {
             curves.append(curve);
@@ -81,12 +81,12 @@ TEST_F(CurveEditorTest, PointerAndKeyTable)
     };
     const QList<Case> cases = {
         {"hovering within reach of a key highlights it and offers no new key",
-         threeKeys(),
+         threeKeysEndingCosine(),
          false,
          [](auto &t, Editor *e) {
              t.hover(e, {0.5, 0.51});
          },
-         points(threeKeys()),
+         points(threeKeysEndingCosine()),
          0,
          std::nullopt,
          [](Editor *e) {
@@ -94,12 +94,12 @@ TEST_F(CurveEditorTest, PointerAndKeyTable)
              EXPECT_FALSE(e->newAnchor());
          }},
         {"hovering near the line offers a new key on the nearest sample",
-         threeKeys(),
+         threeKeysEndingCosine(),
          false,
          [](auto &t, Editor *e) {
              t.hover(e, {0.25, 0.36});
          },
-         points(threeKeys()),
+         points(threeKeysEndingCosine()),
          0,
          std::nullopt,
          [](Editor *e) {
@@ -108,12 +108,12 @@ TEST_F(CurveEditorTest, PointerAndKeyTable)
              EXPECT_NEAR(e->newAnchor()->x(), 0.25, 0.02);
          }},
         {"hovering away from keys and line offers neither",
-         threeKeys(),
+         threeKeysEndingCosine(),
          false,
          [](auto &t, Editor *e) {
              t.hover(e, {0.25, 0.9});
          },
-         points(threeKeys()),
+         points(threeKeysEndingCosine()),
          0,
          std::nullopt,
          [](Editor *e) {
@@ -121,7 +121,7 @@ TEST_F(CurveEditorTest, PointerAndKeyTable)
              EXPECT_FALSE(e->newAnchor());
          }},
         {"a tap on the creation marker inserts a key and selects it",
-         threeKeys(),
+         threeKeysEndingCosine(),
          false,
          [](auto &t, Editor *e) {
              t.hover(e, {0.25, 0.35});
@@ -141,7 +141,7 @@ TEST_F(CurveEditorTest, PointerAndKeyTable)
          1,
          2},
         {"a tap on a key selects it, a tap on empty space clears the selection",
-         threeKeys(),
+         threeKeysEndingCosine(),
          false,
          [](auto &t, Editor *e) {
              t.hover(e, {0.5, 0.5});
@@ -150,11 +150,11 @@ TEST_F(CurveEditorTest, PointerAndKeyTable)
              t.hover(e, {0.25, 0.9});
              t.tap(e, {0.25, 0.9});
          },
-         points(threeKeys()),
+         points(threeKeysEndingCosine()),
          0,
          std::nullopt},
         {"a drag reports one curve per movement",
-         threeKeys(),
+         threeKeysEndingCosine(),
          false,
          [](auto &t, Editor *e) {
              t.drag(e, {0.5, 0.5}, {{0.5, 0.55}, {0.5, 0.6}, {0.45, 0.65}});
@@ -166,7 +166,7 @@ TEST_F(CurveEditorTest, PointerAndKeyTable)
              EXPECT_FALSE(e->draggedAnchor()) << "the drag ended";
          }},
         {"an inner key stops at its neighbour's t",
-         threeKeys(),
+         threeKeysEndingCosine(),
          false,
          [](auto &t, Editor *e) {
              t.drag(e, {0.5, 0.5}, {{0.3, 0.5}, {-0.4, 0.6}});
@@ -175,7 +175,7 @@ TEST_F(CurveEditorTest, PointerAndKeyTable)
          2,
          std::nullopt},
         {"dragging beyond the plot pins the value to its edge",
-         threeKeys(),
+         threeKeysEndingCosine(),
          false,
          [](auto &t, Editor *e) {
              t.drag(e, {0.5, 0.5}, {{0.5, 0.8}, {0.5, 1.5}});
@@ -184,7 +184,7 @@ TEST_F(CurveEditorTest, PointerAndKeyTable)
          2,
          std::nullopt},
         {"the first key moves vertically only",
-         threeKeys(),
+         threeKeysEndingCosine(),
          false,
          [](auto &t, Editor *e) {
              t.drag(e, {0, 0.2}, {{0.1, 0.4}, {0.3, 0.6}});
@@ -193,7 +193,7 @@ TEST_F(CurveEditorTest, PointerAndKeyTable)
          2,
          std::nullopt},
         {"the last key moves vertically only",
-         threeKeys(),
+         threeKeysEndingCosine(),
          false,
          [](auto &t, Editor *e) {
              t.drag(e, {1, 0.8}, {{0.9, 0.5}, {0.7, -0.2}});
@@ -202,7 +202,7 @@ TEST_F(CurveEditorTest, PointerAndKeyTable)
          2,
          std::nullopt},
         {"locked: the first key carries the last key's value and interpolation",
-         threeKeys(),
+         threeKeysEndingCosine(),
          true,
          [](auto &t, Editor *e) {
              t.drag(e, {0, 0.2}, {{0, 0.5}, {0.2, 0.8}});
@@ -214,7 +214,7 @@ TEST_F(CurveEditorTest, PointerAndKeyTable)
              EXPECT_TRUE(e->curve().field0().last().interpolation().is<Interpolation_Linear>());
          }},
         {"locked: the last key carries the first key's value",
-         threeKeys(),
+         threeKeysEndingCosine(),
          true,
          [](auto &t, Editor *e) {
              t.drag(e, {1, 0.8}, {{1, 0.5}, {0.6, 0.3}});
@@ -223,7 +223,7 @@ TEST_F(CurveEditorTest, PointerAndKeyTable)
          2,
          std::nullopt},
         {"Delete removes the selected inner key",
-         threeKeys(),
+         threeKeysEndingCosine(),
          false,
          [](auto &t, Editor *e) {
              t.hover(e, {0.5, 0.5});
@@ -234,7 +234,7 @@ TEST_F(CurveEditorTest, PointerAndKeyTable)
          1,
          std::nullopt},
         {"Backspace removes the selected inner key",
-         threeKeys(),
+         threeKeysEndingCosine(),
          false,
          [](auto &t, Editor *e) {
              t.hover(e, {0.5, 0.5});
@@ -245,7 +245,7 @@ TEST_F(CurveEditorTest, PointerAndKeyTable)
          1,
          std::nullopt},
         {"the first and last keys cannot be deleted",
-         threeKeys(),
+         threeKeysEndingCosine(),
          false,
          [](auto &t, Editor *e) {
              for (QPointF end : {QPointF(0, 0.2), QPointF(1, 0.8)}) {
@@ -254,14 +254,14 @@ TEST_F(CurveEditorTest, PointerAndKeyTable)
                  QTest::keyClick(e, Qt::Key_Delete);
              }
          },
-         points(threeKeys()),
+         points(threeKeysEndingCosine()),
          0,
          2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         auto *editor = editorFor(c.curve, c.lock);
-        Reports reported(editor);
+        CurveReports reported(editor);
         c.act(*this, editor);
         expectPoints(points(editor->curve()), c.keys);
         EXPECT_EQ(reported.count(), c.reports);
@@ -276,7 +276,7 @@ TEST_F(CurveEditorTest, PointerAndKeyTable)
 
 TEST_F(CurveEditorTest, DeleteIsConsumedEvenWhenNothingIsDeleted)
 {
-    auto *editor = editorFor(threeKeys());
+    auto *editor = editorFor(threeKeysEndingCosine());
     hover(editor, {0, 0.2});
     tap(editor, {0, 0.2});
     for (int key : {Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_A}) {
@@ -302,7 +302,7 @@ TEST_F(CurveEditorTest, AReplacedCurveClearsIndicesThatNameNoKey)
     editor->setCurve(Curve({Key(0, 0, Interpolation_Linear()), Key(1, 1, Interpolation_Linear())}));
     EXPECT_FALSE(editor->draggedAnchor());
     EXPECT_FALSE(editor->hoveredAnchor());
-    Reports reported(editor);
+    CurveReports reported(editor);
     QTest::mouseMove(window(), at(editor, {0.7, 0.7}));
     QTest::mouseRelease(window(), Qt::LeftButton, {}, at(editor, {0.7, 0.7}));
     QTest::keyClick(editor, Qt::Key_Delete);
@@ -325,7 +325,7 @@ TEST_F(CurveEditorTest, DegenerateCurvesAndSizesNeverCrashOrReportNaN)
                 Key(0.2, 0.9, Interpolation_Bezier(0.9)),
                 Key(0.5, 0.4, Interpolation_Linear())}),
          editorSize},
-        {"smaller than its insets", threeKeys(), QSize(50, 50)},
+        {"smaller than its insets", threeKeysEndingCosine(), QSize(50, 50)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -336,7 +336,7 @@ TEST_F(CurveEditorTest, DegenerateCurvesAndSizesNeverCrashOrReportNaN)
                                              container()));
         editor->setFixedSize(c.size);
         test::waitUntil([&] { return !editor->samples().isEmpty() || c.curve.field0().isEmpty(); });
-        Reports reported(editor);
+        CurveReports reported(editor);
         for (const Key &key : c.curve.field0())
             drag(editor, {key.t(), key.value()}, {{0.5, 0.5}, {1.2, -0.2}});
         hover(editor, {0.4, 0.5});
@@ -355,7 +355,7 @@ TEST_F(CurveEditorTest, DegenerateCurvesAndSizesNeverCrashOrReportNaN)
 
 TEST_F(CurveEditorTest, AnInterpolationAnswerAfterTheEditorIsGoneIsDropped)
 {
-    auto *editor = editorFor(threeKeys());
+    auto *editor = editorFor(threeKeysEndingCosine());
     test::EngineControls::get().holdReplies(true);
     drag(editor, {0.5, 0.5}, {{0.5, 0.7}});
     delete editor;

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int gap = 8;
-constexpr int buttonGap = 4;
 
 using Kind = UpdateState::Kind;
 
@@ -124,7 +123,7 @@ void AppUpdateDialog::buildContent()
         actions.append(button);
     };
     const auto addGap = [&] {
-        actions.append(new AppSpacer(buttonGap));
+        actions.append(new AppSpacer(DialogButtons::buttonGap));
     };
     const auto addCentredRing = [&] {
         column->addStretch();
