@@ -48,7 +48,7 @@ public:
     ByteReader(const uint8_t *data, size_t size)
         : m_data(data)
         , m_size(size)
-    { }
+    {}
 
     uint8_t byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
 
@@ -416,7 +416,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         message = quor::fromNativeMessage(tree.root());
         converted = true;
-    } catch (const quor::DecodeError &) { }
+    } catch (const quor::DecodeError &) {}
     tree.checkReleases();
     if (converted)
         run(message);

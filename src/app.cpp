@@ -5,19 +5,19 @@
 #include "app_menu.h"
 #include "app_navigation.h"
 #include "core/detached_task.h"
+#include "core/future_result.h"
 #include "core/logging/logger.h"
 #include "data/signal_history.h"
-#include "widgets/updates/app_update_dialog_listener.h"
 #include "data/updates/app_updates.h"
-#include "core/future_result.h"
 #include "home.h"
-#include "release_notes_wrapper.h"
 #include "l10n/app_localizations.h"
 #include "platform/platform_services.h"
+#include "release_notes_wrapper.h"
 #include "startup_failure.h"
 #include "status_widget.h"
 #include "theme/app_material.h"
 #include "widgets/app_progress_ring.h"
+#include "widgets/updates/app_update_dialog_listener.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -93,8 +93,8 @@ QCoro::Task<> App::readUIConfig()
             self->m_uiConfig = config;
     } catch (const std::exception &e) {
         appLog().warning(QStringLiteral("The stored window size could not be read; it will not be "
-                                     "saved during this run"),
-                      LogError::fromException(e));
+                                        "saved during this run"),
+                         LogError::fromException(e));
     }
 }
 
@@ -107,7 +107,7 @@ QCoro::Task<> App::readOnboardingState()
             self->setOnboardingState(state);
     } catch (const std::exception &e) {
         appLog().warning(QStringLiteral("The tutorial progress could not be read"),
-                      LogError::fromException(e));
+                         LogError::fromException(e));
     }
 }
 
@@ -118,7 +118,7 @@ QCoro::Task<> App::initializeEngine()
         co_await resultOf(m_calls.initializeEngine());
     } catch (const std::exception &e) {
         appLog().severe(QStringLiteral("The engine could not be initialised"),
-                     LogError::fromException(e));
+                        LogError::fromException(e));
         if (self) {
             self->m_failure = new StartupFailure(AppLocalizations::of(self).engineCouldNotStart(),
                                                  QString::fromUtf8(e.what()));
@@ -202,7 +202,7 @@ QCoro::Task<> App::writeOnboardingState(OnboardingState state)
     } catch (const std::exception &e) {
         // The progress shown stays; the next stage tries again.
         appLog().warning(QStringLiteral("The tutorial progress could not be stored"),
-                      LogError::fromException(e));
+                         LogError::fromException(e));
     }
 }
 
@@ -237,7 +237,7 @@ QCoro::Task<> App::writeWindowSize(QSize size)
         co_await resultOf(m_calls.writeUIConfig(written));
     } catch (const std::exception &e) {
         appLog().warning(QStringLiteral("The window size could not be stored"),
-                      LogError::fromException(e));
+                         LogError::fromException(e));
         co_return;
     }
     if (self && self->m_uiConfig == taken)

@@ -27,7 +27,8 @@ QCoro::Task<bool> finishesWithin(QFuture<void> future, std::chrono::milliseconds
     try {
         future.waitForFinished();
     } catch (const std::exception &e) {
-        appLifecycleLog().warning(QStringLiteral("The engine's shutdown failed"), LogError::fromException(e));
+        appLifecycleLog().warning(QStringLiteral("The engine's shutdown failed"),
+                                  LogError::fromException(e));
     }
     co_return true;
 }
@@ -64,8 +65,9 @@ private:
         try {
             co_await m_owner->handleExitRequest();
         } catch (const std::exception &e) {
-            appLifecycleLog().severe(QStringLiteral("Handling the request to quit failed; quitting"),
-                         LogError::fromException(e));
+            appLifecycleLog().severe(
+                QStringLiteral("Handling the request to quit failed; quitting"),
+                LogError::fromException(e));
         }
         QCoreApplication::exit(0);
     }
@@ -89,14 +91,16 @@ QCoro::Task<> AppLifecycle::handleExitRequest()
     try {
         shutdown = m_shutdown();
     } catch (const std::exception &e) {
-        appLifecycleLog().severe(QStringLiteral("The engine could not be asked to shut down; quitting"),
-                     LogError::fromException(e));
+        appLifecycleLog().severe(
+            QStringLiteral("The engine could not be asked to shut down; quitting"),
+            LogError::fromException(e));
         co_return;
     }
     // Nothing below touches this object, which may be destroyed meanwhile.
     const bool finished = co_await finishesWithin(shutdown, timeout);
     if (!finished) {
-        appLifecycleLog().severe(QStringLiteral("The engine did not shut down within %1 ms; quitting anyway")
-                         .arg(timeout.count()));
+        appLifecycleLog().severe(
+            QStringLiteral("The engine did not shut down within %1 ms; quitting anyway")
+                .arg(timeout.count()));
     }
 }

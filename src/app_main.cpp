@@ -1,10 +1,10 @@
 #include "app_main.h"
 
 #include "app.h"
-#include "data/extra_licenses.h"
+#include "core/future_result.h"
 #include "core/logging/logger.h"
 #include "core/logging/setup_logging.h"
-#include "core/future_result.h"
+#include "data/extra_licenses.h"
 #include "l10n/app_localizations.h"
 #include "platform/platform_services.h"
 #include "quor/api/ui.h"

@@ -2,11 +2,11 @@
 
 #include "core/detached_task.h"
 #include "core/logging/logger.h"
+#include "core/provider_lookup.h"
 #include "data/updates/app_updates.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_notifier.h"
 #include "platform/platform_services.h"
-#include "core/provider_lookup.h"
 #include "theme/app_material.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
 #include "onboarding_overlay.h"
 
 #include "app_rail.h"
-#include "data/edited_scene.h"
 #include "core/detached_task.h"
-#include "core/logging/logger.h"
-#include "data/settings_request.h"
 #include "core/future_result.h"
+#include "core/logging/logger.h"
+#include "data/edited_scene.h"
+#include "data/settings_request.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_notifier.h"
 #include "onboarding_snapshot.h"
@@ -176,7 +176,8 @@ QCoro::Task<> OnboardingOverlay::refresh()
         followed = co_await self->loadFollowedScene(scenes);
     } catch (const std::exception &e) {
         // The card keeps its content and the next tick tries again.
-        onboardingOverlayLog().fine(QStringLiteral("A tutorial refresh failed"), LogError::fromException(e));
+        onboardingOverlayLog().fine(QStringLiteral("A tutorial refresh failed"),
+                                    LogError::fromException(e));
         if (self)
             self->m_refreshing = false;
         co_return;
@@ -303,7 +304,9 @@ QCoro::Task<> OnboardingOverlay::startStep(OnboardingStep step)
 void OnboardingOverlay::runPrimaryAction()
 {
     const auto run = [](QCoro::Task<> task) {
-        runDetached(std::move(task), onboardingOverlayLog(), QStringLiteral("The tutorial could not open its page"));
+        runDetached(std::move(task),
+                    onboardingOverlayLog(),
+                    QStringLiteral("The tutorial could not open its page"));
     };
     if (m_pendingStep) {
         run(continueOnboarding());

@@ -33,7 +33,9 @@ void ReleaseNotesWrapper::showEvent(QShowEvent *event)
     if (m_checked)
         return;
     m_checked = true;
-    runDetached(checkForReleaseNotes(), releaseNotesWrapperLog(), QStringLiteral("Could not read the release notes"));
+    runDetached(checkForReleaseNotes(),
+                releaseNotesWrapperLog(),
+                QStringLiteral("Could not read the release notes"));
 }
 
 QCoro::Task<> ReleaseNotesWrapper::checkForReleaseNotes()
@@ -54,7 +56,9 @@ void ReleaseNotesWrapper::showDialog(const QString &version, const QString &note
     const QSize area = window()->size();
     // Not awaited: the dialog closes at once, and a failure is only logged.
     const auto acknowledgeSeen = [] {
-        runDetached(acknowledge(), releaseNotesWrapperLog(), QStringLiteral("Could not acknowledge the release"));
+        runDetached(acknowledge(),
+                    releaseNotesWrapperLog(),
+                    QStringLiteral("Could not acknowledge the release"));
     };
     showAppDialog(new AppReleaseNotesDialog(version, notes, acknowledgeSeen),
                   this,

@@ -120,11 +120,14 @@ StatusWidget::StatusWidget(QWidget *child, QWidget *parent)
     m_deviceLabel->setText(deviceText());
     m_panel->raise();
 
-    runDetached(refreshAudioDevice(), statusWidgetLog(), QStringLiteral("The audio device could not be read"));
+    runDetached(refreshAudioDevice(),
+                statusWidgetLog(),
+                QStringLiteral("The audio device could not be read"));
     // It needs AppEvents, which is above it only once the whole stack is assembled.
     QTimer::singleShot(0, this, [this] {
-        runDetached(
-            initEngineStatus(), statusWidgetLog(), QStringLiteral("The engine status could not be read"));
+        runDetached(initEngineStatus(),
+                    statusWidgetLog(),
+                    QStringLiteral("The engine status could not be read"));
     });
 }
 
@@ -176,8 +179,9 @@ QCoro::Task<> StatusWidget::initEngineStatus()
     m_eventSubscription = AppEvents::of(this)->listen(this, [this](const AppEvent &event) {
         if (event.is<AppEvent_EngineStatusChanged>())
             setEngineStatus(event.as<AppEvent_EngineStatusChanged>().field0());
-        runDetached(
-            refreshAudioDevice(), statusWidgetLog(), QStringLiteral("The audio device could not be read"));
+        runDetached(refreshAudioDevice(),
+                    statusWidgetLog(),
+                    QStringLiteral("The audio device could not be read"));
     });
     const EngineStatus status = co_await resultOf(getEngineStatus());
     if (self)

@@ -7,7 +7,7 @@ class AppLocalizationsEn final : public AppLocalizations
 public:
     AppLocalizationsEn()
         : AppLocalizations(QStringLiteral("en"))
-    { }
+    {}
 
     QString scene(qint64 count) const override
     {

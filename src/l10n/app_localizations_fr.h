@@ -7,7 +7,7 @@ class AppLocalizationsFr final : public AppLocalizations
 public:
     AppLocalizationsFr()
         : AppLocalizations(QStringLiteral("fr"))
-    { }
+    {}
 
     QString scene(qint64 count) const override
     {

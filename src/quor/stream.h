@@ -31,7 +31,7 @@ public:
     StreamSubscription() = default;
     explicit StreamSubscription(std::weak_ptr<StreamControl> control)
         : m_control(std::move(control))
-    { }
+    {}
     StreamSubscription(StreamSubscription &&) noexcept = default;
     StreamSubscription &operator=(StreamSubscription &&other) noexcept
     {
@@ -90,7 +90,7 @@ public:
     // `name` says which stream a logged failure comes from.
     explicit StreamController(QString name = QStringLiteral("unnamed"))
         : m_name(std::move(name))
-    { }
+    {}
 
     const QString &name() const { return m_name; }
 
@@ -128,7 +128,7 @@ public:
 
 private:
     struct Done
-    { };
+    {};
     using Event = std::variant<T, std::exception_ptr, Done>;
 
     void push(Event event)
@@ -237,7 +237,7 @@ class Stream final
 public:
     explicit Stream(std::shared_ptr<StreamController<T>> controller)
         : m_controller(std::move(controller))
-    { }
+    {}
 
     // Callbacks run on the UI thread; none runs after `context` (if given) is destroyed.
     // An error ends the stream after onError; onDone follows the end.

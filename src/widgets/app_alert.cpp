@@ -15,7 +15,6 @@
 
 namespace {
 
-
 const Logger &appAlertLog()
 {
     return Logger::get(QStringLiteral("kelvora.widgets"));
@@ -64,8 +63,9 @@ AppAlert::AppAlert(const QString &title,
         const auto addAction = [&](const AppAlertAction &action, AppAlertResult result) {
             AppButton *button = addButton(row, action.label, action.style);
             connect(button, &AppButton::clicked, this, [this, action, result] {
-                runDetached(
-                    runAction(action, result), appAlertLog(), QStringLiteral("An alert action failed"));
+                runDetached(runAction(action, result),
+                            appAlertLog(),
+                            QStringLiteral("An alert action failed"));
             });
         };
         if (secondaryAction) {

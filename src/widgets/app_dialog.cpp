@@ -86,8 +86,8 @@ void AppDialog::closeWith(const QVariant &result)
 void AppDialog::reportUnexpectedResult(const QVariant &result, QMetaType expected)
 {
     appDialogLog().warning(QStringLiteral("A dialog closed with a %1 where a %2 was expected")
-                      .arg(QString::fromLatin1(result.metaType().name()),
-                           QString::fromLatin1(expected.name())));
+                               .arg(QString::fromLatin1(result.metaType().name()),
+                                    QString::fromLatin1(expected.name())));
 }
 
 void AppDialog::finish(const QVariant &result)

@@ -20,7 +20,6 @@
 
 namespace {
 
-
 QString errorText(const std::exception_ptr &error)
 {
     try {
@@ -95,7 +94,8 @@ AppImportDialog::AppImportDialog(ImportFile importFile,
     connect(cancelButton, &AppButton::clicked, this, &AppImportDialog::cancel);
     auto *skipButton = new AppButton(texts.skip(), AppButtonStyle::primary);
     connect(skipButton, &AppButton::clicked, this, &AppImportDialog::skipFile);
-    errorLayout->addWidget(new DialogButtons({cancelButton, new AppSpacer(DialogButtons::buttonGap), skipButton}));
+    errorLayout->addWidget(
+        new DialogButtons({cancelButton, new AppSpacer(DialogButtons::buttonGap), skipButton}));
     m_pages->addWidget(error);
 
     auto *finished = new QWidget;

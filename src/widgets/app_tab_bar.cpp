@@ -233,8 +233,9 @@ bool AppTabBar::event(QEvent *event)
     case QEvent::Show:
         bind();
         if (!m_bound)
-            appTabBarLog().warning(QStringLiteral("A tab bar has no controller and no DefaultTabController "
-                                         "above it"));
+            appTabBarLog().warning(
+                QStringLiteral("A tab bar has no controller and no DefaultTabController "
+                               "above it"));
         break;
     default:
         break;

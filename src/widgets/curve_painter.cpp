@@ -91,7 +91,7 @@ CurvePainter::CurvePainter(const QColor &pointColor,
     , m_insets(insets)
     , m_samples(samples)
     , m_options(options)
-{ }
+{}
 
 QColor CurvePainter::themeColor()
 {

@@ -16,7 +16,8 @@ const Logger &curveSamplerLog()
 
 void CurveSampler::request(const Curve &curve)
 {
-    runDetached(fetch(curve, ++m_lastTicket), curveSamplerLog(), QStringLiteral("Curve interpolation"));
+    runDetached(
+        fetch(curve, ++m_lastTicket), curveSamplerLog(), QStringLiteral("Curve interpolation"));
 }
 
 void CurveSampler::replace(const Curve &curve)

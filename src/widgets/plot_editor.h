@@ -42,7 +42,7 @@ public:
 
 protected:
     virtual void handleHover(QPointF plotPoint) = 0;
-    virtual void handleTap() { }
+    virtual void handleTap() {}
     virtual void handlePanStart() = 0;
     virtual void handlePanUpdate(QPointF plotPoint) = 0;
     virtual void handlePanEnd() = 0;

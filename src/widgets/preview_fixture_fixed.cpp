@@ -100,7 +100,8 @@ void PreviewFixtureFixed::setContent(const PreviewContent &content, int width)
     if (lights != m_targetLights || effectId(content) != effectId(old)
         || effectRuntime(content) != effectRuntime(old)) {
         m_targetLights = lights;
-        runDetached(recreate(), previewFixtureFixedLog(), QStringLiteral("Re-creating the preview"));
+        runDetached(
+            recreate(), previewFixtureFixedLog(), QStringLiteral("Re-creating the preview"));
         return;
     }
     if (content == old)
@@ -152,7 +153,9 @@ QCoro::Task<bool> PreviewFixtureFixed::createFixture()
         = co_await resultOf(FixturePreview::create(quint32(lights)));
     // A strip that has gone, or has started a newer creation since, does not keep this one.
     if (!self || creation != m_creation) {
-        runDetached(releasePreview(preview, {}), previewFixtureFixedLog(), QStringLiteral("Ending the preview"));
+        runDetached(releasePreview(preview, {}),
+                    previewFixtureFixedLog(),
+                    QStringLiteral("Ending the preview"));
         co_return false;
     }
     startStream(preview);
@@ -182,10 +185,12 @@ void PreviewFixtureFixed::startStream(const std::shared_ptr<FixturePreview> &pre
             try {
                 std::rethrow_exception(error);
             } catch (const std::exception &e) {
-                previewFixtureFixedLog().warning(QStringLiteral("Preview frames ended with an error"),
-                              LogError::fromException(e));
+                previewFixtureFixedLog().warning(
+                    QStringLiteral("Preview frames ended with an error"),
+                    LogError::fromException(e));
             } catch (...) {
-                previewFixtureFixedLog().warning(QStringLiteral("Preview frames ended with an error"));
+                previewFixtureFixedLog().warning(
+                    QStringLiteral("Preview frames ended with an error"));
             }
         });
 }
@@ -217,11 +222,13 @@ QCoro::Task<> PreviewFixtureFixed::updateEffect()
         co_await resultOf(preview->runEffect(*m_content.effect));
     } catch (const EffectError &error) {
         if (!error.is<EffectError_CompileError>())
-            previewFixtureFixedLog().warning(QStringLiteral("Failed to start effect"), LogError::fromException(error));
+            previewFixtureFixedLog().warning(QStringLiteral("Failed to start effect"),
+                                             LogError::fromException(error));
         else if (current() && m_onError)
             m_onError(error.as<EffectError_CompileError>());
     } catch (const quor::DomainError &error) {
-        previewFixtureFixedLog().warning(QStringLiteral("Failed to start effect"), LogError::fromException(error));
+        previewFixtureFixedLog().warning(QStringLiteral("Failed to start effect"),
+                                         LogError::fromException(error));
     }
 }
 

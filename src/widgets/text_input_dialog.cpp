@@ -53,7 +53,8 @@ TextInputDialog::TextInputDialog(const QString &title,
     auto *cancel = new AppButton(texts.cancel(), AppButtonStyle::secondary);
     m_submitButton = new AppButton(submitLabel, AppButtonStyle::primary);
     m_submitButton->setEnabled(false);
-    layout->addWidget(new DialogButtons({cancel, new AppSpacer(DialogButtons::buttonGap), m_submitButton}));
+    layout->addWidget(
+        new DialogButtons({cancel, new AppSpacer(DialogButtons::buttonGap), m_submitButton}));
 
     connect(cancel, &AppButton::clicked, this, [this] {
         if (AppDialog *dialog = AppDialog::of(this))

@@ -73,7 +73,7 @@ class FloatingPanel final : public QWidget
 public:
     explicit FloatingPanel(ToolPanelBuilder *owner)
         : m_owner(owner)
-    { }
+    {}
 
     ToolPanelBuilder *owner() const { return m_owner; }
 

@@ -30,7 +30,8 @@ TEST(DetachedTaskTest, AFailureAfterASuspensionIsLoggedWithItsCause)
     QPromise<void> gate;
     gate.start();
 
-    runDetached(failAfter(gate.future()), Logger::get(QStringLiteral("test.detached")),
+    runDetached(failAfter(gate.future()),
+                Logger::get(QStringLiteral("test.detached")),
                 QStringLiteral("The gate task failed"));
     EXPECT_TRUE(records.isEmpty());
     gate.finish();
@@ -49,7 +50,8 @@ TEST(DetachedTaskTest, ATaskThatSucceedsRunsToItsEndAndLogsNothing)
     gate.start();
     bool finished = false;
 
-    runDetached(finishAfter(gate.future(), &finished), Logger::get(QStringLiteral("test.detached")),
+    runDetached(finishAfter(gate.future(), &finished),
+                Logger::get(QStringLiteral("test.detached")),
                 QStringLiteral("unused"));
     gate.finish();
 

@@ -174,7 +174,7 @@ TEST_F(EffectMixOperations, UpdateEmbeddedInstancesReachesLibraryMixesAndScenes)
 
 // Reads and writes files in a fresh folder.
 class EffectMixFiles : public EffectMixOperations, protected test::FileFolder
-{ };
+{};
 
 TEST_F(EffectMixFiles, AMixSurvivesAFileRoundTripAndIsNotStored)
 {

@@ -175,7 +175,7 @@ TEST_F(EffectOperations, DataDocumentationNamesParametersAndSchemeColours)
 
 // Reads and writes files in a fresh folder.
 class EffectFiles : public EffectOperations, protected test::FileFolder
-{ };
+{};
 
 TEST_F(EffectFiles, AnEffectSurvivesAFileRoundTripAndIsNotStored)
 {

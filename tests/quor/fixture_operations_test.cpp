@@ -5,8 +5,8 @@
 #include "quor/api/scene.h"
 #include "quor/api/strip_fixture.h"
 #include "support/await.h"
-#include "support/engine_test.h"
 #include "support/engine_failure.h"
+#include "support/engine_test.h"
 
 #include <gtest/gtest.h>
 

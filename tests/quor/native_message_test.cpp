@@ -76,7 +76,7 @@ void PrintTo(const ReleaseCase &c, std::ostream *os)
 }
 
 class ExternalDataRelease : public testing::TestWithParam<ReleaseCase>
-{ };
+{};
 
 // Every external buffer goes back to the engine exactly once, whether the copy succeeds or not.
 TEST_P(ExternalDataRelease, HandsEveryBufferBackOnce)

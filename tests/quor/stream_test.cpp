@@ -21,7 +21,7 @@ protected:
             if (record.message.contains(QStringLiteral("test.numbers")))
                 failures.append(record);
         }))
-    { }
+    {}
 
     // Every callback throws after recording what it was given.
     quor::StreamSubscription listen()

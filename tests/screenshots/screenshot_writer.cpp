@@ -9,7 +9,7 @@
 
 ScreenshotWriter::ScreenshotWriter(QString directory)
     : m_directory(QDir(directory).absolutePath())
-{ }
+{}
 
 void ScreenshotWriter::save(QWidget *widget, const QString &name)
 {

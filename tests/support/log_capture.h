@@ -13,7 +13,7 @@ class LogCapture final
 public:
     LogCapture()
         : m_subscription(Logger::root().onRecord([this](const LogRecord &r) { records.append(r); }))
-    { }
+    {}
 
     bool contains(Level level, const QString &text) const
     {

@@ -204,7 +204,7 @@ class RecordingOpener final : public UrlOpener
 public:
     explicit RecordingOpener(QList<QUrl> *opened)
         : m_opened(opened)
-    { }
+    {}
     bool openUrl(const QUrl &url) override
     {
         m_opened->append(url);

@@ -16,7 +16,8 @@ void LogHistory::add(const LogRecord &record)
 LogHistory &logHistory()
 {
     // Never destroyed: records may still arrive from static destructors while the process exits.
-    static union Storage {
+    static union Storage
+    {
         Storage()
             : value()
         {}

@@ -18,13 +18,12 @@ void appendError(QString &line, const LogError &error, const std::optional<QStri
 QString formatLogLine(const LogRecord &record)
 {
     QString line = u'['
-                   + (record.threadName.isEmpty() ? QStringLiteral("unnamed") : record.threadName)
-                   + QStringLiteral("] ")
-                   + record.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        + (record.threadName.isEmpty() ? QStringLiteral("unnamed") : record.threadName)
+        + QStringLiteral("] ") + record.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     if (record.microseconds != 0)
         line += QStringLiteral("%1").arg(record.microseconds, 3, 10, QChar(u'0'));
     line += u' ' + QString::fromLatin1(record.level.name) + u' ' + record.loggerName
-            + QStringLiteral(" - ") + record.message;
+        + QStringLiteral(" - ") + record.message;
     if (record.error) {
         line += QStringLiteral("\n### ");
         appendError(line, *record.error, record.stackTrace);

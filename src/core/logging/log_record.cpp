@@ -9,8 +9,8 @@ namespace {
 QString demangle(const std::type_info &type)
 {
     int status = 0;
-    const std::unique_ptr<char, decltype(&std::free)>
-        demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+    const std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
     QString name = QString::fromUtf8(status == 0 && demangled ? demangled.get() : type.name());
     // std::throw_with_nested throws a library type derived from the one the code threw; name
     // the latter.

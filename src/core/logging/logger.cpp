@@ -42,7 +42,8 @@ struct Hierarchy
 // exits.
 Hierarchy &hierarchy()
 {
-    static union Storage {
+    static union Storage
+    {
         Storage()
             : value()
         {}

@@ -26,9 +26,8 @@ QString numbered(const QString &path, int number)
 void requireWritable(const QString &path, const char *what)
 {
     if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
-        throw std::filesystem::filesystem_error(what,
-                                                toFsPath(path),
-                                                std::error_code(errno, std::generic_category()));
+        throw std::filesystem::filesystem_error(
+            what, toFsPath(path), std::error_code(errno, std::generic_category()));
 }
 
 LogRecord rotatedRecord()
@@ -74,9 +73,10 @@ RotatingFileOutput::RotatingFileOutput(const QString &path,
     requireWritable(file.absolutePath(), "Log directory not writable");
     if (file.exists()) {
         if (!file.isFile())
-            throw std::filesystem::filesystem_error("Log file path is not a file",
-                                                    toFsPath(path),
-                                                    std::make_error_code(std::errc::is_a_directory));
+            throw std::filesystem::filesystem_error(
+                "Log file path is not a file",
+                toFsPath(path),
+                std::make_error_code(std::errc::is_a_directory));
         requireWritable(path, "Log file not writable");
     }
     m_measuredSize = file.exists() ? file.size() : 0;

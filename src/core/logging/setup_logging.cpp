@@ -25,7 +25,8 @@ struct Outputs
 
 Outputs &outputs()
 {
-    static union Storage {
+    static union Storage
+    {
         Storage()
             : value()
         {}
@@ -64,8 +65,8 @@ void forwardQtMessage(QtMsgType type, const QMessageLogContext &context, const Q
     forwarding = true;
     const QString category = QString::fromUtf8(context.category);
     const QString message = category.isEmpty() || category == u"default"
-                                ? text
-                                : category + QStringLiteral(": ") + text;
+        ? text
+        : category + QStringLiteral(": ") + text;
     const Level level = levelOf(type);
     QCoreApplication *app = QCoreApplication::instance();
     // The outputs live on the UI thread; a fatal message is logged at once since Qt aborts

@@ -32,7 +32,7 @@ std::unique_ptr<UpdateClient> createSelfUpdateClient(std::unique_ptr<UpdateRecov
 
 AppUpdates::AppUpdates(QWidget *child, QWidget *parent)
     : AppUpdates(child, createSelfUpdateClient, parent)
-{ }
+{}
 
 AppUpdates::AppUpdates(QWidget *child, ClientFactory factory, QWidget *parent)
     : SingleChildProvider(child, parent)
@@ -68,7 +68,7 @@ void AppUpdates::initializeController()
         m_client = m_factory(std::move(store), folder);
     } catch (const std::exception &e) {
         appUpdatesLog().severe(QStringLiteral("The update client could not be created"),
-                     LogError::fromException(e));
+                               LogError::fromException(e));
         return;
     }
     if (!m_client)
@@ -109,6 +109,6 @@ void AppUpdates::writeFailureLog(const UpdateState &state)
         UpdateFailureLog::write(updaterDirectory() + u'/' + UpdateFailureLog::fileName, text);
     } catch (const std::exception &e) {
         appUpdatesLog().warning(QStringLiteral("The update failure log could not be written"),
-                      LogError::fromException(e));
+                                LogError::fromException(e));
     }
 }

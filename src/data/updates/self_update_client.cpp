@@ -155,7 +155,8 @@ SelfUpdateClient::SelfUpdateClient(Options options, QObject *parent)
     }
     // Started on the next turn, so that whoever created the client hears every change.
     QTimer::singleShot(0, this, [this] {
-        runDetached(startUp(), selfUpdateClientLog(), QStringLiteral("The update client could not start"));
+        runDetached(
+            startUp(), selfUpdateClientLog(), QStringLiteral("The update client could not start"));
     });
 }
 
@@ -222,7 +223,8 @@ void SelfUpdateClient::settle(const PendingInstall &marker)
         return;
     }
     step(QStringLiteral("Version %1 was installed").arg(m_options.appVersion));
-    selfUpdateClientLog().info(QStringLiteral("The update to version %1 was installed").arg(m_options.appVersion));
+    selfUpdateClientLog().info(
+        QStringLiteral("The update to version %1 was installed").arg(m_options.appVersion));
     if (marker.transactionId && isTransactionId(*marker.transactionId))
         removeQuietly(installer().previousInstallPath(*marker.transactionId));
     settled();
@@ -286,7 +288,8 @@ QCoro::Task<> SelfUpdateClient::findRelease()
     if (!endpoint) {
         if (m_checkPromises.empty()) {
             // Nobody asked: a build that does not update itself has nothing to report.
-            selfUpdateClientLog().info(QStringLiteral("No update feed is configured; updates are not checked"));
+            selfUpdateClientLog().info(
+                QStringLiteral("No update feed is configured; updates are not checked"));
             finishCheck(UpdateState::idle(), ManualCheckResult::Kind::upToDate);
             co_return;
         }
@@ -416,7 +419,8 @@ QFuture<void> SelfUpdateClient::download()
     m_downloadFuture = m_downloadPromise->future();
     m_downloadPromise->start();
     const QFuture<void> future = m_downloadFuture;
-    runDetached(downloadAndStage(), selfUpdateClientLog(), QStringLiteral("The update download failed"));
+    runDetached(
+        downloadAndStage(), selfUpdateClientLog(), QStringLiteral("The update download failed"));
     return future;
 }
 
@@ -524,7 +528,8 @@ QFuture<void> SelfUpdateClient::installAndRestart()
     const QFuture<void> future = m_installPromise->future();
     m_installPromise->start();
     setState(UpdateState::installing());
-    runDetached(installAndHandOff(), selfUpdateClientLog(), QStringLiteral("The update install failed"));
+    runDetached(
+        installAndHandOff(), selfUpdateClientLog(), QStringLiteral("The update install failed"));
     return future;
 }
 
@@ -612,15 +617,17 @@ void SelfUpdateClient::openFreshInstallDownload()
 {
     const std::optional<QUrl> address = m_release ? m_release->freshInstallAddress() : std::nullopt;
     if (!address) {
-        selfUpdateClientLog().warning(QStringLiteral("The release names no fresh-install download"));
+        selfUpdateClientLog().warning(
+            QStringLiteral("The release names no fresh-install download"));
         return;
     }
     // Only https: the address comes from the network, and other schemes could open local files
     // or programs.
     if (!address->isValid() || address->scheme().toLower() != QStringLiteral("https")
         || address->host().isEmpty()) {
-        selfUpdateClientLog().warning(QStringLiteral("Refused to open the fresh-install download: it is not an "
-                                     "https address"));
+        selfUpdateClientLog().warning(
+            QStringLiteral("Refused to open the fresh-install download: it is not an "
+                           "https address"));
         return;
     }
     PlatformServices::urlOpener().openUrl(*address);
@@ -644,7 +651,9 @@ QCoro::Task<> SelfUpdateClient::removeTree(QString path)
 
 void SelfUpdateClient::removeQuietly(const QString &path)
 {
-    runDetached(removeTree(path), selfUpdateClientLog(), QStringLiteral("An old update folder was left behind"));
+    runDetached(removeTree(path),
+                selfUpdateClientLog(),
+                QStringLiteral("An old update folder was left behind"));
 }
 
 void SelfUpdateClient::setState(UpdateState state)

@@ -1,7 +1,7 @@
 #include "pages/about/licenses.h"
 
-#include "data/license_registry.h"
 #include "core/logging/logger.h"
+#include "data/license_registry.h"
 #include "l10n/app_localizations.h"
 #include "theme/app_material.h"
 #include "theme/app_theme.h"

@@ -6,7 +6,7 @@
 CodeDocumentLayout::CodeDocumentLayout(QTextDocument *document, qreal lineHeight)
     : QPlainTextDocumentLayout(document)
     , m_lineHeight(lineHeight)
-{ }
+{}
 
 QRectF CodeDocumentLayout::blockBoundingRect(const QTextBlock &block) const
 {

@@ -6,7 +6,7 @@ namespace {
 
 // Marks the first line of a folded block.
 class FoldMark final : public QTextBlockUserData
-{ };
+{};
 
 int braceBalance(const QString &line)
 {

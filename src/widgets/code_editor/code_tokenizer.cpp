@@ -25,7 +25,7 @@ public:
     LineScanner(const CodeGrammar &grammar, QStringView line)
         : m_grammar(grammar)
         , m_line(line)
-    { }
+    {}
 
     TokenizedLine run(int state)
     {

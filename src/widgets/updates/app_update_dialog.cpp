@@ -145,7 +145,9 @@ void AppUpdateDialog::buildContent()
             addGap();
         }
         addButton(texts.download(), AppButtonStyle::primary, [this] {
-            runDetached(download(), appUpdateDialogLog(), QStringLiteral("The update download did not complete"));
+            runDetached(download(),
+                        appUpdateDialogLog(),
+                        QStringLiteral("The update download did not complete"));
         });
         break;
     case Kind::downloading:
@@ -192,7 +194,8 @@ void AppUpdateDialog::buildContent()
         addButton(texts.close(), AppButtonStyle::secondary, [this] { close(); });
         addGap();
         addButton(texts.retry(), AppButtonStyle::primary, [this] {
-            runDetached(retry(), appUpdateDialogLog(), QStringLiteral("The update retry did not complete"));
+            runDetached(
+                retry(), appUpdateDialogLog(), QStringLiteral("The update retry did not complete"));
         });
         break;
     }

@@ -99,7 +99,9 @@ void AppUpdateDialogListener::maybeShowForCurrentState()
     m_dialogPending = true;
     // After the next frame; the timer dies with the listener.
     QTimer::singleShot(0, this, [this] {
-        runDetached(showUpdateDialog(), appUpdateDialogListenerLog(), QStringLiteral("The update dialog failed"));
+        runDetached(showUpdateDialog(),
+                    appUpdateDialogListenerLog(),
+                    QStringLiteral("The update dialog failed"));
     });
 }
 

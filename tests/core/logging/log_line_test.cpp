@@ -56,26 +56,21 @@ TEST(LogLineTest, FirstLineNamesThreadTimeLevelAndLogger)
 
 TEST(LogLineTest, ErrorStackTraceAndCausesFollowOnTheirOwnLines)
 {
-    const QString head = QStringLiteral(
-        "[main] 2024-03-01 14:05:09.123 WARNING kelvora.devices - Device lost");
-    const auto rootCause = std::make_shared<const LogError>(
-        LogError{QStringLiteral("IoError"),
-                 QStringLiteral("socket closed"),
-                 QStringLiteral("#0 read()"),
-                 nullptr});
-    const auto middleCause = std::make_shared<const LogError>(
-        LogError{QStringLiteral("TimeoutError"),
-                 QStringLiteral("no answer"),
-                 std::nullopt,
-                 rootCause});
+    const QString head
+        = QStringLiteral("[main] 2024-03-01 14:05:09.123 WARNING kelvora.devices - Device lost");
+    const auto rootCause
+        = std::make_shared<const LogError>(LogError{QStringLiteral("IoError"),
+                                                    QStringLiteral("socket closed"),
+                                                    QStringLiteral("#0 read()"),
+                                                    nullptr});
+    const auto middleCause = std::make_shared<const LogError>(LogError{
+        QStringLiteral("TimeoutError"), QStringLiteral("no answer"), std::nullopt, rootCause});
     const LogError withOwnTrace{QStringLiteral("EngineException"),
                                 QStringLiteral("lost"),
                                 QStringLiteral("#0 engine()"),
                                 nullptr};
-    const LogError withCauses{QStringLiteral("EngineException"),
-                              QStringLiteral("lost"),
-                              std::nullopt,
-                              middleCause};
+    const LogError withCauses{
+        QStringLiteral("EngineException"), QStringLiteral("lost"), std::nullopt, middleCause};
 
     const struct
     {

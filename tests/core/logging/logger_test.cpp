@@ -141,8 +141,8 @@ TEST_F(LoggerTest, RecordCarriesTheCallAndItsContext)
 
 TEST_F(LoggerTest, ShorthandsLogAtTheirLevel)
 {
-    using Shorthand = void (
-        Logger::*)(const QString &, std::optional<LogError>, std::optional<QString>) const;
+    using Shorthand
+        = void (Logger::*)(const QString &, std::optional<LogError>, std::optional<QString>) const;
     const struct
     {
         Shorthand call;
@@ -247,11 +247,8 @@ TEST_F(LoggerTest, ListenersMayLogAndChangeSubscriptionsDuringDelivery)
     // The inner record reaches everyone subscribed at the time; the outer one skips the
     // listener removed meanwhile and not the one added meanwhile.
     EXPECT_EQ(calls,
-              (std::vector<std::string>{"first: outer",
-                                        "first: inner",
-                                        "second: inner",
-                                        "first: next",
-                                        "late: next"}));
+              (std::vector<std::string>{
+                  "first: outer", "first: inner", "second: inner", "first: next", "late: next"}));
 }
 
 TEST_F(LoggerTest, RecordFromAnotherThreadNamesThatThread)

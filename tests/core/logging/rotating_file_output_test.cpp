@@ -20,9 +20,8 @@ protected:
     std::unique_ptr<RotatingFileOutput> create(qint64 sizeLimit,
                                                std::chrono::milliseconds idleTime = 120s)
     {
-        return std::make_unique<RotatingFileOutput>(m_path, sizeLimit, idleTime, 300s, [this] {
-            return m_now;
-        });
+        return std::make_unique<RotatingFileOutput>(
+            m_path, sizeLimit, idleTime, 300s, [this] { return m_now; });
     }
 
     static LogRecord record(const QString &message)

@@ -128,8 +128,8 @@ TEST_F(SetupLoggingTest, UnusableDirectoryIsWarnedAboutAndTheOtherOutputsWork)
 {
     EXPECT_EQ(s_rootLevel, Level::INFO);
 
-    const QString warning = QStringLiteral(
-        "File logging unavailable, using in-memory history only");
+    const QString warning
+        = QStringLiteral("File logging unavailable, using in-memory history only");
     const LogRecord *record = findInHistory(QStringLiteral("kelvora.logging"), warning);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->level, Level::WARNING);
