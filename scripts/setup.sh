@@ -12,7 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-format clang-tidy
     fonts-material-design-icons-iconfont fonts-dejavu-core
-    xvfb xauth
+    xvfb xauth x11-utils
 )
 
 missing=()
