@@ -1,3 +1,4 @@
+#include "color_editor_fixture.h"
 #include "theme/app_fonts.h"
 #include "theme/app_theme.h"
 #include "widgets/app_text_box.h"
@@ -27,24 +28,6 @@ QImage pixels(QWidget *widget)
     image.fill(Qt::transparent);
     widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
-}
-
-void sendMouse(QWidget *widget, QEvent::Type type, QPointF at)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons buttons
-        = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, widget->mapToGlobal(at), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
-
-// Presses at the first point, moves through the others and releases at the last.
-void drag(QWidget *widget, const QList<QPointF> &points)
-{
-    sendMouse(widget, QEvent::MouseButtonPress, points.first());
-    for (const QPointF &point : points.mid(1))
-        sendMouse(widget, QEvent::MouseMove, point);
-    sendMouse(widget, QEvent::MouseButtonRelease, points.last());
 }
 
 // The reported colours are exact to 16 bits per channel; the engine takes 8.
@@ -126,7 +109,7 @@ TEST_F(ColorPanelTest, ADragOnTheWheelReportsEveryIntermediateColour)
     // Right of the centre is red, above it the hue 90, left of it cyan; the centre is white.
     const QList<QPointF> path
         = {centre + QPointF(rim, 0), centre + QPointF(0, -rim), centre + QPointF(-rim, 0), centre};
-    drag(wheel, path);
+    test::drag(wheel, path);
     EXPECT_EQ(colorsOf(reports),
               (QList<QRgb>{qRgb(255, 0, 0),
                            QColor::fromHsvF(0.25f, 1, 1).rgb(),
@@ -140,13 +123,13 @@ TEST_F(ColorPanelTest, TheLightnessSliderChangesOnlyTheLightness)
     ColorPanel *panel = showPanel(QColor(255, 0, 0));
     LightnessSlider *slider = panel->lightnessSlider();
     QSignalSpy reports(panel, &ColorPanel::colorChanged);
-    drag(slider,
-         {QPointF(slider->xOf(0.25), 15), QPointF(slider->xOf(0.75), 15), QPointF(-50, 15)});
+    test::drag(slider,
+               {QPointF(slider->xOf(0.25), 15), QPointF(slider->xOf(0.75), 15), QPointF(-50, 15)});
     EXPECT_EQ(colorsOf(reports),
               (QList<QRgb>{qRgb(128, 0, 0), qRgb(255, 127, 127), qRgb(0, 0, 0)}));
     // Black keeps the hue that the slider was given.
     EXPECT_EQ(panel->hsv().hue, 0);
-    drag(slider, {QPointF(slider->xOf(0.5), 15)});
+    test::drag(slider, {QPointF(slider->xOf(0.5), 15)});
     EXPECT_EQ(colorsOf(reports).last(), qRgb(255, 0, 0));
 }
 
@@ -171,7 +154,7 @@ TEST_F(ColorPanelTest, TheHsvStateSurvivesAnEqualColourAndIsDerivedAgainFromAnyO
     QSignalSpy reports(panel, &ColorPanel::colorChanged);
     // A hue picked at the centre of the wheel: the grey stays grey, the hue is kept.
     const QPointF centre = QRectF(wheel->rect()).center();
-    drag(wheel, {centre + QPointF(-30, 0), centre});
+    test::drag(wheel, {centre + QPointF(-30, 0), centre});
     EXPECT_EQ(panel->hsv().hue, 180);
     EXPECT_EQ(colorsOf(reports).last(), grey.rgb());
 
