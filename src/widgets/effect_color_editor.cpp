@@ -71,6 +71,21 @@ EffectColorEditor::~EffectColorEditor()
     m_report->flush();
 }
 
+ColorPanel *EffectColorEditor::colorPanel() const
+{
+    return m_colorPanel;
+}
+
+ColorReferencePanel *EffectColorEditor::referencePanel() const
+{
+    return m_referencePanel;
+}
+
+ColorBox *EffectColorEditor::preview() const
+{
+    return m_preview;
+}
+
 bool EffectColorEditor::hasPendingReport() const
 {
     return m_report->isPending();

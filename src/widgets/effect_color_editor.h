@@ -54,10 +54,10 @@ public:
     AppIconButton *editButton() const { return m_editButton; }
     ToolPanelBuilder *toolPanel() const { return m_toolPanel; }
     // The panels' contents while shown.
-    ColorPanel *colorPanel() const { return m_colorPanel; }
-    ColorReferencePanel *referencePanel() const { return m_referencePanel; }
+    ColorPanel *colorPanel() const;
+    ColorReferencePanel *referencePanel() const;
     // The preview beside the drop-down's label.
-    ColorBox *preview() const { return m_preview; }
+    ColorBox *preview() const;
     bool hasPendingReport() const;
     // Whether the colour is edited with the colour panel rather than the reference panel.
     bool editsRgb() const;

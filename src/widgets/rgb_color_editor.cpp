@@ -57,6 +57,11 @@ RgbColorEditor::~RgbColorEditor()
     m_report->flush();
 }
 
+ColorPanel *RgbColorEditor::colorPanel() const
+{
+    return m_colorPanel;
+}
+
 bool RgbColorEditor::hasPendingReport() const
 {
     return m_report->isPending();

@@ -49,7 +49,7 @@ public:
     ColorBox *swatch() const { return m_swatch; }
     ToolPanelBuilder *toolPanel() const { return m_toolPanel; }
     // The colour panel while the tool panel is open.
-    ColorPanel *colorPanel() const { return m_colorPanel; }
+    ColorPanel *colorPanel() const;
     bool hasPendingReport() const;
 
 protected:
