@@ -93,6 +93,8 @@ EffectParameterNumeric::EffectParameterNumeric(const EffectParameter &parameter,
     }
 
     m_slider = new AppSlider(numeric.value, numeric.min, numeric.max);
+    // The slider and the space after the value share the free width equally.
+    m_slider->setSizePolicy(QSizePolicy::Ignored, m_slider->sizePolicy().verticalPolicy());
     m_valueLabel = new AppLabel(QString());
     auto *valueRow = new QHBoxLayout;
     valueRow->setContentsMargins(0, 0, 0, 0);
