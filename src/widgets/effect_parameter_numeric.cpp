@@ -5,7 +5,7 @@
 #include "widgets/app_text_box.h"
 #include "widgets/effect_parameter_frame.h"
 
-#include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLocale>
 
@@ -213,7 +213,9 @@ void EffectParameterNumeric::showBounds(bool onlyWhereTheyDiffer)
 
 bool EffectParameterNumeric::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut) {
+    // A context menu of the field leaves the edit going on.
+    if (event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
         if (m_minField && watched == m_minField->editor())
             setMin(m_minField->text());
         else if (m_maxField && watched == m_maxField->editor())

@@ -78,7 +78,9 @@ bool HexColorField::eventFilter(QObject *watched, QEvent *event)
                     if (box->editor()->hasFocus())
                         box->selectAll();
                 });
-        } else if (event->type() == QEvent::FocusOut) {
+        } else if (event->type() == QEvent::FocusOut
+                   // A context menu of the field leaves the edit going on.
+                   && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
             onFocusLost();
         }
     }

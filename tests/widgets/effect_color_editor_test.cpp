@@ -211,6 +211,15 @@ TEST(ColorReferencePanel, TheClosestSwatchIsSelectedFirstVisitedWinningTies)
     EXPECT_EQ(select(ColorReference(ColorRole::wash,
                                     ColorModifier(std::nullopt, 0.52 - washSaturation, 0))),
               std::pair(ModiferSwatch::saturation, 2));
+    // Hues are compared without wrapping: primary shifted to 10 degrees is 340 degrees from the
+    // saturation swatches at 350 and nearest to triad1's 110.
+    quor::OrderedMap<ColorRole, RgbColor> roles;
+    roles.insert(ColorRole::primary, RgbColor(255, 0, 43));
+    ColorReferencePanel shifted(
+        EffectColorScheme(QStringLiteral("h"), QStringLiteral("H"), roles),
+        ColorReference(ColorRole::primary, ColorModifier(std::nullopt, 0, 20)),
+        {});
+    EXPECT_EQ(shifted.selectedSwatch(), ModiferSwatch::triad1);
     // The scheme lacks tertiary, which is black then: every swatch resolves to black, and the
     // first visited, triad2's first, wins.
     EXPECT_EQ(select(ColorReference(ColorRole::tertiary, ColorModifier(std::nullopt, 0.2, 0))),
