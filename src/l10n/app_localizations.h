@@ -138,6 +138,10 @@ public:
 
     virtual QString remove() const = 0;
 
+    // Titles of the colour editors' tool panels.
+    virtual QString color() const = 0;
+    virtual QString modifiedColor() const = 0;
+
 protected:
     // A value for a pattern's named argument: a count or a text inserted verbatim.
     struct Argument

@@ -230,4 +230,7 @@ public:
     }
 
     QString remove() const override { return message(u"Remove"); }
+
+    QString color() const override { return message(u"Color"); }
+    QString modifiedColor() const override { return message(u"Modified Color"); }
 };

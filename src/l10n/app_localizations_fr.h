@@ -248,4 +248,7 @@ public:
     }
 
     QString remove() const override { return message(u"Supprimer"); }
+
+    QString color() const override { return message(u"Couleur"); }
+    QString modifiedColor() const override { return message(u"Couleur modifiée"); }
 };

@@ -15,3 +15,6 @@ void shootGallery(ScreenshotWriter &writer);
 void shootControls(ScreenshotWriter &writer);
 // The plain dialog, the alerts, the text prompt and the import dialog's error.
 void shootDialogs(ScreenshotWriter &writer);
+// The colour panel, the colour editors with their panels open and a list of parameter
+// editors in edit mode and in value mode, in English and French.
+void shootColors(ScreenshotWriter &writer);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+
+// A report that waits until `delay` has passed since the last restart. An editor that goes while
+// its report waits delivers it at once: it calls flush() from its destructor, and an editor that
+// holds other editors calls flushAll() on itself from its destructor, while the state their
+// reports pass through still exists.
+class DeferredReport final : public QObject
+{
+    Q_OBJECT
+
+public:
+    DeferredReport(std::chrono::milliseconds delay, std::function<void()> report, QObject *parent);
+
+    void restart();
+    // Makes a waiting report now.
+    void flush();
+    bool isPending() const { return m_timer.isActive(); }
+
+    // Flushes every waiting report held by `root` or below it.
+    static void flushAll(const QObject *root);
+
+private:
+    QTimer m_timer;
+    std::function<void()> m_report;
+};
