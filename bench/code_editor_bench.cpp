@@ -1,4 +1,5 @@
 #include "support/await.h"
+#include "time_each_call.h"
 #include "widgets/code_editor/code_editing_controller.h"
 #include "widgets/code_editor/code_editor.h"
 #include "widgets/code_editor/code_highlighter.h"
@@ -60,17 +61,13 @@ void codeEditorKeystroke5000Lines(benchmark::State &state)
     edit->centerCursor();
     QCoreApplication::processEvents();
 
-    std::vector<double> micros;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        QTest::keyClick(edit, Qt::Key_A);
-        edit->viewport()->repaint();
-        micros.push_back(microsSince(start));
-        QCoreApplication::processEvents();
-    }
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[std::size_t(double(micros.size() - 1) * 0.99)];
+    bench::timeEachCall(
+        state,
+        [&] {
+            QTest::keyClick(edit, Qt::Key_A);
+            edit->viewport()->repaint();
+        },
+        [] { QCoreApplication::processEvents(); });
     delete editor;
 }
 BENCHMARK(codeEditorKeystroke5000Lines)->Unit(benchmark::kMicrosecond)->Iterations(300);

@@ -1,5 +1,7 @@
+#include "send_mouse.h"
 #include "support/await.h"
 #include "theme/app_material.h"
+#include "time_each_call.h"
 #include "widgets/color_box.h"
 #include "widgets/color_panel.h"
 #include "widgets/hue_wheel.h"
@@ -22,12 +24,7 @@
 
 namespace {
 
-void sendMouse(QWidget *target, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, target->mapToGlobal(at), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &event);
-}
+using bench::sendMouse;
 
 // One pointer movement while dragging on the colour panel's wheel in an RGB colour editor's
 // tool panel, from the event to the repainted window: the editor takes the colour, the hex
@@ -54,24 +51,17 @@ void colorPanelWheelDragPerMove(benchmark::State &state)
     const qreal radius = std::min(wheel->width(), wheel->height()) / 2.0 - 10;
     sendMouse(wheel, QEvent::MouseButtonPress, centre, Qt::LeftButton);
 
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> micros;
     int step = 0;
-    for (auto _ : state) {
+    bench::timeEachCall(state, [&] {
         // Round and round the wheel, in and out.
         const double angle = step * 0.07;
         const double distance = radius * (0.3 + 0.7 * std::abs(std::sin(step * 0.013)));
         ++step;
         const QPointF at = centre + QPointF(std::cos(angle), std::sin(angle)) * distance;
-        const auto start = Clock::now();
         sendMouse(wheel, QEvent::MouseMove, at, Qt::LeftButton);
         window.repaint();
-        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    }
+    });
     sendMouse(wheel, QEvent::MouseButtonRelease, centre, Qt::NoButton);
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[std::size_t(double(micros.size() - 1) * 0.99)];
 }
 BENCHMARK(colorPanelWheelDragPerMove)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 

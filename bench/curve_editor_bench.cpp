@@ -1,5 +1,7 @@
 #include "data/signal_history.h"
+#include "send_mouse.h"
 #include "support/await.h"
+#include "time_each_call.h"
 #include "widgets/curve_editor.h"
 
 #include <QApplication>
@@ -15,17 +17,12 @@
 
 namespace {
 
+using bench::sendMouse;
+
 SignalData signal(quint64 counter)
 {
     const FourBandEq eq(60, 50, 40, 30);
     return SignalData(counter, {1}, {}, eq, eq, eq, eq, eq, eq, FourBandEq(100, 100, 100, 100));
-}
-
-void sendMouse(QWidget *target, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, target->mapToGlobal(at), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &event);
 }
 
 // One pointer movement while a key is dragged, from the event to the repainted window: the
@@ -57,23 +54,18 @@ void curveEditorDragPerMove(benchmark::State &state)
     sendMouse(editor, QEvent::MouseButtonPress, key, Qt::LeftButton);
     sendMouse(editor, QEvent::MouseMove, key + QPointF(0, 6), Qt::LeftButton);
 
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> micros;
     int step = 0;
-    for (auto _ : state) {
-        const QPointF at = key + QPointF((step % 40) - 20, (step % 60) - 30);
-        ++step;
-        const auto start = Clock::now();
-        sendMouse(editor, QEvent::MouseMove, at, Qt::LeftButton);
-        history.repaint();
-        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    bench::timeEachCall(
+        state,
+        [&] {
+            const QPointF at = key + QPointF((step % 40) - 20, (step % 60) - 30);
+            ++step;
+            sendMouse(editor, QEvent::MouseMove, at, Qt::LeftButton);
+            history.repaint();
+        },
         // Lets the engine's sample answers in between moves, as between real pointer events.
-        QCoreApplication::processEvents();
-    }
+        [] { QCoreApplication::processEvents(); });
     sendMouse(editor, QEvent::MouseButtonRelease, key, Qt::NoButton);
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[std::size_t(double(micros.size() - 1) * 0.99)];
 }
 BENCHMARK(curveEditorDragPerMove)->Unit(benchmark::kMicrosecond)->Iterations(500);
 
