@@ -23,12 +23,12 @@ public:
     requires std::is_invocable_v<F, Args...>
     OwnerCallback(F callback) // NOLINT(google-explicit-constructor)
         : m_callback(std::move(callback))
-    { }
+    {}
     OwnerCallback(QObject *owner, std::function<void(Args...)> callback)
         : m_callback(std::move(callback))
         , m_owner(owner)
         , m_ownerType(owner ? owner->metaObject() : nullptr)
-    { }
+    {}
 
     bool isLive() const
     {

@@ -24,11 +24,9 @@ CodeEditor::CodeEditor(CodeEditingController *controller,
     : QWidget(parent)
     , m_theme(theme)
     , m_edit(new CodeTextEdit(this))
+    , m_report(new DeferredReport(
+          options.debounce, [this] { deliver(); }, this))
 {
-    m_debounce.setSingleShot(true);
-    m_debounce.setInterval(options.debounce);
-    connect(&m_debounce, &QTimer::timeout, this, &CodeEditor::deliver);
-
     m_font = AppTheme::fixedWidthFontStyle();
     m_font.setPixelSize(fontPixelSize);
     m_edit->setFont(m_font);
@@ -42,8 +40,8 @@ CodeEditor::CodeEditor(CodeEditingController *controller,
     m_edit->setReadOnly(options.readOnly);
     m_edit->setLineWrapMode(options.wordWrap.value_or(true) ? QPlainTextEdit::WidgetWidth
                                                             : QPlainTextEdit::NoWrap);
-    connect(m_edit, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::restartDebounce);
-    connect(m_edit, &QPlainTextEdit::selectionChanged, this, &CodeEditor::restartDebounce);
+    connect(m_edit, &QPlainTextEdit::cursorPositionChanged, m_report, &DeferredReport::restart);
+    connect(m_edit, &QPlainTextEdit::selectionChanged, m_report, &DeferredReport::restart);
 
     attach(controller);
     if (options.showIndicators) {
@@ -58,25 +56,18 @@ CodeEditor::CodeEditor(CodeEditingController *controller,
 
 CodeEditor::~CodeEditor()
 {
-    if (m_debounce.isActive()) {
-        m_debounce.stop();
-        deliver();
-    }
+    m_report->flush();
     // Removing the colours and tearing down the edit change the document and the cursor; none
     // of that is a change to report.
+    delete std::exchange(m_report, nullptr);
     if (m_controller)
         disconnect(m_controller, nullptr, this, nullptr);
-    disconnect(m_edit, nullptr, this, nullptr);
     delete std::exchange(m_highlighter, nullptr);
 }
 
 void CodeEditor::setOnChanged(QObject *context, OnChanged onChanged)
 {
-    m_context = context;
-    // While an object is being destroyed, its meta-object is that of the base class whose
-    // destructor runs: a context that is a child's owner going away no longer matches.
-    m_contextType = context ? context->metaObject() : nullptr;
-    m_onChanged = std::move(onChanged);
+    m_onChanged = OwnerCallback<const QString &>(context, std::move(onChanged));
 }
 
 void CodeEditor::setController(CodeEditingController *controller)
@@ -96,15 +87,17 @@ void CodeEditor::setCodeErrorLines(CodeErrorLines *codeErrorLines)
 
 void CodeEditor::attach(CodeEditingController *controller)
 {
-    if (m_controller)
+    if (m_controller) {
         disconnect(m_controller, nullptr, this, nullptr);
+        disconnect(m_controller, nullptr, m_report, nullptr);
+    }
     delete std::exchange(m_highlighter, nullptr);
     m_controller = controller;
     controller->setDefaultFont(m_font);
     m_edit->setDocument(controller);
     m_highlighter = new CodeHighlighter(controller, m_theme, languages());
     m_highlighter->setParent(this);
-    connect(controller, &QTextDocument::contentsChanged, this, &CodeEditor::restartDebounce);
+    connect(controller, &QTextDocument::contentsChanged, m_report, &DeferredReport::restart);
     connect(controller, &QObject::destroyed, this, &CodeEditor::onControllerDestroyed);
 }
 
@@ -112,20 +105,13 @@ void CodeEditor::onControllerDestroyed()
 {
     // The edit must not keep a document that is going away; it shows an empty one instead.
     delete std::exchange(m_highlighter, nullptr);
-    m_debounce.stop();
     m_edit->setDocument(new CodeEditingController(QString(), m_edit));
-}
-
-void CodeEditor::restartDebounce()
-{
-    m_debounce.start();
 }
 
 void CodeEditor::deliver()
 {
-    if (!m_onChanged || !m_controller || !m_context || m_context->metaObject() != m_contextType)
-        return;
-    m_onChanged(m_controller->toPlainText());
+    if (m_controller)
+        m_onChanged(m_controller->toPlainText());
 }
 
 void CodeEditor::resizeEvent(QResizeEvent *)

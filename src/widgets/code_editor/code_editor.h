@@ -2,9 +2,10 @@
 
 #include "widgets/code_editor/code_grammar.h"
 #include "widgets/code_editor/code_theme.h"
+#include "widgets/deferred_report.h"
+#include "widgets/owner_callback.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <chrono>
@@ -62,7 +63,7 @@ public:
     CodeHighlighter *highlighter() const { return m_highlighter; }
     // Null without indicators.
     CodeGutter *gutter() const { return m_gutter; }
-    bool hasPendingChange() const { return m_debounce.isActive(); }
+    bool hasPendingChange() const { return m_report->isPending(); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -70,7 +71,6 @@ protected:
 private:
     void attach(CodeEditingController *controller);
     void onControllerDestroyed();
-    void restartDebounce();
     void deliver();
 
     CodeTheme m_theme;
@@ -79,8 +79,6 @@ private:
     CodeTextEdit *m_edit;
     CodeHighlighter *m_highlighter = nullptr;
     CodeGutter *m_gutter = nullptr;
-    QTimer m_debounce;
-    QPointer<QObject> m_context;
-    const QMetaObject *m_contextType = nullptr;
-    OnChanged m_onChanged;
+    DeferredReport *m_report;
+    OwnerCallback<const QString &> m_onChanged;
 };
