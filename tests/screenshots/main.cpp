@@ -35,6 +35,7 @@ int main(int argc, char **argv)
         {"gallery", &shootGallery},
         {"controls", &shootControls},
         {"dialogs", &shootDialogs},
+        {"editors", &shootEditors},
     };
     int failed = 0;
     for (const auto &scene : scenes) {

@@ -15,3 +15,6 @@ void shootGallery(ScreenshotWriter &writer);
 void shootControls(ScreenshotWriter &writer);
 // The plain dialog, the alerts, the text prompt and the import dialog's error.
 void shootDialogs(ScreenshotWriter &writer);
+// The curve editor with a selected key and the creation marker, the filter editor, a running
+// preview strip and the code editor with error marks and a folded block.
+void shootEditors(ScreenshotWriter &writer);
