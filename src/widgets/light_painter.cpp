@@ -21,7 +21,8 @@ void LightPainter::paint(QPainter &painter, QSizeF size, const QImage &lightImag
         return;
     const QImage row = lightImage.copy(0, LightImage::lightRow, n, 1);
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // Unfiltered: each light's cell takes its own colour, never a blend of its neighbours.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setOpacity(washOpacity);
     painter.drawImage(QRectF(QPointF(0, 0), size), row);
     painter.setOpacity(1);

@@ -36,6 +36,7 @@ int main(int argc, char **argv)
         {"controls", &shootControls},
         {"dialogs", &shootDialogs},
         {"colors", &shootColors},
+        {"editors", &shootEditors},
     };
     int failed = 0;
     for (const auto &scene : scenes) {

@@ -18,3 +18,6 @@ void shootDialogs(ScreenshotWriter &writer);
 // The colour panel, the colour editors with their panels open and a list of parameter
 // editors in edit mode and in value mode, in English and French.
 void shootColors(ScreenshotWriter &writer);
+// The curve editor with a selected key and the creation marker, the filter editor, a running
+// preview strip and the code editor with error marks and a folded block.
+void shootEditors(ScreenshotWriter &writer);

@@ -204,8 +204,8 @@ TEST_F(CodeEditorTest, AWrappedLineGetsOneMarkOverItsVisualLinesLessTheInsets)
     ASSERT_EQ(controller->findBlockByNumber(1).layout()->lineCount(), 3)
         << "the line wraps over three visual lines";
     const CodeTextEdit::Row wrapped = rowOf(*editor, 1);
-    const double lineHeight = 1.4 * controller->firstBlock().layout()->lineAt(0).height();
-    EXPECT_NEAR(rowOf(*editor, 0).height, lineHeight, 1) << "lines are 1.4 times the font's height";
+    const double lineHeight = 1.4 * CodeEditor::fontPixelSize;
+    EXPECT_NEAR(rowOf(*editor, 0).height, lineHeight, 1) << "lines are 1.4 times the font's size";
     EXPECT_NEAR(wrapped.height, 3 * lineHeight, 2);
 
     errors.setErrors({{2, QStringLiteral("long")}});

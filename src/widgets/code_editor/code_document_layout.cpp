@@ -1,5 +1,6 @@
 #include "widgets/code_editor/code_document_layout.h"
 
+#include <QFontInfo>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -8,18 +9,23 @@ CodeDocumentLayout::CodeDocumentLayout(QTextDocument *document, qreal lineHeight
     , m_lineHeight(lineHeight)
 {}
 
+qreal CodeDocumentLayout::lineHeightOf(const QFont &font, qreal lineHeight)
+{
+    return lineHeight * QFontInfo(font).pixelSize();
+}
+
 QRectF CodeDocumentLayout::blockBoundingRect(const QTextBlock &block) const
 {
     QRectF bounds = QPlainTextDocumentLayout::blockBoundingRect(block);
     if (!block.isValid() || !block.isVisible() || bounds.isEmpty())
         return bounds;
     QTextLayout *layout = block.layout();
-    // Computed from the lines' own heights each time: the layout's bounds already include any
-    // spacing added before.
+    // Placed anew each time: the layout's bounds already include any spacing added before.
+    const qreal height = lineHeightOf(document()->defaultFont(), m_lineHeight);
     qreal top = 0;
     for (int i = 0; i < layout->lineCount(); ++i) {
         QTextLine line = layout->lineAt(i);
-        const qreal extra = line.height() * (m_lineHeight - 1);
+        const qreal extra = height - line.height();
         line.setPosition(QPointF(line.x(), top + extra / 2));
         top += line.height() + extra;
     }

@@ -36,6 +36,11 @@ CodeEditor::CodeEditor(CodeEditingController *controller,
     palette.setColor(QPalette::Window, background);
     palette.setColor(QPalette::Text, theme.rootText);
     m_edit->setPalette(palette);
+    // The gutter lies outside the edit's viewport: the editor's own surface is behind it.
+    QPalette surface = this->palette();
+    surface.setColor(QPalette::Window, background);
+    setPalette(surface);
+    setAutoFillBackground(true);
     m_edit->setFrameShape(QFrame::NoFrame);
     m_edit->setReadOnly(options.readOnly);
     m_edit->setLineWrapMode(options.wordWrap.value_or(true) ? QPlainTextEdit::WidgetWidth

@@ -49,8 +49,7 @@ void CodeGutter::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // The first visual line of a row, where its number and fold indicator sit.
-    const int lineHeight
-        = qRound(fontMetrics().lineSpacing() * CodeDocumentLayout::defaultLineHeight);
+    const int lineHeight = qRound(CodeDocumentLayout::lineHeightOf(font()));
     const int numbersRight = foldColumnLeft() - numberPadding / 2;
     const QTextDocument *document = m_edit->document();
     for (const CodeTextEdit::Row &row : m_edit->visibleRows()) {
