@@ -21,13 +21,6 @@ class CurveEditor final : public PlotEditor
     Q_OBJECT
 
 public:
-    struct Labels
-    {
-        QString yAxisLabel;
-        QString xAxisLabel;
-        std::optional<QStringList> xAxisTickLabels = std::nullopt;
-    };
-
     CurveEditor(const Labels &labels,
                 const Curve &curve,
                 bool lockFirstAndLastKeys,

@@ -24,13 +24,6 @@ class FilterEditor final : public PlotEditor
     Q_OBJECT
 
 public:
-    struct Labels
-    {
-        QString yAxisLabel;
-        QString xAxisLabel;
-        std::optional<QStringList> xAxisTickLabels = std::nullopt;
-    };
-
     // Where the handles of a parameter value lie, in plot units.
     struct Handles
     {

@@ -30,6 +30,14 @@ public:
     // Pointer travel after which a press becomes a drag instead of a tap.
     static constexpr double panSlop = 2;
 
+    // The axis titles and, where given, the x tick labels of the plot.
+    struct Labels
+    {
+        QString yAxisLabel;
+        QString xAxisLabel;
+        std::optional<QStringList> xAxisTickLabels = std::nullopt;
+    };
+
     PlotEditor(const Binding &binding, QWidget *parent);
 
     const Binding &binding() const;
