@@ -223,12 +223,15 @@ bool WindowOverlay::event(QEvent *event)
     return QWidget::event(event);
 }
 
-void WindowOverlay::paintEvent(QPaintEvent *)
+void WindowOverlay::paintEvent(QPaintEvent *event)
 {
+    // A live widget beneath a modal layer has the layer repaint over it on each of its frames:
+    // only that region is painted, and the decoration only where it reaches into it.
+    const QRect dirty = event->rect();
     QPainter painter(this);
     if (m_kind == Kind::modal)
-        painter.fillRect(rect(), QColor::fromRgba(barrierColor));
-    if (m_decoration && m_content && m_content->isVisible())
+        painter.fillRect(dirty, QColor::fromRgba(barrierColor));
+    if (m_decoration && m_content && m_content->isVisible() && dirty.intersects(decoratedRect()))
         m_decoration->paint(painter, QRectF(m_content->geometry()));
 }
 
