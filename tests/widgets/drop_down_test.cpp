@@ -191,10 +191,10 @@ TEST_F(DropDownTest, WidthFollowsTheWidestFirstEntryWhicheverIsSelected)
 
     // Later entries, shorter or longer, leave the width of the first layout.
     dropDown->setItems({{QVariant(1), QStringLiteral("A"), {}, {}}});
-    QTest::qWait(0);
+    test::deliverPostedEvents();
     EXPECT_EQ(dropDown->width(), width);
     dropDown->setItems({{QVariant(2), longest + longest, {}, {}}});
-    QTest::qWait(0);
+    test::deliverPostedEvents();
     EXPECT_EQ(dropDown->width(), width);
 }
 
@@ -213,7 +213,7 @@ TEST_F(DropDownTest, AMenuOpenedInADialogIsAboveIt)
     auto *content = new QWidget;
     (new QVBoxLayout(content))->addWidget(inDialog, 0, Qt::AlignTop | Qt::AlignLeft);
     QFuture<std::optional<QVariant>> dialog = showAppDialog(content, m_window->child());
-    QTest::qWait(0);
+    test::deliverPostedEvents();
     QSignalSpy selected(inDialog, &AppDropDown::selected);
     inDialog->toggleMenu();
     ASSERT_TRUE(inDialog->isMenuOpen());
