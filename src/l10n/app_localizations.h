@@ -142,6 +142,12 @@ public:
     virtual QString color() const = 0;
     virtual QString modifiedColor() const = 0;
 
+    // Editors of stored items.
+    virtual QString undo() const = 0;
+    virtual QString unsavedChanges() const = 0;
+    virtual QString doYouWantToSaveYourChanges() const = 0;
+    virtual QString dontSave() const = 0;
+
 protected:
     // A value for a pattern's named argument: a count or a text inserted verbatim.
     struct Argument

@@ -233,4 +233,12 @@ public:
 
     QString color() const override { return message(u"Color"); }
     QString modifiedColor() const override { return message(u"Modified Color"); }
+
+    QString undo() const override { return message(u"Undo"); }
+    QString unsavedChanges() const override { return message(u"Unsaved Changes"); }
+    QString doYouWantToSaveYourChanges() const override
+    {
+        return message(u"Do you want to save your changes?");
+    }
+    QString dontSave() const override { return message(u"Don''t Save"); }
 };

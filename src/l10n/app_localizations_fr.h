@@ -251,4 +251,12 @@ public:
 
     QString color() const override { return message(u"Couleur"); }
     QString modifiedColor() const override { return message(u"Couleur modifiée"); }
+
+    QString undo() const override { return message(u"Annuler"); }
+    QString unsavedChanges() const override { return message(u"Modifications non enregistrées"); }
+    QString doYouWantToSaveYourChanges() const override
+    {
+        return message(u"Voulez-vous enregistrer vos modifications?");
+    }
+    QString dontSave() const override { return message(u"Ne pas enregistrer"); }
 };
