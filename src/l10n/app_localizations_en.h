@@ -233,4 +233,11 @@ public:
 
     QString color() const override { return message(u"Color"); }
     QString modifiedColor() const override { return message(u"Modified Color"); }
+
+    QString addParameter() const override { return message(u"Add Parameter"); }
+    QString name() const override { return message(u"Name"); }
+    QString add() const override { return message(u"Add"); }
+    QString integer() const override { return message(u"Integer"); }
+    QString floatLabel() const override { return message(u"Float"); }
+    QString boolean() const override { return message(u"Boolean"); }
 };

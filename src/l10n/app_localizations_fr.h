@@ -251,4 +251,11 @@ public:
 
     QString color() const override { return message(u"Couleur"); }
     QString modifiedColor() const override { return message(u"Couleur modifiée"); }
+
+    QString addParameter() const override { return message(u"Ajouter un paramètre"); }
+    QString name() const override { return message(u"Nom"); }
+    QString add() const override { return message(u"Ajouter"); }
+    QString integer() const override { return message(u"Entier"); }
+    QString floatLabel() const override { return message(u"Flottant"); }
+    QString boolean() const override { return message(u"Booléen"); }
 };
