@@ -24,3 +24,5 @@ void shootEditors(ScreenshotWriter &writer);
 // The colour-scheme editor after a colour change, with a colour panel open, in English and
 // French.
 void shootColorSchemeEditor(ScreenshotWriter &writer);
+// The add-parameter dialog as it opens and with its kinds listed, in English and French.
+void shootAddParameterDialog(ScreenshotWriter &writer);
