@@ -106,24 +106,25 @@ QStringList schemeLines(const EffectColorScheme &scheme, const QString &prefix)
 
 QStringList javascriptDocumentation(const Effect &effect, const EffectColorScheme &scheme)
 {
-    const auto budgetMs
-        = std::chrono::duration_cast<std::chrono::milliseconds>(EffectScript::frameBudget).count();
+    const double budgetMs
+        = std::chrono::duration<double, std::milli>(EffectScript::frameBudget).count();
     QStringList lines{
         QStringLiteral("# Data for \"%1\" (JavaScript)").arg(docText(effect.name)),
         QString(),
         QStringLiteral("The program defines"),
         QStringLiteral("    function render(light, params, colors, audio, time)"),
         QStringLiteral("which is called for every light on every frame and returns the light's"),
-        QStringLiteral("colour {r, g, b}, each channel from 0 to 255: rounded to a whole number,"),
-        QStringLiteral(
-            "a value outside 0 to 255 clamped, anything that is not a number taken as 0."),
+        QStringLiteral("colour {r, g, b}, each channel from 0 to 255: rounded to a whole number"),
+        QStringLiteral("and clamped to 0 to 255; a channel that is no number (undefined, \"x\")"),
+        QStringLiteral("counts as 0."),
         QStringLiteral("The program's top level runs once, when the effect starts."),
         QStringLiteral("A frame, all lights together, may take %1 ms of processor time; a slower")
-            .arg(budgetMs),
+            .arg(QString::number(budgetMs, 'f', 1)),
         QStringLiteral("frame stops the effect (runtime exceeded), and so does an exception that"),
-        QStringLiteral("render lets through (a runtime error). It runs again when it is changed."),
-        QStringLiteral("params and colors cannot be changed; light and audio are filled anew for"),
-        QStringLiteral("every call, so copy what you keep of them."),
+        QStringLiteral("render lets through (a runtime error). A stopped effect runs again when"),
+        QStringLiteral("the preview is given it again, as after every edit."),
+        QStringLiteral("params and colors cannot be changed. light is filled anew for every call"),
+        QStringLiteral("and audio for every frame, so copy what you keep of them."),
         QString(),
         QStringLiteral("## light"),
         QStringLiteral("- light.index: the light's place on the strip, from 0"),

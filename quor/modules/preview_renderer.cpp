@@ -200,7 +200,7 @@ void PreviewRenderer::run()
 void PreviewRenderer::renderFrame(const std::vector<Stream> &streams)
 {
     const signal_data::Sound sound = signal_data::soundAt(simulation::elapsed());
-    const bool beat = sound.live && sound.beats != m_lastBeats;
+    const bool beat = sound.live && m_lastBeats && sound.beats != *m_lastBeats;
     m_lastBeats = sound.beats;
     const EffectAudio audio{sound.low,
                             sound.lowMid,

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -86,7 +87,8 @@ private:
 
     // Touched on the preview thread only.
     std::map<std::uint64_t, Running> m_running;
-    std::uint64_t m_lastBeats = 0;
+    // The beats counted at the last frame; none before the first.
+    std::optional<std::uint64_t> m_lastBeats;
 };
 
 } // namespace quor::engine

@@ -253,6 +253,8 @@ TEST_F(JavaScriptEffects, RuntimeErrorsCarryTheLineThatThrewAndParkTheEffect)
          "Error: bad colour",
          {2}},
         {"function render() {\n    return paletteAt(null, 0);\n}\n", false, "TypeError", {2}},
+        // The engine finds the stack full on entering the function.
+        {"function render(light) {\n    return render(light);\n}\n", false, "RangeError", {1}},
         {"function render() {\n    throw \"oops\";\n}\n", false, "Uncaught exception: oops", {}},
         {"function render() {\n    return 5;\n}\n",
          false,
