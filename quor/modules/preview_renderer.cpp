@@ -27,6 +27,8 @@ thread_local bool onPreviewThread = false;
 
 PreviewRenderer &PreviewRenderer::instance()
 {
+    // Made first, so that it outlives the thread that watches with it.
+    ScriptWatchdog::instance();
     static PreviewRenderer renderer;
     return renderer;
 }

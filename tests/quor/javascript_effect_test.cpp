@@ -1,3 +1,4 @@
+#include "effect_mix_test_samples.h"
 #include "effect_test_samples.h"
 #include "preview_streams.h"
 #include "support/await.h"
@@ -306,6 +307,31 @@ TEST_F(JavaScriptEffects, AnEndlessLoopIsStoppedAndTheEngineStaysResponsive)
     (void)test::await(Effect::list());
     ASSERT_FALSE(preview.run(javascriptEffect(renderingEach(QStringLiteral("rgb(1, 2, 3)")))));
     EXPECT_EQ(preview.frames().next().lightColors(), allLights(4, {1, 2, 3}));
+}
+
+TEST_F(JavaScriptEffects, MixLayersRunTheirProgramsAndAFailingLayerIsLeftOut)
+{
+    RunningPreview preview(3);
+    test::ErrorStream errors;
+    const Effect below = javascriptEffect(renderingEach(QStringLiteral("rgb(100, 0, 0)")));
+    const Effect above = javascriptEffect(renderingEach(QStringLiteral("rgb(0, 0, light.index)")));
+    const Effect broken = javascriptEffect(QStringLiteral("function render( {\n"));
+    const Effect throwing = javascriptEffect(
+        renderingEach(QStringLiteral("light.index === 1 ? null.x : rgb(0, 0, 0)")));
+    const EffectMix mix("mix",
+                        "Mix",
+                        {Layer("below", below, {}, Blend::normal),
+                         Layer("broken", broken, {}, Blend::normal),
+                         Layer("above", above, {}, Blend::add),
+                         Layer("throwing", throwing, {}, Blend::normal)},
+                        std::nullopt,
+                        std::nullopt);
+    test::await(preview->runEffectMix(mix));
+    EXPECT_TRUE(errors.nextFor(broken.id()).is<EffectError_CompileError>());
+    EXPECT_TRUE(errors.nextFor(throwing.id()).is<EffectError_RuntimeError>());
+    EXPECT_EQ(errors.nextFor(throwing.id()), EffectError(EffectError_EffectParked(throwing.id())));
+    EXPECT_EQ(preview.frames().next().lightColors(),
+              (QList<RgbColor>{{100, 0, 0}, {100, 0, 1}, {100, 0, 2}}));
 }
 
 TEST_F(JavaScriptEffects, TheBuiltinFunctionsAreTheDocumentedOnesAndDoWhatTheReferenceSays)
