@@ -77,49 +77,60 @@ const char builtinsSource[] = R"((function (global) {
 
 // Calls render for every light of a frame inside the JavaScript engine, which is far cheaper
 // than a call from C++ per light, and writes the colours where the engine reads them. Whatever
-// the program throws is caught here and handed back; an interruption cannot be caught.
-const char driverSource[] = R"((function (render, count) {
+// the program throws is caught here and handed back; an interruption cannot be caught. Evaluated
+// before the program, so that it holds the standard objects it uses even if the program replaces
+// them.
+const char driverSource[] = R"((function () {
     "use strict";
+    const freezeObject = Object.freeze;
+    const keysOf = Object.keys;
+    const Channels = Uint8ClampedArray;
+    const Failure = TypeError;
+    const text = String;
     function freeze(value) {
         if (value !== null && typeof value === "object") {
-            Object.keys(value).forEach(function (key) { freeze(value[key]); });
-            Object.freeze(value);
+            const keys = keysOf(value);
+            for (let i = 0; i < keys.length; ++i)
+                freeze(value[keys[i]]);
+            freezeObject(value);
         }
         return value;
     }
-    const light = { index: 0, count: count, position: 0 };
-    const audio = {};
-    const colors = new Uint8ClampedArray(3 * count);
-    let params = freeze({});
-    let scheme = freeze({});
-    return {
-        audio: audio,
-        colors: colors.buffer,
-        setInputs: function (newParams, newScheme) {
-            params = freeze(newParams);
-            scheme = freeze(newScheme);
-        },
-        frame: function (time) {
-            try {
-                for (let i = 0; i < count; ++i) {
-                    light.index = i;
-                    light.count = count;
-                    light.position = count > 1 ? i / (count - 1) : 0;
-                    const color = render(light, params, scheme, audio, time);
-                    if (color === null || typeof color !== "object")
-                        throw new TypeError("render() returned " + String(color)
-                                            + " instead of a colour {r, g, b}");
-                    colors[3 * i] = color.r;
-                    colors[3 * i + 1] = color.g;
-                    colors[3 * i + 2] = color.b;
+    return function (render, count) {
+        const light = { index: 0, count: count, position: 0 };
+        const audio = {};
+        const colors = new Channels(3 * count);
+        let params = freeze({});
+        let scheme = freeze({});
+        return {
+            audio: audio,
+            colors: colors.buffer,
+            setInputs: function (newParams, newScheme) {
+                params = freeze(newParams);
+                scheme = freeze(newScheme);
+            },
+            frame: function (time) {
+                try {
+                    for (let i = 0; i < count; ++i) {
+                        light.index = i;
+                        light.count = count;
+                        light.position = count > 1 ? i / (count - 1) : 0;
+                        const color = render(light, params, scheme, audio, time);
+                        if (color === null || typeof color !== "object")
+                            throw new Failure("render() returned " + text(color)
+                                              + " instead of a colour {r, g, b}");
+                        colors[3 * i] = color.r;
+                        colors[3 * i + 1] = color.g;
+                        colors[3 * i + 2] = color.b;
+                    }
+                } catch (error) {
+                    return { error: error };
                 }
-            } catch (error) {
-                return { error: error };
+                return null;
             }
-            return null;
-        }
+        };
     };
-}))";
+})())";
 
 // Appended on a line of its own, so that the lines of the program stay where they are: gives the
 // program's render however it was declared.
@@ -328,6 +339,21 @@ std::optional<EffectError_CompileError> EffectScript::checkSyntax(const Effect &
         effect.id, result->message.toStdString(), std::move(result->lines)};
 }
 
+template<class Work>
+std::optional<EffectError> EffectScript::watched(std::chrono::microseconds budget, Work work)
+{
+    std::optional<EffectError> error;
+    {
+        const ScriptWatchdog::Watch watch = ScriptWatchdog::instance().watch(*m_engine, budget);
+        error = work();
+    }
+    if (m_engine->isInterrupted()) {
+        m_engine->setInterrupted(false);
+        return EffectError_RuntimeExceeded{m_effect.id};
+    }
+    return error;
+}
+
 EffectScript::Started
 EffectScript::start(const Effect &effect, const EffectColorScheme &scheme, std::uint32_t lightCount)
 {
@@ -343,85 +369,92 @@ EffectScript::start(const Effect &effect, const EffectColorScheme &scheme, std::
             "the effect runtime did not start: "
                 + describeThrown(builtins.isError() ? builtins : driver).toStdString()};
     }
-    QStringList trace;
     QJSValue render;
-    {
-        const ScriptWatchdog::Watch watch = ScriptWatchdog::instance().watch(engine, startBudget);
-        render = engine.evaluate(scriptText(effect.source) + findRender, programFile, 1, &trace);
-    }
-    if (engine.isInterrupted()) {
-        engine.setInterrupted(false);
-        return EffectError_RuntimeExceeded{effect.id};
-    }
-    if (!trace.isEmpty()) {
-        // A frame without a function name is the parser's: what the syntax check lets through
-        // and the compiler does not.
-        if (trace.constFirst().startsWith(u':')) {
-            std::vector<std::int32_t> lines;
-            if (const int line = render.property(QStringLiteral("lineNumber")).toInt(); line > 0)
-                lines.push_back(line);
-            return EffectError_CompileError{
-                effect.id, describeThrown(render).toStdString(), std::move(lines)};
-        }
-        return runtimeError(effect, describeThrown(render), programLine(trace, true));
-    }
+    // Describing what the program threw runs its code too (a toString of its own).
+    std::optional<EffectError> failed
+        = script->watched(startBudget, [&]() -> std::optional<EffectError> {
+              QStringList trace;
+              render
+                  = engine.evaluate(scriptText(effect.source) + findRender, programFile, 1, &trace);
+              if (trace.isEmpty())
+                  return std::nullopt;
+              // A frame without a function name is the parser's: what the syntax check lets through
+              // and the compiler does not.
+              if (trace.constFirst().startsWith(u':')) {
+                  std::vector<std::int32_t> lines;
+                  if (const int line = render.property(QStringLiteral("lineNumber")).toInt();
+                      line > 0)
+                      lines.push_back(line);
+                  return EffectError_CompileError{
+                      effect.id, describeThrown(render).toStdString(), std::move(lines)};
+              }
+              return runtimeError(effect, describeThrown(render), programLine(trace, true));
+          });
+    if (failed)
+        return std::move(*failed);
     if (!render.isCallable())
         return runtimeError(effect, noRender, {});
-    script->m_driver = driver.call({render, QJSValue(script->m_lightCount)});
-    script->m_frame = script->m_driver.property(QStringLiteral("frame"));
-    script->m_audio = script->m_driver.property(QStringLiteral("audio"));
-    script->m_colors = script->m_driver.property(QStringLiteral("colors"));
-    script->setInputs(effect, scheme);
+    const QJSValue running = driver.call({render, QJSValue(script->m_lightCount)});
+    script->m_setInputs = running.property(QStringLiteral("setInputs"));
+    script->m_frame = running.property(QStringLiteral("frame"));
+    script->m_audio = running.property(QStringLiteral("audio"));
+    script->m_colors = running.property(QStringLiteral("colors"));
+    if (std::optional<EffectError> error = script->setInputs(effect, scheme))
+        return std::move(*error);
     return script;
 }
 
-void EffectScript::setInputs(const Effect &effect, const EffectColorScheme &scheme)
+std::optional<EffectError> EffectScript::setInputs(const Effect &effect,
+                                                   const EffectColorScheme &scheme)
 {
     m_effect = effect;
-    QJSEngine &engine = *m_engine;
-    QJSValue params = engine.newObject();
-    for (const EffectParameter &parameter : effect.parameters) {
-        const std::string &name
-            = std::visit([](const auto &p) -> const std::string & { return p.name; }, parameter);
-        params.setProperty(scriptText(name), parameterValue(engine, parameter, scheme));
-    }
-    QJSValue colors = engine.newObject();
-    for (std::int32_t role = 0; role < std::int32_t(ColorRole::custom); ++role) {
-        const auto colorRole = static_cast<ColorRole>(role);
-        colors.setProperty(effect_color::roleName(colorRole),
-                           colorValue(engine, effect_color::roleColor(scheme, colorRole)));
-    }
-    m_driver.property(QStringLiteral("setInputs")).call({params, colors});
+    // Even setting a property can run the program's code, a setter it gave every object.
+    return watched(frameBudget, [&]() -> std::optional<EffectError> {
+        QJSEngine &engine = *m_engine;
+        QJSValue params = engine.newObject();
+        for (const EffectParameter &parameter : effect.parameters) {
+            const std::string &name = std::visit(
+                [](const auto &p) -> const std::string & { return p.name; }, parameter);
+            params.setProperty(scriptText(name), parameterValue(engine, parameter, scheme));
+        }
+        QJSValue colors = engine.newObject();
+        for (std::int32_t role = 0; role < std::int32_t(ColorRole::custom); ++role) {
+            const auto colorRole = static_cast<ColorRole>(role);
+            colors.setProperty(effect_color::roleName(colorRole),
+                               colorValue(engine, effect_color::roleColor(scheme, colorRole)));
+        }
+        const QJSValue outcome = m_setInputs.call({params, colors});
+        if (outcome.isError())
+            return runtimeError(m_effect, describeThrown(outcome), errorLines(outcome));
+        return std::nullopt;
+    });
 }
 
 std::optional<EffectError> EffectScript::render(const EffectAudio &audio,
                                                 std::vector<RgbColor> &colors)
 {
-    m_audio.setProperty(QStringLiteral("low"), audio.low);
-    m_audio.setProperty(QStringLiteral("lowMid"), audio.lowMid);
-    m_audio.setProperty(QStringLiteral("highMid"), audio.highMid);
-    m_audio.setProperty(QStringLiteral("high"), audio.high);
-    m_audio.setProperty(QStringLiteral("beat"), audio.beat);
-    m_audio.setProperty(QStringLiteral("downbeat"), audio.downbeat);
-    m_audio.setProperty(QStringLiteral("beatPhase"), audio.beatPhase);
     const double time
         = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
-    QJSValue outcome;
-    {
-        const ScriptWatchdog::Watch watch
-            = ScriptWatchdog::instance().watch(*m_engine, frameBudget);
-        outcome = m_frame.call({time});
-    }
-    if (m_engine->isInterrupted()) {
-        m_engine->setInterrupted(false);
-        return EffectError_RuntimeExceeded{m_effect.id};
-    }
-    if (outcome.isError())
-        return runtimeError(m_effect, describeThrown(outcome), errorLines(outcome));
-    if (!outcome.isNull()) {
-        const QJSValue thrown = outcome.property(QStringLiteral("error"));
-        return runtimeError(m_effect, describeThrown(thrown), errorLines(thrown));
-    }
+    const std::optional<EffectError> failed
+        = watched(frameBudget, [&]() -> std::optional<EffectError> {
+              m_audio.setProperty(QStringLiteral("low"), audio.low);
+              m_audio.setProperty(QStringLiteral("lowMid"), audio.lowMid);
+              m_audio.setProperty(QStringLiteral("highMid"), audio.highMid);
+              m_audio.setProperty(QStringLiteral("high"), audio.high);
+              m_audio.setProperty(QStringLiteral("beat"), audio.beat);
+              m_audio.setProperty(QStringLiteral("downbeat"), audio.downbeat);
+              m_audio.setProperty(QStringLiteral("beatPhase"), audio.beatPhase);
+              const QJSValue outcome = m_frame.call({time});
+              if (outcome.isError())
+                  return runtimeError(m_effect, describeThrown(outcome), errorLines(outcome));
+              if (!outcome.isNull()) {
+                  const QJSValue thrown = outcome.property(QStringLiteral("error"));
+                  return runtimeError(m_effect, describeThrown(thrown), errorLines(thrown));
+              }
+              return std::nullopt;
+          });
+    if (failed)
+        return failed;
     const QByteArray bytes = m_engine->fromScriptValue<QByteArray>(m_colors);
     if (bytes.size() != qsizetype(3 * m_lightCount))
         return EffectError_InternalError{m_effect.id, "the effect's colours were lost"};

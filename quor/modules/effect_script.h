@@ -57,8 +57,9 @@ public:
 
     const Effect &effect() const { return m_effect; }
 
-    // The parameter values of `effect` (which has the same program) under the scheme.
-    void setInputs(const Effect &effect, const EffectColorScheme &scheme);
+    // The parameter values of `effect` (which has the same program) under the scheme. Gives the
+    // error that stops the program, should the program's own code run and fail meanwhile.
+    std::optional<EffectError> setInputs(const Effect &effect, const EffectColorScheme &scheme);
 
     // One frame: a colour per light. Gives the runtime error the program threw, or runtime
     // exceeded when it ran out of its budget; `colors` is then left as it was.
@@ -67,12 +68,17 @@ public:
 private:
     EffectScript(const Effect &effect, std::uint32_t lightCount);
 
+    // Runs `work`, which reaches into the JavaScript engine, under the watchdog: runtime exceeded
+    // when the budget runs out, what `work` gives otherwise.
+    template<class Work>
+    std::optional<EffectError> watched(std::chrono::microseconds budget, Work work);
+
     Effect m_effect;
     std::uint32_t m_lightCount;
     std::chrono::steady_clock::time_point m_started;
     // Declared before the values that live in it, so that they go first.
     std::unique_ptr<QJSEngine> m_engine;
-    QJSValue m_driver;
+    QJSValue m_setInputs;
     QJSValue m_frame;
     QJSValue m_audio;
     QJSValue m_colors;

@@ -114,7 +114,10 @@ void fixturePreviewSetColorScheme(std::shared_ptr<FixturePreview> that,
     if (!that)
         throw OperationError(goneText);
     PreviewRenderer &renderer = PreviewRenderer::instance();
-    renderer.call([&] { renderer.program(*that).setScheme(std::move(colorScheme)); });
+    std::vector<EffectError> errors;
+    renderer.call([&] { renderer.program(*that).setScheme(std::move(colorScheme), errors); });
+    for (const EffectError &error : errors)
+        effect::reportEffectError(error);
 }
 
 void fixturePreviewStream(std::shared_ptr<FixturePreview> that, Sink<LightData> sink)

@@ -117,7 +117,11 @@ PreviewProgram PreviewProgram::next(std::vector<PreviewLayer> layers,
             });
             if (same != m_layers.end()) {
                 started.script = std::move(same->script);
-                started.script->setInputs(effect, m_scheme);
+                if (std::optional<EffectError> error
+                    = started.script->setInputs(effect, m_scheme)) {
+                    errors.push_back(std::move(*error));
+                    continue;
+                }
             } else {
                 EffectScript::Started script = EffectScript::start(effect, m_scheme, m_lightCount);
                 if (auto *error = std::get_if<EffectError>(&script)) {
@@ -132,13 +136,22 @@ PreviewProgram PreviewProgram::next(std::vector<PreviewLayer> layers,
     return program;
 }
 
-void PreviewProgram::setScheme(EffectColorScheme scheme)
+void PreviewProgram::setScheme(EffectColorScheme scheme, std::vector<EffectError> &errors)
 {
     m_scheme = std::move(scheme);
     for (Layer &layer : m_layers) {
-        if (layer.script)
-            layer.script->setInputs(layer.effect, m_scheme);
+        if (!layer.script || layer.parked)
+            continue;
+        if (std::optional<EffectError> error = layer.script->setInputs(layer.effect, m_scheme))
+            park(layer, std::move(*error), errors);
     }
+}
+
+void PreviewProgram::park(Layer &layer, EffectError error, std::vector<EffectError> &errors)
+{
+    errors.push_back(std::move(error));
+    errors.push_back(EffectError_EffectParked{layer.effect.id});
+    layer.parked = true;
 }
 
 LightData PreviewProgram::render(const Frame &frame, std::vector<EffectError> &errors)
@@ -152,9 +165,7 @@ LightData PreviewProgram::render(const Frame &frame, std::vector<EffectError> &e
         std::vector<LightLevel> above(count);
         if (layer.script) {
             if (std::optional<EffectError> error = layer.script->render(frame.audio, colors)) {
-                errors.push_back(std::move(*error));
-                errors.push_back(EffectError_EffectParked{layer.effect.id});
-                layer.parked = true;
+                park(layer, std::move(*error), errors);
                 continue;
             }
             std::transform(colors.begin(), colors.end(), above.begin(), &levelOf);

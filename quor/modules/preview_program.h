@@ -36,7 +36,8 @@ public:
     // start is left out and its error added to `errors`.
     PreviewProgram next(std::vector<PreviewLayer> layers, std::vector<EffectError> &errors);
 
-    void setScheme(EffectColorScheme scheme);
+    // A program whose own code fails meanwhile is parked, as when it renders.
+    void setScheme(EffectColorScheme scheme, std::vector<EffectError> &errors);
 
     // A colour per light. A program that fails is parked: it is left out from then on, and its
     // error and the parking are added to `errors`.
@@ -50,6 +51,8 @@ private:
         std::unique_ptr<EffectScript> script;
         bool parked = false;
     };
+
+    static void park(Layer &layer, EffectError error, std::vector<EffectError> &errors);
 
     std::uint32_t m_lightCount;
     EffectColorScheme m_scheme;

@@ -291,21 +291,50 @@ TEST_F(JavaScriptEffects, RuntimeErrorsCarryTheLineThatThrewAndParkTheEffect)
 
 TEST_F(JavaScriptEffects, AnEndlessLoopIsStoppedAndTheEngineStaysResponsive)
 {
+    const QString quiet = renderingEach(QStringLiteral("rgb(0, 0, 0)"));
+    struct Case
+    {
+        QString source;
+        bool atStart;
+    };
+    const Case cases[] = {
+        {QStringLiteral("function render(light) {\n    while (true) {}\n}\n"), false},
+        {QStringLiteral("for (;;) {}\n"), true},
+        // Loops where the engine itself reaches into the program's objects.
+        {QStringLiteral("function render() {\n"
+                        "    throw { toString: function () { for (;;) {} } };\n"
+                        "}\n"),
+         false},
+        {QStringLiteral("Object.defineProperty(Object.prototype, \"low\",\n"
+                        "    { set: function () { for (;;) {} } });\n")
+             + quiet,
+         false},
+        {QStringLiteral("Object.defineProperty(Object.prototype, \"primary\",\n"
+                        "    { set: function () { for (;;) {} } });\n")
+             + quiet,
+         true},
+    };
     RunningPreview preview(4);
     test::ErrorStream errors;
-    const Effect inRender
-        = javascriptEffect(QStringLiteral("function render(light) {\n    while (true) {}\n}\n"));
-    ASSERT_FALSE(preview.run(inRender));
-    EXPECT_EQ(errors.nextFor(inRender.id()),
-              EffectError(EffectError_RuntimeExceeded(inRender.id())));
-    EXPECT_EQ(errors.nextFor(inRender.id()), EffectError(EffectError_EffectParked(inRender.id())));
-
-    const Effect atStart = javascriptEffect(QStringLiteral("for (;;) {}\n"));
-    EXPECT_EQ(preview.run(atStart), EffectError(EffectError_RuntimeExceeded(atStart.id())));
-    EXPECT_EQ(errors.nextFor(atStart.id()), EffectError(EffectError_RuntimeExceeded(atStart.id())));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.source.toStdString());
+        const Effect effect = javascriptEffect(c.source);
+        const EffectError exceeded = EffectError_RuntimeExceeded(effect.id());
+        const std::optional<EffectError> failure = preview.run(effect);
+        EXPECT_EQ(failure, c.atStart ? std::optional(exceeded) : std::nullopt);
+        EXPECT_EQ(errors.nextFor(effect.id()), exceeded);
+        if (!c.atStart)
+            EXPECT_EQ(errors.nextFor(effect.id()),
+                      EffectError(EffectError_EffectParked(effect.id())));
+    }
 
     (void)test::await(Effect::list());
-    ASSERT_FALSE(preview.run(javascriptEffect(renderingEach(QStringLiteral("rgb(1, 2, 3)")))));
+    // What the program replaces does not reach the engine's own use of it.
+    ASSERT_FALSE(
+        preview.run(javascriptEffect(QStringLiteral("Object.freeze = function () { for (;;) {} };\n"
+                                                    "Object.keys = null;\n"
+                                                    "Uint8ClampedArray = null;\n")
+                                     + renderingEach(QStringLiteral("rgb(1, 2, 3)")))));
     EXPECT_EQ(preview.frames().next().lightColors(), allLights(4, {1, 2, 3}));
 }
 
