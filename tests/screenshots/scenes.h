@@ -21,3 +21,5 @@ void shootColors(ScreenshotWriter &writer);
 // The curve editor with a selected key and the creation marker, the filter editor, a running
 // preview strip and the code editor with error marks and a folded block.
 void shootEditors(ScreenshotWriter &writer);
+// Each tab of the settings page and the add-MIDI-ports dialog, in English and French.
+void shootSettings(ScreenshotWriter &writer);
