@@ -11,11 +11,11 @@
 #include "widgets/app_dialog.h"
 #include "widgets/app_list_tile_text.h"
 #include "widgets/dialog_buttons.h"
+#include "widgets/transparent_scroll_area.h"
 
 #include <QHideEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -51,13 +51,7 @@ AddMidiPortsDialog::AddMidiPortsDialog(AddCallback onAdd, QWidget *parent)
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(0);
     m_list->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-    listWidget->setAutoFillBackground(false);
-    scroll->setWidget(listWidget);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(transparentScrollArea(listWidget), 1);
 
     m_cancelButton = new AppButton(AppLocalizations::of(this).cancel(), AppButtonStyle::secondary);
     m_addButton = new AppButton(french ? QStringLiteral("Ajouter") : QStringLiteral("Add"),
@@ -187,8 +181,10 @@ void AddMidiPortsDialog::buildMidiPortList()
         m_shownPorts = ports;
         for (const MidiPortId &port : ports) {
             // Port names come from the devices: plain text, cut to the row.
-            auto *checkbox
-                = new AppCheckbox(false, CheckboxSize::regular, new AppListTileText(port.name()));
+            auto *label = new AppListTileText(port.name());
+            // As high as its text, so that the row centres it beside the box.
+            label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            auto *checkbox = new AppCheckbox(false, CheckboxSize::regular, label);
             connect(checkbox, &AppCheckbox::valueChanged, this, [this, port](bool ticked) {
                 setChoice(port, ticked);
             });

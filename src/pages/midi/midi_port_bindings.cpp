@@ -5,14 +5,13 @@
 #include "core/logging/logger.h"
 #include "data/midi_extensions.h"
 #include "l10n/app_localizations.h"
-#include "widgets/app_label.h"
+#include "pages/midi/midi_list_header.h"
 #include "widgets/app_list_tile.h"
 #include "widgets/app_list_tile_text.h"
 #include "widgets/app_pulldown_button.h"
+#include "widgets/transparent_scroll_area.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 MidiPortBindings::MidiPortBindings(QWidget *parent)
@@ -22,28 +21,14 @@ MidiPortBindings::MidiPortBindings(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
 
-    auto *heading = new AppLabel(AppLocalizations::of(this).midiBinding(2));
-    QFont font = heading->font();
-    font.setBold(true);
-    font.setPixelSize(16);
-    heading->setFont(font);
-    heading->setContentsMargins(8, 8, 8, 0);
-    // As high as the port list's header with its button.
-    heading->setMinimumHeight(42);
-    layout->addWidget(heading);
+    layout->addWidget(midiListHeader(AppLocalizations::of(this).midiBinding(2)));
 
     auto *listWidget = new QWidget;
     m_list = new QVBoxLayout(listWidget);
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(0);
     m_list->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-    listWidget->setAutoFillBackground(false);
-    scroll->setWidget(listWidget);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(transparentScrollArea(listWidget), 1);
 
     runDetached(refresh(),
                 Logger::get(QStringLiteral("kelvora.midi")),

@@ -1,15 +1,14 @@
 #include "pages/midi/midi_port_list.h"
 
 #include "l10n/app_localizations.h"
+#include "pages/midi/midi_list_header.h"
 #include "widgets/app_icon.h"
 #include "widgets/app_icon_button.h"
-#include "widgets/app_label.h"
 #include "widgets/app_list_tile.h"
 #include "widgets/app_pulldown_button.h"
 #include "widgets/material_icons.h"
+#include "widgets/transparent_scroll_area.h"
 
-#include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 MidiPortList::MidiPortList(QWidget *parent)
@@ -19,32 +18,16 @@ MidiPortList::MidiPortList(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
 
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(8, 8, 8, 0);
-    auto *heading = new AppLabel(AppLocalizations::of(this).midiPort(2));
-    QFont font = heading->font();
-    font.setBold(true);
-    font.setPixelSize(16);
-    heading->setFont(font);
-    header->addWidget(heading);
-    header->addStretch(1);
     m_addButton = new AppIconButton(new AppIcon(MaterialIcons::add));
     connect(m_addButton, &AppIconButton::clicked, this, &MidiPortList::addRequested);
-    header->addWidget(m_addButton);
-    layout->addLayout(header);
+    layout->addWidget(midiListHeader(AppLocalizations::of(this).midiPort(2), m_addButton));
 
     auto *listWidget = new QWidget;
     m_list = new QVBoxLayout(listWidget);
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(0);
     m_list->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-    listWidget->setAutoFillBackground(false);
-    scroll->setWidget(listWidget);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(transparentScrollArea(listWidget), 1);
 }
 
 void MidiPortList::setPorts(const QList<MidiPortId> &ports,

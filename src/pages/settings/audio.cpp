@@ -9,10 +9,10 @@
 #include "widgets/app_drop_down.h"
 #include "widgets/app_label.h"
 #include "widgets/floating_container.h"
+#include "widgets/transparent_scroll_area.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -66,13 +66,7 @@ Audio::Audio(QWidget *parent)
                     audioLog(),
                     QStringLiteral("The audio channel could not be switched"));
     });
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(m_channels);
-    m_channels->setAutoFillBackground(false);
-    column->addWidget(scroll, 1);
+    column->addWidget(transparentScrollArea(m_channels), 1);
 
     auto *container = new FloatingContainer(pane);
     container->setPadding(QMargins(20, 20, 20, 20));
