@@ -1,3 +1,4 @@
+#include "app_menu.h"
 #include "app_navigation.h"
 #include "app_rail.h"
 #include "data/settings_request.h"
@@ -133,12 +134,13 @@ TEST_F(SettingsPage, TheTabLeftBehindIsDisposed)
     test::waitUntil([&] { return controls.levelsStreamCount() == 0; });
 }
 
-TEST_F(SettingsPage, TheAboutTabIsReachableFromTheRail)
+TEST_F(SettingsPage, TheAboutTabIsReachableFromTheRailAndTheMenu)
 {
-    AppNavigation navigation(new Home);
-    navigation.resize(1000, 700);
-    navigation.show();
-    AppRail *rail = qobject_cast<Home *>(navigation.child())->rail();
+    auto *navigation = new AppNavigation(new Home);
+    AppMenu menu(navigation);
+    menu.resize(1000, 700);
+    menu.show();
+    AppRail *rail = qobject_cast<Home *>(navigation->child())->rail();
 
     QTest::mouseClick(rail->destinationButton(2), Qt::LeftButton);
     test::waitUntil([&] { return qobject_cast<Settings *>(rail->page()) != nullptr; });
@@ -158,6 +160,19 @@ TEST_F(SettingsPage, TheAboutTabIsReachableFromTheRail)
     QTest::mouseClick(rail->destinationButton(2), Qt::LeftButton);
     test::waitUntil([&] { return qobject_cast<Settings *>(rail->page()) != nullptr; });
     EXPECT_EQ(qobject_cast<Settings *>(rail->page())->tabController()->index(), 3);
+
+    // The menu's About item, from another page.
+    left = qobject_cast<Settings *>(rail->page());
+    QTest::mouseClick(rail->destinationButton(0), Qt::LeftButton);
+    test::waitUntil([&] {
+        test::deliverPostedEvents();
+        return left.isNull();
+    });
+    menu.aboutAction()->trigger();
+    test::waitUntil([&] {
+        auto *shown = qobject_cast<Settings *>(rail->page());
+        return shown && qobject_cast<About *>(shown->currentContent()) != nullptr;
+    });
 }
 
 } // namespace
