@@ -1,9 +1,8 @@
 #include "modules/audio_input.h"
 
 #include "modules/json_fields.h"
-#include "state/store.h"
-
 #include "quor_contract.h"
+#include "state/store.h"
 
 #include <QJsonArray>
 

@@ -6,21 +6,21 @@
 
 namespace {
 
-constexpr int headerHeight = 40;
-constexpr int headingSize = 16;
+constexpr int midiHeaderHeight = 40;
+constexpr int midiHeadingSize = 16;
 
 } // namespace
 
 QWidget *midiListHeader(const QString &heading, QWidget *action)
 {
     auto *header = new QWidget;
-    header->setFixedHeight(headerHeight);
+    header->setFixedHeight(midiHeaderHeight);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(8, 0, 8, 0);
     auto *label = new AppLabel(heading);
     QFont font = label->font();
     font.setBold(true);
-    font.setPixelSize(headingSize);
+    font.setPixelSize(midiHeadingSize);
     label->setFont(font);
     row->addWidget(label);
     row->addStretch(1);
