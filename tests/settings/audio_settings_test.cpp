@@ -173,7 +173,8 @@ TEST_F(AudioSettings, ASwitchCallsTheEngineAndShowsWhatItReadsBack)
     EXPECT_TRUE(device.channels().at(0).enabled());
     EXPECT_FALSE(device.channels().at(1).enabled());
 
-    // A failing call changes nothing on screen and reads nothing again.
+    // A failing call changes nothing on screen and reads nothing again; and as only the first
+    // call is made to fail, a second call for the same click would show here.
     test::scriptReply("audio__set_channel_enabled", R"([3, "the device went away"])");
     QTest::mouseClick(right, Qt::LeftButton);
     test::awaitPostedReplies();
