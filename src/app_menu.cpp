@@ -40,6 +40,8 @@ AppMenu::AppMenu(QWidget *child, QWidget *parent)
 
 AppMenu::~AppMenu()
 {
+    // An owner among the children goes after this object's members: it must not reach them.
+    disconnect(m_ownerConnection);
     // The main window owns the bar once it shows it; it must not outlive the menu's handlers.
     delete m_menuBar;
 }
@@ -143,7 +145,7 @@ void AppMenu::setSaveCallback(QObject *owner, SaveCallback callback)
     disconnect(m_ownerConnection);
     m_saveCallback = std::move(callback);
     m_saveOwner = owner;
-    m_ownerConnection = connect(owner, &QObject::destroyed, this, &AppMenu::reset);
+    m_ownerConnection = connect(owner, &QObject::destroyed, this, qOverload<>(&AppMenu::reset));
     updateSaveAction();
 }
 
@@ -153,6 +155,12 @@ void AppMenu::reset()
     m_saveCallback = nullptr;
     m_saveOwner = nullptr;
     updateSaveAction();
+}
+
+void AppMenu::reset(const QObject *owner)
+{
+    if (m_saveOwner.data() == owner)
+        reset();
 }
 
 bool AppMenu::hasSaveCallback() const

@@ -38,6 +38,8 @@ public:
     void setSaveCallback(QObject *owner, SaveCallback callback);
     // Drops the handler; Save becomes disabled.
     void reset();
+    // Drops the handler only when `owner` set it.
+    void reset(const QObject *owner);
     bool hasSaveCallback() const;
 
     QMenuBar *menuBar() const { return m_menuBar; }

@@ -2,12 +2,19 @@
 
 #include "core/logging/logger.h"
 #include "core/provider_lookup.h"
+#include "widgets/deferred_report.h"
 
 #include <stdexcept>
 
 AppNavigation::AppNavigation(QWidget *child, QWidget *parent)
     : SingleChildProvider(child, parent)
 {}
+
+AppNavigation::~AppNavigation()
+{
+    // An owner among the children goes after this object's members: it must not reach them.
+    disconnect(m_ownerConnection);
+}
 
 AppNavigation *AppNavigation::of(const QWidget *widget)
 {
@@ -33,6 +40,12 @@ void AppNavigation::clearNavigationGuard()
     m_guardOwner = nullptr;
 }
 
+void AppNavigation::clearNavigationGuard(const QObject *owner)
+{
+    if (m_guardOwner.data() == owner)
+        clearNavigationGuard();
+}
+
 bool AppNavigation::hasNavigationGuard() const
 {
     return m_guard && m_guardOwner;
@@ -40,6 +53,7 @@ bool AppNavigation::hasNavigationGuard() const
 
 QCoro::Task<bool> AppNavigation::requestNavigation()
 {
+    DeferredReport::flushAll(this);
     if (!hasNavigationGuard())
         co_return true;
     // A copy: the guard may replace or clear itself while it runs.

@@ -233,4 +233,18 @@ public:
 
     QString color() const override { return message(u"Color"); }
     QString modifiedColor() const override { return message(u"Modified Color"); }
+
+    QString undo() const override { return message(u"Undo"); }
+    QString unsavedChanges() const override { return message(u"Unsaved Changes"); }
+    QString doYouWantToSaveYourChanges() const override
+    {
+        return message(u"Do you want to save your changes?");
+    }
+    QString dontSave() const override { return message(u"Don''t Save"); }
+    QString addParameter() const override { return message(u"Add Parameter"); }
+    QString name() const override { return message(u"Name"); }
+    QString add() const override { return message(u"Add"); }
+    QString integer() const override { return message(u"Integer"); }
+    QString floatLabel() const override { return message(u"Float"); }
+    QString boolean() const override { return message(u"Boolean"); }
 };

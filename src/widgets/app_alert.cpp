@@ -134,6 +134,14 @@ void AppAlert::actionFailed(const QString &label, const std::exception_ptr &erro
     setButtonsEnabled(true);
 }
 
+QWidget *createAlertText(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
 QFuture<std::optional<AppAlertResult>> showAppAlertDialog(QWidget *context,
                                                           QWidget *content,
                                                           const QString &title,

@@ -50,6 +50,9 @@ struct AppAlertDialogOptions final
     std::optional<AppAlertAction> secondaryAction = std::nullopt;
 };
 
+// An alert's content: the text as plain text, wrapped.
+QWidget *createAlertText(const QString &text);
+
 // Opens an AppAlert 300 wide in a modal dialog. Completes with the result of the button that
 // closed it, or with none after "Close" or a dismissal without a button.
 QFuture<std::optional<AppAlertResult>> showAppAlertDialog(QWidget *context,

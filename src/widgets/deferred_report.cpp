@@ -29,3 +29,9 @@ void DeferredReport::flushAll(const QObject *root)
     for (DeferredReport *report : root->findChildren<DeferredReport *>())
         report->flush();
 }
+
+void DeferredReport::discardAll(const QObject *root)
+{
+    for (DeferredReport *report : root->findChildren<DeferredReport *>())
+        report->discard();
+}

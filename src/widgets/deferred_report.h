@@ -20,10 +20,15 @@ public:
     void restart();
     // Makes a waiting report now.
     void flush();
+    // Drops a waiting report.
+    void discard() { m_timer.stop(); }
     bool isPending() const { return m_timer.isActive(); }
 
     // Flushes every waiting report held by `root` or below it.
     static void flushAll(const QObject *root);
+    // Drops every waiting report held by `root` or below it: what they carry belongs to an item
+    // that is no longer edited.
+    static void discardAll(const QObject *root);
 
 private:
     QTimer m_timer;

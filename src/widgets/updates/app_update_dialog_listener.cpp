@@ -8,7 +8,6 @@
 #include "widgets/updates/app_update_dialog.h"
 
 #include <QEvent>
-#include <QLabel>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -128,10 +127,10 @@ void AppUpdateDialogListener::onManualCheckChanged()
         showAppAlertDialog(this, nullptr, texts.upToDate(), {.height = alertHeight});
         break;
     case ManualCheckResult::Kind::failed: {
-        auto *content = new QLabel(texts.anErrorOccurred());
-        content->setTextFormat(Qt::PlainText);
-        content->setWordWrap(true);
-        showAppAlertDialog(this, content, texts.updateFailed(), {.height = alertHeight});
+        showAppAlertDialog(this,
+                           createAlertText(texts.anErrorOccurred()),
+                           texts.updateFailed(),
+                           {.height = alertHeight});
         break;
     }
     case ManualCheckResult::Kind::available:

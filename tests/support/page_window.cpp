@@ -1,0 +1,89 @@
+#include "support/page_window.h"
+
+#include "app_menu.h"
+#include "app_navigation.h"
+#include "support/await.h"
+#include "widgets/app_button.h"
+#include "widgets/app_dialog.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace test {
+
+PageWindow::PageWindow(QWidget *page, QSize size)
+{
+    m_menu = new AppMenu(page);
+    m_navigation = new AppNavigation(m_menu);
+    m_window.reset(m_navigation);
+    m_window->resize(size);
+    m_window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+PageWindow::~PageWindow()
+{
+    m_window.reset();
+    deliverPostedEvents();
+}
+
+AppDialog *PageWindow::openDialog() const
+{
+    const QList<AppDialog *> dialogs = m_window->findChildren<AppDialog *>();
+    for (qsizetype i = dialogs.size() - 1; i >= 0; --i) {
+        if (dialogs[i]->isVisible())
+            return dialogs[i];
+    }
+    return nullptr;
+}
+
+AppDialog *PageWindow::waitForDialog() const
+{
+    waitUntil([this] { return openDialog() != nullptr; });
+    return openDialog();
+}
+
+void PageWindow::clickDialogButton(const QString &text) const
+{
+    AppDialog *dialog = waitForDialog();
+    for (AppButton *button : dialog->findChildren<AppButton *>()) {
+        if (button->text() == text && button->isEnabled()) {
+            click(button);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no enabled button " << text.toStdString() << " in the open dialog";
+}
+
+void PageWindow::clickOutsideDialog() const
+{
+    const QPoint corner(3, 3);
+    QWidget *target = m_window->childAt(corner);
+    if (!target)
+        target = m_window.get();
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(m_window.get(), corner));
+}
+
+void PageWindow::waitForNoDialog() const
+{
+    waitUntil([this] { return openDialog() == nullptr; });
+    deliverPostedEvents();
+}
+
+std::shared_ptr<PageWindow::Navigation> PageWindow::requestNavigation() const
+{
+    auto state = std::make_shared<Navigation>();
+    [](AppNavigation *navigation, std::shared_ptr<Navigation> out) -> QCoro::Task<> {
+        out->allowed = co_await navigation->requestNavigation();
+        out->answered = true;
+    }(m_navigation, state);
+    return state;
+}
+
+void PageWindow::click(QWidget *widget, QPoint point)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, point.isNull() ? widget->rect().center() : point);
+}
+
+} // namespace test
