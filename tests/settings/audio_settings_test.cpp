@@ -4,9 +4,9 @@
 #include "support/await.h"
 #include "support/engine_test.h"
 #include "widgets/app_drop_down.h"
-#include "widgets/app_list_tile_text.h"
 #include "widgets/app_toggle.h"
 #include "widgets/channel_meter.h"
+#include "widgets/elided_label.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -86,8 +86,8 @@ protected:
     static QStringList shownChannelLabels(const Audio &page)
     {
         QStringList labels;
-        for (AppListTileText *text : page.channelLevels()->findChildren<AppListTileText *>())
-            labels.append(text->title());
+        for (ElidedLabel *text : page.channelLevels()->findChildren<ElidedLabel *>())
+            labels.append(text->text());
         return labels;
     }
 

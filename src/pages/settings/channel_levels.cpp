@@ -2,9 +2,9 @@
 
 #include "core/logging/logger.h"
 #include "quor/api/audio_levels.h"
-#include "widgets/app_list_tile_text.h"
 #include "widgets/app_toggle.h"
 #include "widgets/channel_meter.h"
+#include "widgets/elided_label.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -94,7 +94,7 @@ void ChannelLevels::setDevice(const std::optional<AudioConfig> &device)
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
         const Channel &channel = m_device->channels()[i];
         m_rows[i].toggle->setValue(channel.enabled());
-        m_rows[i].label->setTitle(QString::number(i) + QStringLiteral(": ") + channel.name());
+        m_rows[i].label->setText(QString::number(i) + QStringLiteral(": ") + channel.name());
     }
 }
 
@@ -109,8 +109,8 @@ ChannelLevels::Row ChannelLevels::buildChannel(int index, const Channel &channel
         emit channelEnabledChanged(index, enabled);
     });
     // Names come from the device: shown as plain text and cut to the box.
-    auto *label = new AppListTileText(
-        QString::number(index) + QStringLiteral(": ") + channel.name(), std::nullopt, row);
+    auto *label = new ElidedLabel(QString::number(index) + QStringLiteral(": ") + channel.name(),
+                                  row);
     label->setFixedWidth(labelWidth);
     auto *meter
         = new ChannelMeter(meterWidth, channelMeterLevel(index), QColor::fromRgba(meterColor), row);

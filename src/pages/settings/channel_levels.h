@@ -9,9 +9,9 @@
 
 #include <optional>
 
-class AppListTileText;
 class AppToggle;
 class ChannelMeter;
+class ElidedLabel;
 class QVBoxLayout;
 
 // The current device's channels, one row each: the channel's switch, its index and name, and a
@@ -49,7 +49,7 @@ private:
     {
         QWidget *row;
         AppToggle *toggle;
-        AppListTileText *label;
+        ElidedLabel *label;
         ChannelMeter *meter;
     };
 
