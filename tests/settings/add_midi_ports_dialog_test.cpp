@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -39,13 +40,19 @@ protected:
         test::waitUntil([&] { return window.findChild<AddMidiPortsDialog *>() != nullptr; });
         dialog = window.findChild<AddMidiPortsDialog *>();
         test::waitUntil([&] { return dialog->isRefreshing(); });
+        test::waitUntil([&] {
+            const QList<AppCheckbox *> boxes = dialog->checkboxes();
+            return std::all_of(
+                boxes.begin(), boxes.end(), [](AppCheckbox *box) { return box->isVisible(); });
+        });
         return dialog;
     }
 
+    // The row of the port once it is shown: new rows show once the event loop has laid them out.
     AppCheckbox *checkbox(const QString &name) const
     {
         for (AppCheckbox *box : dialog->checkboxes()) {
-            if (static_cast<AppListTileText *>(box->label())->title() == name)
+            if (box->isVisible() && static_cast<AppListTileText *>(box->label())->title() == name)
                 return box;
         }
         return nullptr;
@@ -124,6 +131,7 @@ TEST_F(AddPortsDialog, UntickingTheLastPortDisablesAdd)
     open();
     ASSERT_FALSE(dialog->checkboxes().isEmpty());
     AppCheckbox *first = dialog->checkboxes().first();
+    test::waitUntil([&] { return first->isVisible(); });
     QTest::mouseClick(first, Qt::LeftButton);
     EXPECT_TRUE(dialog->addButton()->isEnabled());
     QTest::mouseClick(first, Qt::LeftButton);

@@ -65,6 +65,13 @@ protected:
                 && audio->channelLevels()->switches().size()
                 == audio->currentDevice()->channels().size();
         });
+        // New rows show once the event loop has laid them out.
+        test::waitUntil([&] {
+            const QList<AppToggle *> switches = audio->channelLevels()->switches();
+            return std::all_of(switches.begin(), switches.end(), [](AppToggle *toggle) {
+                return toggle->isVisible();
+            });
+        });
         return *audio;
     }
 

@@ -45,6 +45,7 @@ void chooseMenuEntry(AppListTile *row, const QString &label)
 {
     auto *pulldown = qobject_cast<AppPulldownButton *>(row->trailing());
     ASSERT_NE(pulldown, nullptr);
+    test::waitUntil([&] { return pulldown->isVisible(); });
     QTest::mouseClick(pulldown->button(), Qt::LeftButton);
     ASSERT_NE(pulldown->menu(), nullptr);
     const QList<QAction *> actions = pulldown->menu()->actions();
@@ -97,13 +98,19 @@ protected:
         test::waitUntil([&] { return window.findChild<AddMidiPortsDialog *>() != nullptr; });
         auto *dialog = window.findChild<AddMidiPortsDialog *>();
         test::waitUntil([&] { return dialog->isRefreshing(); });
+        test::waitUntil([&] {
+            const QList<AppCheckbox *> boxes = dialog->checkboxes();
+            return std::all_of(
+                boxes.begin(), boxes.end(), [](AppCheckbox *box) { return box->isVisible(); });
+        });
         return dialog;
     }
 
+    // The row of the port once it is shown: new rows show once the event loop has laid them out.
     static AppCheckbox *checkboxFor(AddMidiPortsDialog *dialog, const QString &name)
     {
         for (AppCheckbox *box : dialog->checkboxes()) {
-            if (static_cast<AppListTileText *>(box->label())->title() == name)
+            if (box->isVisible() && static_cast<AppListTileText *>(box->label())->title() == name)
                 return box;
         }
         return nullptr;
