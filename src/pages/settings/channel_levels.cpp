@@ -109,8 +109,8 @@ ChannelLevels::Row ChannelLevels::buildChannel(int index, const Channel &channel
         emit channelEnabledChanged(index, enabled);
     });
     // Names come from the device: shown as plain text and cut to the box.
-    auto *label = new ElidedLabel(QString::number(index) + QStringLiteral(": ") + channel.name(),
-                                  row);
+    auto *label
+        = new ElidedLabel(QString::number(index) + QStringLiteral(": ") + channel.name(), row);
     label->setFixedWidth(labelWidth);
     auto *meter
         = new ChannelMeter(meterWidth, channelMeterLevel(index), QColor::fromRgba(meterColor), row);
