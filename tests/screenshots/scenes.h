@@ -26,3 +26,5 @@ void shootEditors(ScreenshotWriter &writer);
 void shootColorSchemeEditor(ScreenshotWriter &writer);
 // The add-parameter dialog as it opens and with its kinds listed, in English and French.
 void shootAddParameterDialog(ScreenshotWriter &writer);
+// Each tab of the settings page and the add-MIDI-ports dialog, in English and French.
+void shootSettings(ScreenshotWriter &writer);
