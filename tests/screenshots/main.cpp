@@ -37,6 +37,7 @@ int main(int argc, char **argv)
         {"dialogs", &shootDialogs},
         {"colors", &shootColors},
         {"editors", &shootEditors},
+        {"mixes", &shootMixes},
     };
     int failed = 0;
     for (const auto &scene : scenes) {
