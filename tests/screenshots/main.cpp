@@ -40,6 +40,7 @@ int main(int argc, char **argv)
         {"color_scheme_editor", &shootColorSchemeEditor},
         {"add parameter dialog", &shootAddParameterDialog},
         {"settings", &shootSettings},
+        {"mixes", &shootMixes},
     };
     int failed = 0;
     for (const auto &scene : scenes) {

@@ -28,3 +28,6 @@ void shootColorSchemeEditor(ScreenshotWriter &writer);
 void shootAddParameterDialog(ScreenshotWriter &writer);
 // Each tab of the settings page and the add-MIDI-ports dialog, in English and French.
 void shootSettings(ScreenshotWriter &writer);
+// A layer editor with a filter panel open, the curve-type chooser, and the load-effect-mix
+// dialog, in English and French.
+void shootMixes(ScreenshotWriter &writer);
