@@ -148,6 +148,14 @@ public:
     virtual QString doYouWantToSaveYourChanges() const = 0;
     virtual QString dontSave() const = 0;
 
+    // The effect-mix pane.
+    virtual QString rename() const = 0;
+    virtual QString loadFromLibrary() const = 0;
+    virtual QString saveToLibraryAs() const = 0;
+    virtual QString enterANewEffectMixName() const = 0;
+    virtual QString layerHasNoEffect() const = 0;
+    virtual QString layerEffectDeletedFromLibrary() const = 0;
+
 protected:
     // A value for a pattern's named argument: a count or a text inserted verbatim.
     struct Argument

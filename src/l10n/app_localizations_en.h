@@ -241,4 +241,17 @@ public:
         return message(u"Do you want to save your changes?");
     }
     QString dontSave() const override { return message(u"Don''t Save"); }
+
+    QString rename() const override { return message(u"Rename"); }
+    QString loadFromLibrary() const override { return message(u"Load from Library"); }
+    QString saveToLibraryAs() const override { return message(u"Save to Library As"); }
+    QString enterANewEffectMixName() const override
+    {
+        return message(u"Enter a new effect mix name");
+    }
+    QString layerHasNoEffect() const override { return message(u"No effect"); }
+    QString layerEffectDeletedFromLibrary() const override
+    {
+        return message(u"Effect deleted from the library");
+    }
 };

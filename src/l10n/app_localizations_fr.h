@@ -259,4 +259,20 @@ public:
         return message(u"Voulez-vous enregistrer vos modifications?");
     }
     QString dontSave() const override { return message(u"Ne pas enregistrer"); }
+
+    QString rename() const override { return message(u"Renommer"); }
+    QString loadFromLibrary() const override { return message(u"Charger depuis la bibliothèque"); }
+    QString saveToLibraryAs() const override
+    {
+        return message(u"Enregistrer dans la bibliothèque sous");
+    }
+    QString enterANewEffectMixName() const override
+    {
+        return message(u"Entrez un nom de mixage d''effets");
+    }
+    QString layerHasNoEffect() const override { return message(u"Aucun effet"); }
+    QString layerEffectDeletedFromLibrary() const override
+    {
+        return message(u"Effet supprimé de la bibliothèque");
+    }
 };

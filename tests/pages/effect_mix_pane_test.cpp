@@ -1,0 +1,325 @@
+#include "pages/mixes/effect_mix_pane.h"
+#include "pages/mixes/layer_tile.h"
+#include "support/await.h"
+#include "support/engine_test.h"
+#include "support/page_window.h"
+#include "widgets/app_dialog.h"
+#include "widgets/app_icon_button.h"
+#include "widgets/app_pulldown_button.h"
+#include "widgets/app_text_box.h"
+#include "widgets/elided_label.h"
+#include "widgets/reorderable_list.h"
+#include "widgets/text_input_dialog.h"
+#include "widgets/tool_panel_controller.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+#include <QWindow>
+
+#include <memory>
+
+namespace {
+
+Layer mixPaneLayer(const QString &name, std::optional<Effect> effect = std::nullopt)
+{
+    return Layer(name, std::move(effect), {}, Blend::normal);
+}
+
+EffectMix mixPaneMix(const QString &name, const QStringList &layerNames)
+{
+    QList<Layer> layers;
+    for (const QString &layerName : layerNames)
+        layers.append(mixPaneLayer(layerName));
+    return EffectMix::create().copyWith({.name = name, .layers = layers});
+}
+
+QStringList mixPaneLayerNames(const EffectMix &mix)
+{
+    QStringList names;
+    for (const Layer &layer : mix.layers())
+        names.append(layer.name());
+    return names;
+}
+
+std::optional<EffectMix> storedMixNamed(const QString &name)
+{
+    for (const EffectMixItem &item : test::await(EffectMix::list())) {
+        if (item.name() == name)
+            return test::await(EffectMix::read(item.id()));
+    }
+    return std::nullopt;
+}
+
+// A pane with its header, as the scene editor shows it, beside the area that confines its
+// panels, in a shown window. Every report is recorded.
+class EffectMixPaneTest : public test::EngineTest
+{
+protected:
+    void TearDown() override
+    {
+        test::EngineControls::get().holdReplies(false);
+        page.reset();
+    }
+
+    void open(const EffectMix &mix)
+    {
+        auto *root = new QWidget;
+        auto *row = new QHBoxLayout(root);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto *area = new QWidget;
+        pane = new EffectMixPane(
+            EffectColorScheme::create(),
+            mix,
+            [this](const EffectMix &changed) { reports.append(changed); },
+            &toolPanelController,
+            area,
+            true,
+            QMargins(8, 3, 8, 3));
+        pane->setFixedWidth(300);
+        row->addWidget(area, 1);
+        row->addWidget(pane);
+        page = std::make_unique<test::PageWindow>(root, QSize(900, 700));
+        test::awaitPostedReplies();
+        test::deliverPostedEvents();
+    }
+
+    LayerTile *tile(int index) const { return pane->layerTile(index); }
+
+    // Answers the open text prompt with `text` and its confirming button.
+    void answerPrompt(const QString &text, const QString &button) const
+    {
+        auto *prompt = page->waitForDialog()->findChild<TextInputDialog *>();
+        ASSERT_NE(prompt, nullptr);
+        QTest::keyClicks(prompt->textBox()->editor(), text);
+        page->clickDialogButton(button);
+        page->waitForNoDialog();
+    }
+
+    void chooseAction(int index) const
+    {
+        test::PageWindow::click(pane->actionsButton()->button());
+        ASSERT_NE(pane->actionsButton()->menu(), nullptr);
+        pane->actionsButton()->menu()->actions().at(index)->trigger();
+    }
+
+    // Takes tile `index` by its header, clear of the buttons, and drops it with the pointer at
+    // `dropY` in the list.
+    void dragTile(int index, int dropY) const
+    {
+        QWindow *window = page->window()->windowHandle();
+        QWidget *header = tile(index)->header();
+        const QPoint from = header->mapTo(page->window(), QPoint(60, header->height() / 2));
+        const QPoint to = pane->layerList()->mapTo(page->window(), QPoint(60, dropY));
+        QTest::mouseMove(window, from);
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 8; ++step)
+            QTest::mouseMove(window, from + (to - from) * step / 8);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+        test::deliverPostedEvents();
+    }
+
+    ToolPanelController toolPanelController;
+    EffectMixPane *pane = nullptr;
+    QList<EffectMix> reports;
+    std::unique_ptr<test::PageWindow> page;
+};
+
+TEST_F(EffectMixPaneTest, AddRenameAndRemoveAreEachReportedOnceAsTheWholeMix)
+{
+    const EffectMix mix = mixPaneMix(QStringLiteral("Warm"), {"Base", "Sparkle"});
+    open(mix);
+    EXPECT_TRUE(tile(0)->isRemovable());
+    EXPECT_TRUE(tile(1)->isRemovable());
+
+    test::PageWindow::click(pane->addLayerButton());
+    test::waitUntil([this] { return !reports.isEmpty(); });
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(mixPaneLayerNames(reports.last()), (QStringList{"Base", "Sparkle", "Layer 3"}));
+    EXPECT_EQ(reports.last().id(), mix.id());
+    EXPECT_EQ(reports.last().name(), mix.name());
+    EXPECT_EQ(tile(2)->name(), QStringLiteral("Layer 3"));
+
+    test::PageWindow::click(tile(1)->renameButton());
+    EXPECT_EQ(page->waitForDialog()->findChild<TextInputDialog *>()->textBox()->text(), QString());
+    answerPrompt(QStringLiteral("Glitter "), QStringLiteral("Rename"));
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_EQ(mixPaneLayerNames(reports.last()), (QStringList{"Base", "Glitter ", "Layer 3"}));
+    // Only the name of that layer changed.
+    EXPECT_EQ(reports.last().layers().at(1),
+              reports.at(0).layers().at(1).copyWith({.name = "Glitter "}));
+    EXPECT_EQ(tile(1)->name(), QStringLiteral("Glitter "));
+
+    test::PageWindow::click(tile(0)->removeButton());
+    test::deliverPostedEvents();
+    ASSERT_EQ(reports.size(), 3);
+    EXPECT_EQ(mixPaneLayerNames(reports.last()), (QStringList{"Glitter ", "Layer 3"}));
+    EXPECT_EQ(pane->effectMix(), reports.last());
+
+    test::PageWindow::click(tile(1)->removeButton());
+    test::deliverPostedEvents();
+    ASSERT_EQ(reports.size(), 4);
+    // The last layer cannot be removed.
+    EXPECT_FALSE(tile(0)->isRemovable());
+    EXPECT_EQ(pane->layerList()->count(), 1);
+}
+
+TEST_F(EffectMixPaneTest, CancelledPromptsChangeNothing)
+{
+    open(mixPaneMix(QStringLiteral("Warm"), {"Base", "Sparkle"}));
+    test::PageWindow::click(tile(0)->renameButton());
+    page->clickDialogButton(QStringLiteral("Cancel"));
+    page->waitForNoDialog();
+    chooseAction(1);
+    page->clickDialogButton(QStringLiteral("Cancel"));
+    page->waitForNoDialog();
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_EQ(tile(0)->name(), QStringLiteral("Base"));
+}
+
+TEST_F(EffectMixPaneTest, DraggingATileReportsTheMixInTheNewOrder)
+{
+    open(mixPaneMix(QStringLiteral("Warm"), {"1", "2", "3"}));
+    LayerTile *first = tile(0);
+    test::PageWindow::click(first->header());
+    ASSERT_TRUE(first->isExpanded());
+
+    // The first layer, dropped below the last.
+    dragTile(0, pane->layerList()->height() - 5);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(mixPaneLayerNames(reports.last()), (QStringList{"2", "3", "1"}));
+    // The layer took its tile along, open as it was.
+    EXPECT_EQ(tile(2), first);
+    EXPECT_TRUE(first->isExpanded());
+    EXPECT_FALSE(tile(0)->isExpanded());
+
+    // Dropped back on its own place: nothing to report.
+    dragTile(1, tile(1)->geometry().center().y());
+    EXPECT_EQ(reports.size(), 1);
+}
+
+TEST_F(EffectMixPaneTest, AClickOnTheHeaderExpandsAndCollapsesTheTile)
+{
+    open(mixPaneMix(QStringLiteral("Warm"), {"Base", "Sparkle"}));
+    test::PageWindow::click(tile(1)->header());
+    ASSERT_TRUE(tile(1)->isExpanded());
+    QPointer<QWidget> body = tile(1)->body();
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(body->isVisible());
+    test::PageWindow::click(tile(1)->header());
+    EXPECT_FALSE(tile(1)->isExpanded());
+    EXPECT_TRUE(body.isNull());
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(EffectMixPaneTest, SaveToLibraryAsWritesANewMixAndLeavesTheEditedOneAlone)
+{
+    const EffectMix mix = mixPaneMix(QStringLiteral("Scene copy"), {"Base", "Sparkle"})
+                              .copyWith({.sceneId = 7, .fixtureId = QStringLiteral("strip")});
+    open(mix);
+    chooseAction(1);
+    AppDialog *dialog = page->waitForDialog();
+    EXPECT_EQ(dialog->findChild<TextInputDialog *>()->textBox()->placeholder(),
+              QStringLiteral("Enter a new effect mix name"));
+    answerPrompt(QStringLiteral("Evening"), QStringLiteral("Save"));
+
+    std::optional<EffectMix> stored;
+    test::waitUntil(
+        [&] { return (stored = storedMixNamed(QStringLiteral("Evening"))).has_value(); });
+    EXPECT_NE(stored->id(), mix.id());
+    EXPECT_EQ(stored->layers(), mix.layers());
+    EXPECT_EQ(stored->sceneId(), std::nullopt);
+    EXPECT_EQ(stored->fixtureId(), std::nullopt);
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_EQ(pane->effectMix(), mix);
+    EXPECT_FALSE(storedMixNamed(QStringLiteral("Scene copy")).has_value());
+}
+
+TEST_F(EffectMixPaneTest, AnAddedLayerArrivingLateIsDropped)
+{
+    const struct
+    {
+        const char *when;
+        bool paneGone;
+    } cases[] = {{"the pane moved to another mix", false}, {"the pane is gone", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.when);
+        reports.clear();
+        open(mixPaneMix(QStringLiteral("Warm"), {"Base", "Sparkle"}));
+        const EffectMix other = mixPaneMix(QStringLiteral("Cold"), {"Ice"});
+        test::EngineControls::get().holdReplies(true);
+        test::PageWindow::click(pane->addLayerButton());
+        if (c.paneGone)
+            delete pane;
+        else
+            pane->setEffectMix(other);
+        test::EngineControls::get().holdReplies(false);
+        test::awaitPostedReplies();
+        test::deliverPostedEvents();
+        EXPECT_TRUE(reports.isEmpty());
+        if (!c.paneGone) {
+            EXPECT_EQ(pane->effectMix(), other);
+            EXPECT_EQ(tile(0)->name(), QStringLiteral("Ice"));
+            EXPECT_EQ(pane->layerList()->count(), 1);
+        }
+        page.reset();
+    }
+}
+
+TEST_F(EffectMixPaneTest, TheOwnersMixReplacesTheWorkingCopyOnlyWhenItDiffers)
+{
+    const EffectMix mix = mixPaneMix(QStringLiteral("Warm"), {"Base", "Sparkle"});
+    open(mix);
+    test::PageWindow::click(tile(1)->header());
+    LayerTile *expanded = tile(1);
+
+    // The same mix with its layers renamed, as after an undo: the tiles stay.
+    const EffectMix renamed
+        = mix.copyWith({.layers = QList<Layer>{mixPaneLayer("Base"), mixPaneLayer("Renamed")}});
+    pane->setEffectMix(renamed);
+    EXPECT_EQ(tile(1), expanded);
+    EXPECT_TRUE(expanded->isExpanded());
+    EXPECT_EQ(expanded->name(), QStringLiteral("Renamed"));
+
+    // Another mix starts with collapsed tiles.
+    pane->setEffectMix(mixPaneMix(QStringLiteral("Cold"), {"Ice", "Snow"}));
+    test::deliverPostedEvents();
+    EXPECT_FALSE(tile(1)->isExpanded());
+    EXPECT_EQ(tile(1)->name(), QStringLiteral("Snow"));
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(EffectMixPaneTest, ALayerWhoseEffectIsGoneOrMissingSaysSoAndStaysEditable)
+{
+    const Effect kept = Effect::create().copyWith({.name = QStringLiteral("Kept")});
+    const Effect deleted = Effect::create().copyWith({.name = QStringLiteral("Deleted")});
+    test::await(kept.write());
+    test::await(deleted.write());
+    const Effect keptCopy = test::await(kept.embed());
+    const Effect deletedCopy = test::await(deleted.embed());
+    test::await(Effect::deleteById(deleted.id()));
+
+    const EffectMix mix
+        = EffectMix::create().copyWith({.name = QStringLiteral("Mixed"),
+                                        .layers = QList<Layer>{mixPaneLayer("Kept", keptCopy),
+                                                               mixPaneLayer("Deleted", deletedCopy),
+                                                               mixPaneLayer("Empty")}});
+    open(mix);
+    test::waitUntil([this] { return !tile(1)->note().isEmpty(); });
+    EXPECT_EQ(tile(0)->note(), QString());
+    EXPECT_FALSE(tile(0)->noteLabel()->isVisible());
+    EXPECT_EQ(tile(1)->note(), QStringLiteral("Effect deleted from the library"));
+    EXPECT_TRUE(tile(1)->noteLabel()->isVisible());
+    EXPECT_EQ(tile(2)->note(), QStringLiteral("No effect"));
+
+    test::PageWindow::click(tile(1)->header());
+    EXPECT_TRUE(tile(1)->isExpanded());
+    test::PageWindow::click(tile(2)->removeButton());
+    test::deliverPostedEvents();
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports.last().layers(), mix.layers().mid(0, 2));
+}
+
+} // namespace
