@@ -1,0 +1,93 @@
+#include "app_menu.h"
+#include "app_navigation.h"
+#include "l10n/app_localizations.h"
+#include "pages/mixes/effect_mix_editor.h"
+#include "pages/mixes/effect_mix_pane.h"
+#include "pages/mixes/layer_tile.h"
+#include "scenes.h"
+#include "screenshot_writer.h"
+#include "support/await.h"
+#include "support/engine.h"
+#include "theme/app_material.h"
+#include "widgets/preview_fixture.h"
+
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+EffectColorScheme effectMixSceneScheme()
+{
+    return EffectColorScheme::create().copyWith(
+        {.name = QStringLiteral("Sunset Boulevard"),
+         .roles = quor::OrderedMap<ColorRole, RgbColor>::fromEntries({
+             {ColorRole::primary, RgbColor(240, 96, 48)},
+             {ColorRole::secondary, RgbColor(250, 180, 60)},
+             {ColorRole::tertiary, RgbColor(150, 40, 120)},
+             {ColorRole::strobe, RgbColor(255, 255, 255)},
+             {ColorRole::spot, RgbColor(60, 120, 220)},
+             {ColorRole::wash, RgbColor(40, 20, 80)},
+             {ColorRole::custom, RgbColor(0, 200, 160)},
+         })});
+}
+
+// A library effect and the copy of it that a layer carries.
+Effect effectMixSceneEffect(const QString &name)
+{
+    const Effect effect = Effect::create().copyWith({.name = name});
+    test::await(effect.write());
+    return test::await(effect.embed());
+}
+
+EffectMix effectMixSceneMix()
+{
+    return EffectMix::create().copyWith(
+        {.name = QStringLiteral("Warm Evening Glow"),
+         .layers = QList<Layer>{
+             Layer(QStringLiteral("Base"), effectMixSceneEffect("Pulse"), {}, Blend::normal),
+             Layer(QStringLiteral("Sparkle"), effectMixSceneEffect("Sweep"), {}, Blend::screen),
+             Layer(QStringLiteral("Accent"), std::nullopt, {}, Blend::add),
+         }});
+}
+
+// Whether the strip shows the mix: its first light is no longer dark.
+bool effectMixSceneIsLit(const PreviewFixture *preview)
+{
+    if (!preview->strip() || preview->strip()->image().isNull())
+        return false;
+    const QImage &lights = preview->strip()->image();
+    return qGray(lights.pixel(0, lights.height() / 2)) > 0;
+}
+
+// The editor with its first two layers expanded, once the preview runs.
+void shootEffectMixEditorIn(ScreenshotWriter &writer, const EffectMix &mix, const QString &language)
+{
+    AppLocalizations::setCurrent(QLocale(language));
+    auto *editor = new EffectMixEditor(effectMixSceneScheme(), mix, [](const EffectMix &) {});
+    auto window = std::make_unique<AppNavigation>(new AppMenu(new AppMaterial(editor)));
+    window->resize(1000, 640);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        throw std::runtime_error("the effect-mix editor's window was never exposed");
+
+    for (int index : {0, 1})
+        editor->effectMixPane()->layerTile(index)->setExpanded(true);
+    test::waitUntil([editor] {
+        return effectMixSceneIsLit(editor->preview())
+               && !editor->effectMixPane()->layerTile(2)->note().isEmpty();
+    });
+    writer.save(window.get(), QStringLiteral("effect_mix_editor_") + language);
+}
+
+} // namespace
+
+void shootEffectMixEditor(ScreenshotWriter &writer)
+{
+    test::ensureBridge();
+    const EffectMix mix = effectMixSceneMix();
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("fr")})
+        shootEffectMixEditorIn(writer, mix, language);
+    AppLocalizations::setCurrent(QLocale(QStringLiteral("en")));
+}
