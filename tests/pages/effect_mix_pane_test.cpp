@@ -44,7 +44,7 @@ QStringList mixPaneLayerNames(const EffectMix &mix)
     return names;
 }
 
-std::optional<EffectMix> storedMixNamed(const QString &name)
+std::optional<EffectMix> mixPaneStoredMixNamed(const QString &name)
 {
     for (const EffectMixItem &item : test::await(EffectMix::list())) {
         if (item.name() == name)
@@ -227,14 +227,14 @@ TEST_F(EffectMixPaneTest, SaveToLibraryAsWritesANewMixAndLeavesTheEditedOneAlone
 
     std::optional<EffectMix> stored;
     test::waitUntil(
-        [&] { return (stored = storedMixNamed(QStringLiteral("Evening"))).has_value(); });
+        [&] { return (stored = mixPaneStoredMixNamed(QStringLiteral("Evening"))).has_value(); });
     EXPECT_NE(stored->id(), mix.id());
     EXPECT_EQ(stored->layers(), mix.layers());
     EXPECT_EQ(stored->sceneId(), std::nullopt);
     EXPECT_EQ(stored->fixtureId(), std::nullopt);
     EXPECT_TRUE(reports.isEmpty());
     EXPECT_EQ(pane->effectMix(), mix);
-    EXPECT_FALSE(storedMixNamed(QStringLiteral("Scene copy")).has_value());
+    EXPECT_FALSE(mixPaneStoredMixNamed(QStringLiteral("Scene copy")).has_value());
 }
 
 TEST_F(EffectMixPaneTest, AnAddedLayerArrivingLateIsDropped)

@@ -10,7 +10,9 @@
 #include "support/engine.h"
 #include "theme/app_material.h"
 #include "widgets/preview_fixture.h"
+#include "widgets/tool_panel_controller.h"
 
+#include <QHBoxLayout>
 #include <QTest>
 
 #include <memory>
@@ -76,9 +78,39 @@ void shootEffectMixEditorIn(ScreenshotWriter &writer, const EffectMix &mix, cons
         editor->effectMixPane()->layerTile(index)->setExpanded(true);
     test::waitUntil([editor] {
         return effectMixSceneIsLit(editor->preview())
-               && !editor->effectMixPane()->layerTile(2)->note().isEmpty();
+            && !editor->effectMixPane()->layerTile(2)->note().isEmpty();
     });
     writer.save(window.get(), QStringLiteral("effect_mix_editor_") + language);
+}
+
+// The pane as the scene editor shows it: with its header, the add button and the actions menu.
+void shootEffectMixPaneIn(ScreenshotWriter &writer, const EffectMix &mix, const QString &language)
+{
+    AppLocalizations::setCurrent(QLocale(language));
+    ToolPanelController toolPanelController;
+    auto *root = new QWidget;
+    auto *area = new QWidget;
+    auto *pane = new EffectMixPane(
+        effectMixSceneScheme(),
+        mix,
+        [](const EffectMix &) {},
+        &toolPanelController,
+        area,
+        true,
+        QMargins(8, 3, 8, 3));
+    pane->setFixedWidth(EffectMixEditor::editPaneWidth);
+    auto *row = new QHBoxLayout(root);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(area, 1);
+    row->addWidget(pane);
+    auto window
+        = std::make_unique<AppNavigation>(new AppMenu(new AppMaterial(root, QColor(Qt::black))));
+    window->resize(500, 300);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        throw std::runtime_error("the effect-mix pane's window was never exposed");
+    test::waitUntil([pane] { return !pane->layerTile(2)->note().isEmpty(); });
+    writer.save(window.get(), QStringLiteral("effect_mix_pane_header_") + language);
 }
 
 } // namespace
@@ -87,7 +119,9 @@ void shootEffectMixEditor(ScreenshotWriter &writer)
 {
     test::ensureBridge();
     const EffectMix mix = effectMixSceneMix();
-    for (const QString &language : {QStringLiteral("en"), QStringLiteral("fr")})
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("fr")}) {
         shootEffectMixEditorIn(writer, mix, language);
+        shootEffectMixPaneIn(writer, mix, language);
+    }
     AppLocalizations::setCurrent(QLocale(QStringLiteral("en")));
 }
