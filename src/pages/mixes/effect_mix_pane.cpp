@@ -51,7 +51,6 @@ EffectMixPane::EffectMixPane(EffectColorScheme colorScheme,
     , m_onChanged(std::move(onChanged))
     , m_toolPanelController(toolPanelController)
     , m_toolPanelArea(toolPanelArea)
-    , m_layerKeys(freshKeys(m_effectMix.layers().size()))
     , m_layerList(new ReorderableList)
 {
     auto *column = new QWidget;
@@ -69,6 +68,7 @@ EffectMixPane::EffectMixPane(EffectColorScheme colorScheme,
     layout->addWidget(pane);
 
     connect(m_layerList, &ReorderableList::moved, this, &EffectMixPane::reorderLayers);
+    m_layerKeys = freshKeys(m_effectMix.layers().size());
     showLayers();
     runDetached(readLibraryEffects(),
                 effectMixPaneLog(),
