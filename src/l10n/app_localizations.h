@@ -148,13 +148,20 @@ public:
     virtual QString doYouWantToSaveYourChanges() const = 0;
     virtual QString dontSave() const = 0;
 
+    // Effect mixes: the layer editor and the load-effect-mix dialog.
+    virtual QString blend() const = 0;
+    virtual QString layerHasNoEffect() const = 0;
+    virtual QString layerEffectNotInLibrary() const = 0;
+    virtual QString selectEffectMixToLoad() const = 0;
+    virtual QString loadingWillReplaceTheCurrentEffectMix() const = 0;
+    virtual QString blankEffectMix() const = 0;
+    virtual QString load() const = 0;
+
     // The effect-mix pane.
     virtual QString rename() const = 0;
     virtual QString loadFromLibrary() const = 0;
     virtual QString saveToLibraryAs() const = 0;
     virtual QString enterANewEffectMixName() const = 0;
-    virtual QString layerHasNoEffect() const = 0;
-    virtual QString layerEffectDeletedFromLibrary() const = 0;
 
 protected:
     // A value for a pattern's named argument: a count or a text inserted verbatim.

@@ -242,16 +242,25 @@ public:
     }
     QString dontSave() const override { return message(u"Don''t Save"); }
 
+    QString blend() const override { return message(u"Blend"); }
+    QString layerHasNoEffect() const override { return message(u"This layer has no effect."); }
+    QString layerEffectNotInLibrary() const override
+    {
+        return message(u"This layer''s effect is no longer in the library.");
+    }
+    QString selectEffectMixToLoad() const override { return message(u"Select Effect Mix to Load"); }
+    QString loadingWillReplaceTheCurrentEffectMix() const override
+    {
+        return message(u"Loading will replace the current effect mix.");
+    }
+    QString blankEffectMix() const override { return message(u"Blank Effect Mix"); }
+    QString load() const override { return message(u"Load"); }
+
     QString rename() const override { return message(u"Rename"); }
     QString loadFromLibrary() const override { return message(u"Load from Library"); }
     QString saveToLibraryAs() const override { return message(u"Save to Library As"); }
     QString enterANewEffectMixName() const override
     {
         return message(u"Enter a new effect mix name");
-    }
-    QString layerHasNoEffect() const override { return message(u"No effect"); }
-    QString layerEffectDeletedFromLibrary() const override
-    {
-        return message(u"Effect deleted from the library");
     }
 };

@@ -260,6 +260,26 @@ public:
     }
     QString dontSave() const override { return message(u"Ne pas enregistrer"); }
 
+    QString blend() const override { return message(u"Fusion"); }
+    QString layerHasNoEffect() const override
+    {
+        return message(u"Cette couche n''a pas d''effet.");
+    }
+    QString layerEffectNotInLibrary() const override
+    {
+        return message(u"L''effet de cette couche n''est plus dans la bibliothèque.");
+    }
+    QString selectEffectMixToLoad() const override
+    {
+        return message(u"Sélectionnez le mix d''effets à charger");
+    }
+    QString loadingWillReplaceTheCurrentEffectMix() const override
+    {
+        return message(u"Le chargement remplacera le mix d''effets actuel.");
+    }
+    QString blankEffectMix() const override { return message(u"Mix d''effets vide"); }
+    QString load() const override { return message(u"Charger"); }
+
     QString rename() const override { return message(u"Renommer"); }
     QString loadFromLibrary() const override { return message(u"Charger depuis la bibliothèque"); }
     QString saveToLibraryAs() const override
@@ -269,10 +289,5 @@ public:
     QString enterANewEffectMixName() const override
     {
         return message(u"Entrez un nom de mixage d''effets");
-    }
-    QString layerHasNoEffect() const override { return message(u"Aucun effet"); }
-    QString layerEffectDeletedFromLibrary() const override
-    {
-        return message(u"Effet supprimé de la bibliothèque");
     }
 };

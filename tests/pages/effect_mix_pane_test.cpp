@@ -310,9 +310,9 @@ TEST_F(EffectMixPaneTest, ALayerWhoseEffectIsGoneOrMissingSaysSoAndStaysEditable
     test::waitUntil([this] { return !tile(1)->note().isEmpty(); });
     EXPECT_EQ(tile(0)->note(), QString());
     EXPECT_FALSE(tile(0)->noteLabel()->isVisible());
-    EXPECT_EQ(tile(1)->note(), QStringLiteral("Effect deleted from the library"));
+    EXPECT_EQ(tile(1)->note(), QStringLiteral("This layer's effect is no longer in the library."));
     EXPECT_TRUE(tile(1)->noteLabel()->isVisible());
-    EXPECT_EQ(tile(2)->note(), QStringLiteral("No effect"));
+    EXPECT_EQ(tile(2)->note(), QStringLiteral("This layer has no effect."));
 
     test::PageWindow::click(tile(1)->header());
     EXPECT_TRUE(tile(1)->isExpanded());

@@ -176,7 +176,7 @@ QString EffectMixPane::noteFor(const Layer &layer) const
     const Effect &effect = *layer.effect();
     const QString libraryId = effect.embeddedFrom().value_or(effect.id());
     if (m_libraryEffectIds && !m_libraryEffectIds->contains(libraryId))
-        return texts.layerEffectDeletedFromLibrary();
+        return texts.layerEffectNotInLibrary();
     return QString();
 }
 
