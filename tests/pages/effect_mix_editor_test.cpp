@@ -1,23 +1,21 @@
 #include "app_navigation.h"
+#include "mix_page_fixture.h"
 #include "pages/editing/editor_title_pane.h"
 #include "pages/mixes/effect_mix_editor.h"
 #include "pages/mixes/effect_mix_pane.h"
+#include "pages/mixes/filter_panel.h"
+#include "pages/mixes/layer_editor.h"
 #include "pages/mixes/layer_tile.h"
-#include "support/await.h"
-#include "support/engine_test.h"
-#include "support/page_window.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_icon_button.h"
 #include "widgets/app_text_box.h"
+#include "widgets/effect_color_editor.h"
 #include "widgets/elided_label.h"
 #include "widgets/preview_fixture.h"
 #include "widgets/reorderable_list.h"
 #include "widgets/text_input_dialog.h"
-
-#include <QTest>
-
-#include <memory>
+#include "widgets/tool_panel_builder.h"
 
 namespace {
 
@@ -31,33 +29,31 @@ EffectMix mixEditorMix(const QString &name, const QStringList &layerNames)
 
 // A stored mix in its editor, in a shown window with the shell's navigation and menu; every
 // report to the host is recorded.
-class EffectMixEditorTest : public test::EngineTest
+class EffectMixEditorTest : public test::MixPageFixture
 {
 protected:
     void SetUp() override
     {
-        test::EngineTest::SetUp();
+        MixPageFixture::SetUp();
         original = mixEditorMix(QStringLiteral("Warm"), {"Base", "Sparkle"});
         test::await(original.write());
-        editor = new EffectMixEditor(EffectColorScheme::create(),
-                                     original,
-                                     [this](const EffectMix &mix) { reports.append(mix); });
-        page = std::make_unique<test::PageWindow>(editor);
+        editor = add(new EffectMixEditor(EffectColorScheme::create(),
+                                         original,
+                                         [this](const EffectMix &mix) { reports.append(mix); }));
+        editor->setMinimumHeight(600);
         test::awaitPostedReplies();
         test::deliverPostedEvents();
     }
-
-    void TearDown() override { page.reset(); }
 
     LayerTile *tile(int index) const { return editor->effectMixPane()->layerTile(index); }
 
     void renameLayer(int index, const QString &name) const
     {
         test::PageWindow::click(tile(index)->renameButton());
-        auto *prompt = page->waitForDialog()->findChild<TextInputDialog *>();
+        auto *prompt = m_window->waitForDialog()->findChild<TextInputDialog *>();
         QTest::keyClicks(prompt->textBox()->editor(), name);
-        page->clickDialogButton(QStringLiteral("Rename"));
-        page->waitForNoDialog();
+        m_window->clickDialogButton(QStringLiteral("Rename"));
+        m_window->waitForNoDialog();
     }
 
     std::optional<EffectMix> previewedMix() const
@@ -70,7 +66,6 @@ protected:
     EffectMix original{QString(), QString(), {}, std::nullopt, std::nullopt};
     EffectMixEditor *editor = nullptr;
     QList<EffectMix> reports;
-    std::unique_ptr<test::PageWindow> page;
 };
 
 TEST_F(EffectMixEditorTest, ShowsTheMixWithoutThePaneHeader)
@@ -122,7 +117,7 @@ TEST_F(EffectMixEditorTest, TheHostsNewNameKeepsTheEditsAndAnotherMixStartsAfres
     EXPECT_EQ(editor->session()->workingCopy(), other);
     EXPECT_FALSE(editor->session()->isDirty());
     EXPECT_FALSE(editor->titlePane()->undoButton()->isEnabled());
-    EXPECT_FALSE(page->navigation()->hasNavigationGuard());
+    EXPECT_FALSE(m_window->navigation()->hasNavigationGuard());
     EXPECT_EQ(editor->effectMixPane()->effectMix(), other);
     EXPECT_EQ(tile(0)->name(), QStringLiteral("Ice"));
     // Taking the host's values is not an edit.
@@ -154,6 +149,46 @@ TEST_F(EffectMixEditorTest, AMixWhoseLayerLostItsEffectCanBeEditedAndSaved)
     EXPECT_EQ(stored, editor->session()->workingCopy());
     EXPECT_EQ(stored.layers().at(0).name(), QStringLiteral("Still here"));
     EXPECT_EQ(stored.layers().at(0).effect(), embedded);
+}
+
+TEST_F(EffectMixEditorTest, AClickOnThePreviewClosesTheParameterPanelButNotAFilterPanel)
+{
+    const Effect effect = Effect::create().copyWith(
+        {.name = QStringLiteral("Tinted"),
+         .parameters = QList<EffectParameter>{EffectParameter_Color(
+             QStringLiteral("Tint"), EffectColor_RgbColor(RgbColor(200, 40, 40)))}});
+    test::await(effect.write());
+    const LayerTransform filter(
+        Curve({Key(0, 0, Interpolation_Linear()), Key(1, 1, Interpolation_Linear())}),
+        CurveParameters_Custom(),
+        Binding_Beat(),
+        Target::brightness);
+    const EffectMix mix = mixEditorMix(QStringLiteral("Tinted mix"), {})
+                              .copyWith({.layers = QList<Layer>{Layer(QStringLiteral("Tint"),
+                                                                      test::await(effect.embed()),
+                                                                      {filter},
+                                                                      Blend::normal)}});
+    editor->setEffectMix(mix);
+    test::PageWindow::click(tile(0)->header());
+    auto *layerEditor = qobject_cast<LayerEditor *>(tile(0)->body());
+    ASSERT_NE(layerEditor, nullptr);
+
+    FilterPanel *filterPanel = layerEditor->filterPanels().at(0);
+    test::PageWindow::click(filterPanel->anchor());
+    auto *colorEditor = layerEditor->findChild<EffectColorEditor *>();
+    ASSERT_NE(colorEditor, nullptr);
+    test::PageWindow::click(colorEditor->editButton());
+    ASSERT_TRUE(colorEditor->toolPanel()->isPanelShown());
+    ASSERT_TRUE(filterPanel->toolPanel()->isPanelShown());
+    // Both panels open inside the preview area.
+    const QRect area(editor->previewArea()->mapTo(editor->window(), QPoint()),
+                     editor->previewArea()->size());
+    EXPECT_TRUE(area.contains(
+        QRect(filterPanel->toolPanel()->position().toPoint(), FilterPanel::panelSize.toSize())));
+
+    test::PageWindow::click(editor->previewArea(), QPoint(5, 5));
+    EXPECT_FALSE(colorEditor->toolPanel()->isPanelShown());
+    EXPECT_TRUE(filterPanel->toolPanel()->isPanelShown());
 }
 
 } // namespace

@@ -1,25 +1,24 @@
+#include "mix_page_fixture.h"
+#include "pages/mixes/blend_mode_chooser.h"
 #include "pages/mixes/effect_mix_pane.h"
+#include "pages/mixes/layer_editor.h"
 #include "pages/mixes/layer_tile.h"
-#include "support/await.h"
-#include "support/engine_test.h"
-#include "support/page_window.h"
+#include "pages/mixes/load_effect_mix_dialog.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_icon_button.h"
+#include "widgets/app_list_tile.h"
+#include "widgets/app_list_tile_text.h"
 #include "widgets/app_pulldown_button.h"
 #include "widgets/app_text_box.h"
-#include "widgets/elided_label.h"
 #include "widgets/reorderable_list.h"
 #include "widgets/text_input_dialog.h"
 #include "widgets/tool_panel_controller.h"
 
 #include <QAction>
-#include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
-#include <QPointer>
-#include <QTest>
-#include <QWindow>
 
-#include <memory>
+#include <functional>
 
 namespace {
 
@@ -53,49 +52,44 @@ std::optional<EffectMix> mixPaneStoredMixNamed(const QString &name)
     return std::nullopt;
 }
 
-// A pane with its header, as the scene editor shows it, beside the area that confines its
-// panels, in a shown window. Every report is recorded.
-class EffectMixPaneTest : public test::EngineTest
+// A pane with its header, as the scene editor shows it, in a shown window whose page confines
+// its panels. Every report is recorded.
+class EffectMixPaneTest : public test::MixPageFixture
 {
 protected:
-    void TearDown() override
-    {
-        test::EngineControls::get().holdReplies(false);
-        page.reset();
-    }
-
     void open(const EffectMix &mix)
     {
-        auto *root = new QWidget;
-        auto *row = new QHBoxLayout(root);
-        row->setContentsMargins(0, 0, 0, 0);
-        auto *area = new QWidget;
-        pane = new EffectMixPane(
+        delete pane;
+        pane = add(new EffectMixPane(
             EffectColorScheme::create(),
             mix,
             [this](const EffectMix &changed) { reports.append(changed); },
             &toolPanelController,
-            area,
+            page(),
             true,
-            QMargins(8, 3, 8, 3));
-        pane->setFixedWidth(300);
-        row->addWidget(area, 1);
-        row->addWidget(pane);
-        page = std::make_unique<test::PageWindow>(root, QSize(900, 700));
+            QMargins(8, 3, 8, 3)));
+        pane->setFixedSize(300, 600);
         test::awaitPostedReplies();
         test::deliverPostedEvents();
     }
 
     LayerTile *tile(int index) const { return pane->layerTile(index); }
 
+    LayerEditor *expand(int index) const
+    {
+        if (!tile(index)->isExpanded())
+            test::PageWindow::click(tile(index)->header());
+        return qobject_cast<LayerEditor *>(tile(index)->body());
+    }
+
     // Answers the open text prompt with `text` and its confirming button.
     void answerPrompt(const QString &text, const QString &button) const
     {
-        auto *prompt = page->waitForDialog()->findChild<TextInputDialog *>();
+        auto *prompt = m_window->waitForDialog()->findChild<TextInputDialog *>();
         ASSERT_NE(prompt, nullptr);
         QTest::keyClicks(prompt->textBox()->editor(), text);
-        page->clickDialogButton(button);
-        page->waitForNoDialog();
+        m_window->clickDialogButton(button);
+        m_window->waitForNoDialog();
     }
 
     void chooseAction(int index) const
@@ -105,26 +99,45 @@ protected:
         pane->actionsButton()->menu()->actions().at(index)->trigger();
     }
 
+    // Picks the library mix named `name` in the load dialog and presses Load; with
+    // `holdAnswers` the engine's answers wait from then on.
+    void loadFromLibrary(const QString &name, bool holdAnswers = false) const
+    {
+        chooseAction(0);
+        auto *dialog = m_window->waitForDialog()->findChild<LoadEffectMixDialog *>();
+        ASSERT_NE(dialog, nullptr);
+        AppListTile *row = nullptr;
+        test::waitUntil([&] {
+            for (AppListTile *candidate : dialog->rows()) {
+                if (candidate->text()->title() == name)
+                    row = candidate;
+            }
+            return row != nullptr;
+        });
+        test::PageWindow::click(row);
+        if (holdAnswers)
+            test::EngineControls::get().holdReplies(true);
+        m_window->clickDialogButton(QStringLiteral("Load"));
+    }
+
     // Takes tile `index` by its header, clear of the buttons, and drops it with the pointer at
     // `dropY` in the list.
     void dragTile(int index, int dropY) const
     {
-        QWindow *window = page->window()->windowHandle();
         QWidget *header = tile(index)->header();
-        const QPoint from = header->mapTo(page->window(), QPoint(60, header->height() / 2));
-        const QPoint to = pane->layerList()->mapTo(page->window(), QPoint(60, dropY));
-        QTest::mouseMove(window, from);
-        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        const QPoint from = header->mapTo(m_window->window(), QPoint(60, header->height() / 2));
+        const QPoint to = pane->layerList()->mapTo(m_window->window(), QPoint(60, dropY));
+        QTest::mouseMove(windowHandle(), from);
+        QTest::mousePress(windowHandle(), Qt::LeftButton, {}, from);
         for (int step = 1; step <= 8; ++step)
-            QTest::mouseMove(window, from + (to - from) * step / 8);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+            QTest::mouseMove(windowHandle(), from + (to - from) * step / 8);
+        QTest::mouseRelease(windowHandle(), Qt::LeftButton, {}, to);
         test::deliverPostedEvents();
     }
 
     ToolPanelController toolPanelController;
-    EffectMixPane *pane = nullptr;
+    QPointer<EffectMixPane> pane;
     QList<EffectMix> reports;
-    std::unique_ptr<test::PageWindow> page;
 };
 
 TEST_F(EffectMixPaneTest, AddRenameAndRemoveAreEachReportedOnceAsTheWholeMix)
@@ -143,7 +156,8 @@ TEST_F(EffectMixPaneTest, AddRenameAndRemoveAreEachReportedOnceAsTheWholeMix)
     EXPECT_EQ(tile(2)->name(), QStringLiteral("Layer 3"));
 
     test::PageWindow::click(tile(1)->renameButton());
-    EXPECT_EQ(page->waitForDialog()->findChild<TextInputDialog *>()->textBox()->text(), QString());
+    EXPECT_EQ(m_window->waitForDialog()->findChild<TextInputDialog *>()->textBox()->text(),
+              QString());
     answerPrompt(QStringLiteral("Glitter "), QStringLiteral("Rename"));
     ASSERT_EQ(reports.size(), 2);
     EXPECT_EQ(mixPaneLayerNames(reports.last()), (QStringList{"Base", "Glitter ", "Layer 3"}));
@@ -170,11 +184,11 @@ TEST_F(EffectMixPaneTest, CancelledPromptsChangeNothing)
 {
     open(mixPaneMix(QStringLiteral("Warm"), {"Base", "Sparkle"}));
     test::PageWindow::click(tile(0)->renameButton());
-    page->clickDialogButton(QStringLiteral("Cancel"));
-    page->waitForNoDialog();
+    m_window->clickDialogButton(QStringLiteral("Cancel"));
+    m_window->waitForNoDialog();
     chooseAction(1);
-    page->clickDialogButton(QStringLiteral("Cancel"));
-    page->waitForNoDialog();
+    m_window->clickDialogButton(QStringLiteral("Cancel"));
+    m_window->waitForNoDialog();
     EXPECT_TRUE(reports.isEmpty());
     EXPECT_EQ(tile(0)->name(), QStringLiteral("Base"));
 }
@@ -220,7 +234,7 @@ TEST_F(EffectMixPaneTest, SaveToLibraryAsWritesANewMixAndLeavesTheEditedOneAlone
                               .copyWith({.sceneId = 7, .fixtureId = QStringLiteral("strip")});
     open(mix);
     chooseAction(1);
-    AppDialog *dialog = page->waitForDialog();
+    AppDialog *dialog = m_window->waitForDialog();
     EXPECT_EQ(dialog->findChild<TextInputDialog *>()->textBox()->placeholder(),
               QStringLiteral("Enter a new effect mix name"));
     answerPrompt(QStringLiteral("Evening"), QStringLiteral("Save"));
@@ -237,20 +251,57 @@ TEST_F(EffectMixPaneTest, SaveToLibraryAsWritesANewMixAndLeavesTheEditedOneAlone
     EXPECT_FALSE(mixPaneStoredMixNamed(QStringLiteral("Scene copy")).has_value());
 }
 
-TEST_F(EffectMixPaneTest, AnAddedLayerArrivingLateIsDropped)
+TEST_F(EffectMixPaneTest, LoadingFromTheLibraryReplacesTheLayersWithAFreshCopy)
 {
-    const struct
-    {
-        const char *when;
-        bool paneGone;
-    } cases[] = {{"the pane moved to another mix", false}, {"the pane is gone", true}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.when);
-        reports.clear();
-        open(mixPaneMix(QStringLiteral("Warm"), {"Base", "Sparkle"}));
-        const EffectMix other = mixPaneMix(QStringLiteral("Cold"), {"Ice"});
+    const EffectMix library = mixPaneMix(QStringLiteral("Mix pane library"), {"Ice", "Snow"});
+    test::await(library.write());
+    const EffectMix mix = mixPaneMix(QStringLiteral("Warm"), {"Base", "Sparkle", "Glow"});
+    open(mix);
+    expand(0);
+
+    loadFromLibrary(library.name());
+    test::waitUntil([this] { return !reports.isEmpty(); });
+    ASSERT_EQ(reports.size(), 1);
+    const EffectMix loaded = reports.last();
+    EXPECT_NE(loaded.id(), library.id());
+    EXPECT_NE(loaded.id(), mix.id());
+    EXPECT_EQ(loaded.name(), library.name());
+    EXPECT_EQ(loaded.layers(), library.layers());
+    EXPECT_EQ(pane->effectMix(), loaded);
+    EXPECT_EQ(pane->layerList()->count(), 2);
+    EXPECT_EQ(tile(1)->name(), QStringLiteral("Snow"));
+    EXPECT_FALSE(tile(0)->isExpanded());
+    // The library entry itself is left as it was.
+    EXPECT_EQ(test::await(EffectMix::read(library.id())), library);
+}
+
+TEST_F(EffectMixPaneTest, AnAnswerArrivingAfterThePaneMovedOnOrWentIsDropped)
+{
+    const EffectMix library = mixPaneMix(QStringLiteral("Mix pane late load"), {"Ice"});
+    test::await(library.write());
+    const auto addHeldLayer = [this] {
         test::EngineControls::get().holdReplies(true);
         test::PageWindow::click(pane->addLayerButton());
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void()> start;
+        bool paneGone;
+    } cases[] = {
+        {"an added layer, the pane showing another mix", addHeldLayer, false},
+        {"an added layer, the pane gone", addHeldLayer, true},
+        {"a loaded mix, the pane showing another mix",
+         [&] { loadFromLibrary(library.name(), true); },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        reports.clear();
+        open(mixPaneMix(QStringLiteral("Warm"), {"Base", "Sparkle"}));
+        const EffectMix other = mixPaneMix(QStringLiteral("Cold"), {"Frost", "Hail"});
+        // The engine answers once the pane has moved on.
+        c.start();
         if (c.paneGone)
             delete pane;
         else
@@ -261,11 +312,40 @@ TEST_F(EffectMixPaneTest, AnAddedLayerArrivingLateIsDropped)
         EXPECT_TRUE(reports.isEmpty());
         if (!c.paneGone) {
             EXPECT_EQ(pane->effectMix(), other);
-            EXPECT_EQ(tile(0)->name(), QStringLiteral("Ice"));
-            EXPECT_EQ(pane->layerList()->count(), 1);
+            EXPECT_EQ(mixPaneLayerNames(pane->effectMix()), (QStringList{"Frost", "Hail"}));
+            EXPECT_EQ(tile(1)->name(), QStringLiteral("Hail"));
         }
-        page.reset();
     }
+}
+
+TEST_F(EffectMixPaneTest, EditsInALayerEditorAreReportedAsTheWholeMixForThatLayer)
+{
+    open(mixPaneMix(QStringLiteral("Warm"), {"1", "2", "3"}));
+    LayerEditor *editor = expand(0);
+    ASSERT_NE(editor, nullptr);
+
+    choose(editor->blendModeChooser()->dropDown(), QStringLiteral("Add"));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports.last().layers().at(0).blend(), Blend::add);
+    EXPECT_EQ(reports.last().layers().mid(1), pane->effectMix().layers().mid(1));
+    EXPECT_EQ(editor->layer(), reports.last().layers().at(0));
+
+    // Moved to the end, the layer keeps its editor, whose edits still reach that layer.
+    dragTile(0, pane->layerList()->height() - 5);
+    ASSERT_EQ(reports.size(), 2);
+    ASSERT_EQ(tile(2)->body(), editor);
+    choose(editor->blendModeChooser()->dropDown(), QStringLiteral("Screen"));
+    ASSERT_EQ(reports.size(), 3);
+    EXPECT_EQ(mixPaneLayerNames(reports.last()), (QStringList{"2", "3", "1"}));
+    EXPECT_EQ(reports.last().layers().at(2).blend(), Blend::screen);
+    EXPECT_EQ(reports.last().layers().at(0).blend(), Blend::normal);
+
+    // A rename reaches the open editor, so that its next edit keeps the new name.
+    test::PageWindow::click(tile(2)->renameButton());
+    answerPrompt(QStringLiteral("Top"), QStringLiteral("Rename"));
+    EXPECT_EQ(editor->layer().name(), QStringLiteral("Top"));
+    choose(editor->blendModeChooser()->dropDown(), QStringLiteral("Darken"));
+    EXPECT_EQ(mixPaneLayerNames(reports.last()), (QStringList{"2", "3", "Top"}));
 }
 
 TEST_F(EffectMixPaneTest, TheOwnersMixReplacesTheWorkingCopyOnlyWhenItDiffers)
@@ -314,8 +394,11 @@ TEST_F(EffectMixPaneTest, ALayerWhoseEffectIsGoneOrMissingSaysSoAndStaysEditable
     EXPECT_TRUE(tile(1)->noteLabel()->isVisible());
     EXPECT_EQ(tile(2)->note(), QStringLiteral("This layer has no effect."));
 
-    test::PageWindow::click(tile(1)->header());
-    EXPECT_TRUE(tile(1)->isExpanded());
+    // Open, the layer's editor says it instead of the tile.
+    LayerEditor *editor = expand(1);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(tile(1)->noteLabel()->isVisible());
+    test::waitUntil([editor] { return editor->effectNotice() != nullptr; });
     test::PageWindow::click(tile(2)->removeButton());
     test::deliverPostedEvents();
     ASSERT_EQ(reports.size(), 1);

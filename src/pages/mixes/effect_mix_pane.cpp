@@ -4,9 +4,11 @@
 #include "core/future_result.h"
 #include "core/logging/logger.h"
 #include "l10n/app_localizations.h"
+#include "pages/mixes/effect_chooser.h"
+#include "pages/mixes/layer_editor.h"
 #include "pages/mixes/layer_tile.h"
+#include "pages/mixes/load_effect_mix_dialog.h"
 #include "theme/app_material.h"
-#include "theme/app_theme.h"
 #include "widgets/app_icon.h"
 #include "widgets/app_icon_button.h"
 #include "widgets/app_pulldown_button.h"
@@ -29,6 +31,8 @@ const Logger &effectMixPaneLog()
 }
 
 constexpr int effectMixPaneHeaderHeight = 40;
+// The load dialog's height, as a share of the window's.
+constexpr double effectMixPaneLoadDialogHeight = 0.8;
 
 QCoro::Task<> writeEffectMixToLibrary(EffectMix mix)
 {
@@ -140,15 +144,19 @@ QWidget *EffectMixPane::buildLayerTile(const QString &key)
     return tile;
 }
 
-QWidget *EffectMixPane::layerEditor(const QString &)
+QWidget *EffectMixPane::layerEditor(const QString &key)
 {
-    auto *placeholder = new QWidget;
-    placeholder->setFixedHeight(120);
-    placeholder->setAutoFillBackground(true);
-    QPalette palette = placeholder->palette();
-    palette.setColor(QPalette::Window, AppTheme::backgroundColorL1());
-    placeholder->setPalette(palette);
-    return placeholder;
+    const qsizetype index = m_layerKeys.indexOf(key);
+    if (index < 0)
+        return nullptr;
+    return new LayerEditor(m_colorScheme,
+                           m_effectMix.layers().at(index),
+                           m_toolPanelController,
+                           m_toolPanelArea,
+                           QStringLiteral("LayerEditor-%1-%2").arg(m_effectMix.id(), key),
+                           {this, [this, key](const Layer &layer) {
+                                updateLayer(key, layer);
+                            }});
 }
 
 void EffectMixPane::showLayers()
@@ -162,6 +170,9 @@ void EffectMixPane::showLayers()
         tile->setName(layers.at(i).name());
         tile->setRemovable(layers.size() >= 2);
         tile->setNote(noteFor(layers.at(i)));
+        // An open editor takes its layer back as the mix holds it now.
+        if (auto *editor = qobject_cast<LayerEditor *>(tile->body()))
+            editor->setLayer(layers.at(i));
     }
 }
 
@@ -171,11 +182,10 @@ void EffectMixPane::showLayers()
 QString EffectMixPane::noteFor(const Layer &layer) const
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
-    if (!layer.effect())
+    const std::optional<QString> libraryId = EffectChooser::libraryIdOf(layer.effect());
+    if (!libraryId)
         return texts.layerHasNoEffect();
-    const Effect &effect = *layer.effect();
-    const QString libraryId = effect.embeddedFrom().value_or(effect.id());
-    if (m_libraryEffectIds && !m_libraryEffectIds->contains(libraryId))
+    if (m_libraryEffectIds && !m_libraryEffectIds->contains(*libraryId))
         return texts.layerEffectNotInLibrary();
     return QString();
 }
@@ -291,7 +301,18 @@ void EffectMixPane::saveToLibrary()
                         {.placeholder = texts.enterANewEffectMixName()});
 }
 
-void EffectMixPane::loadFromLibrary() {}
+void EffectMixPane::loadFromLibrary()
+{
+    showLoadEffectMixDialog(
+        this,
+        {this,
+         [this](const EffectMixItem &item) {
+             runDetached(load(item),
+                         effectMixPaneLog(),
+                         QStringLiteral("The effect mix %1 could not be loaded").arg(item.id()));
+         }},
+        effectMixPaneLoadDialogHeight * window()->height());
+}
 
 QCoro::Task<> EffectMixPane::load(EffectMixItem item)
 {

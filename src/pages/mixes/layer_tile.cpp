@@ -4,6 +4,7 @@
 #include "theme/app_theme.h"
 #include "widgets/app_icon.h"
 #include "widgets/app_icon_button.h"
+#include "widgets/app_label.h"
 #include "widgets/elided_label.h"
 #include "widgets/material_icons.h"
 
@@ -49,7 +50,7 @@ LayerTile::LayerTile(const QString &name, BodyBuilder buildBody, QWidget *parent
     , m_name(new ElidedLabel(name))
     , m_renameButton(new AppIconButton(new AppIcon(MaterialIcons::edit)))
     , m_removeButton(new AppIconButton(new AppIcon(MaterialIcons::remove)))
-    , m_note(new ElidedLabel)
+    , m_note(new AppLabel(QString()))
     , m_column(new QVBoxLayout(this))
 {
     const AppThemeData theme = AppMaterial::themeData();
@@ -58,7 +59,8 @@ LayerTile::LayerTile(const QString &name, BodyBuilder buildBody, QWidget *parent
     QPalette notePalette = m_note->palette();
     notePalette.setColor(QPalette::WindowText, QColor::fromRgba(AppTheme::dangerColor));
     m_note->setPalette(notePalette);
-    m_note->setContentsMargins(0, 0, 0, 0);
+    m_note->setTextFormat(Qt::PlainText);
+    m_note->setWordWrap(true);
     m_note->hide();
 
     auto *trailing = new QWidget;
@@ -121,7 +123,12 @@ QString LayerTile::note() const
 void LayerTile::setNote(const QString &note)
 {
     m_note->setText(note);
-    m_note->setVisible(!note.isEmpty());
+    showNote();
+}
+
+void LayerTile::showNote()
+{
+    m_note->setVisible(!m_note->text().isEmpty() && !isExpanded());
 }
 
 void LayerTile::setExpanded(bool expanded)
@@ -140,4 +147,5 @@ void LayerTile::setExpanded(bool expanded)
         delete m_body.data();
     }
     m_arrow->setIcon(isExpanded() ? MaterialIcons::expandLess : MaterialIcons::expandMore);
+    showNote();
 }
