@@ -1,8 +1,11 @@
 #include "app_menu.h"
 #include "app_navigation.h"
+#include "data/signal_history.h"
 #include "l10n/app_localizations.h"
 #include "pages/mixes/effect_mix_editor.h"
 #include "pages/mixes/effect_mix_pane.h"
+#include "pages/mixes/filter_panel.h"
+#include "pages/mixes/layer_editor.h"
 #include "pages/mixes/layer_tile.h"
 #include "scenes.h"
 #include "screenshot_writer.h"
@@ -36,20 +39,39 @@ EffectColorScheme effectMixSceneScheme()
 }
 
 // A library effect and the copy of it that a layer carries.
-Effect effectMixSceneEffect(const QString &name)
+Effect effectMixSceneEffect(const QString &name, const QList<EffectParameter> &parameters)
 {
-    const Effect effect = Effect::create().copyWith({.name = name});
+    const Effect effect = Effect::create().copyWith({.name = name, .parameters = parameters});
     test::await(effect.write());
     return test::await(effect.embed());
 }
 
 EffectMix effectMixSceneMix()
 {
+    const LayerTransform beat(Curve({Key(0, 0.2, Interpolation_Cosine()),
+                                     Key(0.5, 1, Interpolation_Cosine()),
+                                     Key(1, 0.2, Interpolation_Cosine())}),
+                              CurveParameters_Custom(),
+                              Binding_Beat(),
+                              Target::brightness);
+    const CurveParameters_LowPass lowPass(0.5, 0.2, 0.1, 0.9);
+    const LayerTransform lows(Curve::fromParameters(lowPass),
+                              lowPass,
+                              Binding_EqLow(EqBindingOption::average2),
+                              Target::opacity);
+    const Effect pulse = effectMixSceneEffect(
+        QStringLiteral("Pulse"),
+        {EffectParameter_Color(
+             QStringLiteral("Tint"),
+             EffectColor_ColorReference(ColorReference(ColorRole::primary, std::nullopt))),
+         EffectParameter_Float(QStringLiteral("Speed"), 0.4, 0, 1)});
+    const Effect sweep = effectMixSceneEffect(
+        QStringLiteral("Sweep"), {EffectParameter_Boolean(QStringLiteral("Mirror"), true)});
     return EffectMix::create().copyWith(
         {.name = QStringLiteral("Warm Evening Glow"),
          .layers = QList<Layer>{
-             Layer(QStringLiteral("Base"), effectMixSceneEffect("Pulse"), {}, Blend::normal),
-             Layer(QStringLiteral("Sparkle"), effectMixSceneEffect("Sweep"), {}, Blend::screen),
+             Layer(QStringLiteral("Base"), pulse, {beat}, Blend::normal),
+             Layer(QStringLiteral("Sparkle"), sweep, {lows, beat}, Blend::screen),
              Layer(QStringLiteral("Accent"), std::nullopt, {}, Blend::add),
          }});
 }
@@ -63,22 +85,31 @@ bool effectMixSceneIsLit(const PreviewFixture *preview)
     return qGray(lights.pixel(0, lights.height() / 2)) > 0;
 }
 
-// The editor with its first two layers expanded, once the preview runs.
+// The editor with its first two layers expanded and the first filter of the second layer open
+// over the preview, once the preview runs and the filter's history shows a few seconds.
 void shootEffectMixEditorIn(ScreenshotWriter &writer, const EffectMix &mix, const QString &language)
 {
     AppLocalizations::setCurrent(QLocale(language));
     auto *editor = new EffectMixEditor(effectMixSceneScheme(), mix, [](const EffectMix &) {});
-    auto window = std::make_unique<AppNavigation>(new AppMenu(new AppMaterial(editor)));
-    window->resize(1000, 640);
+    auto *history = new SignalHistory(new AppMenu(new AppMaterial(editor)));
+    auto window = std::make_unique<AppNavigation>(history);
+    window->resize(1100, 900);
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
         throw std::runtime_error("the effect-mix editor's window was never exposed");
 
     for (int index : {0, 1})
         editor->effectMixPane()->layerTile(index)->setExpanded(true);
-    test::waitUntil([editor] {
-        return effectMixSceneIsLit(editor->preview())
-            && !editor->effectMixPane()->layerTile(2)->note().isEmpty();
+    test::deliverPostedEvents();
+    auto *layerEditor = qobject_cast<LayerEditor *>(editor->effectMixPane()->layerTile(1)->body());
+    if (!layerEditor || layerEditor->filterPanels().isEmpty())
+        throw std::runtime_error("the second layer shows no filter");
+    QTest::mouseClick(layerEditor->filterPanels().constFirst()->anchor(), Qt::LeftButton);
+    test::waitUntil([history] { return history->sequence() > 0; });
+    const qint64 until = history->sequence() + 200;
+    test::waitUntil([&] {
+        return history->sequence() > until && effectMixSceneIsLit(editor->preview())
+            && layerEditor->effectChooser() != nullptr;
     });
     writer.save(window.get(), QStringLiteral("effect_mix_editor_") + language);
 }
