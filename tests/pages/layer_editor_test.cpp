@@ -325,6 +325,13 @@ TEST_F(LayerEditorTest, AWaitingDragReachesItsLayerOnceAndNeverAGoneOwnerOrFilte
              QTest::mouseClick(e->removeFilterButtons()[1], Qt::LeftButton);
          },
          {{0.2, 0.8}}},
+        {"another edit follows: the drag lands first",
+         0,
+         [](LayerEditor *e, LayerEditorTestOwner *) {
+             choose(e->blendModeChooser()->dropDown(), QStringLiteral("Add"));
+             EXPECT_EQ(e->layer().blend(), Blend::add);
+         },
+         {{0.9, 0.5, 0.8}, {0.9, 0.5, 0.8}}},
         {"a filter above it is removed: the drag lands first",
          1,
          [](LayerEditor *e, LayerEditorTestOwner *) {

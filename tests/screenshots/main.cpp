@@ -37,6 +37,7 @@ int main(int argc, char **argv)
         {"dialogs", &shootDialogs},
         {"colors", &shootColors},
         {"editors", &shootEditors},
+        {"mixes", &shootMixes},
         {"effect_mix_editor", &shootEffectMixEditor},
     };
     int failed = 0;

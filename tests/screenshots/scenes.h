@@ -21,6 +21,9 @@ void shootColors(ScreenshotWriter &writer);
 // The curve editor with a selected key and the creation marker, the filter editor, a running
 // preview strip and the code editor with error marks and a folded block.
 void shootEditors(ScreenshotWriter &writer);
-// The effect-mix editor with two of its layers expanded over a running preview, and the pane
-// with its header, in English and French.
+// A layer editor with a filter panel open, the curve-type chooser, and the load-effect-mix
+// dialog, in English and French.
+void shootMixes(ScreenshotWriter &writer);
+// The effect-mix editor with two of its layers expanded and a filter panel open over a running
+// preview, and the pane with its header, in English and French.
 void shootEffectMixEditor(ScreenshotWriter &writer);

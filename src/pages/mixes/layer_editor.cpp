@@ -60,8 +60,9 @@ LayerEditor::LayerEditor(const EffectColorScheme &colorScheme,
     const AppLocalizations &texts = AppLocalizations::of(this);
     // The blend mode is reported as the layer handed in with the new mode: the working copy
     // follows once the owner hands that layer back.
-    m_blendModeChooser
-        = new BlendModeChooser(layer, [this](const Layer &changed) { m_onChanged(changed); });
+    m_blendModeChooser = new BlendModeChooser(layer, [this](const Layer &chosen) {
+        m_onChanged(takeInWaitingEdits() ? m_layer.copyWith({.blend = chosen.blend()}) : chosen);
+    });
     m_effectChooser = new EffectChooser({}, layer.effect(), [this](const QString &id) {
         runDetached(changeEffect(id, m_generation),
                     layerEditorLog(),
@@ -325,6 +326,7 @@ QCoro::Task<> LayerEditor::addFilter(quint64 generation)
 
 void LayerEditor::changeParameter(qsizetype index, const EffectParameter &parameter)
 {
+    takeInWaitingEdits();
     const std::optional<Effect> &effect = m_layer.effect();
     if (!effect || index >= effect->parameters().size())
         return;
@@ -336,7 +338,10 @@ void LayerEditor::changeParameter(qsizetype index, const EffectParameter &parame
 
 void LayerEditor::changeTransform(qsizetype index, const LayerTransform &transform)
 {
-    if (index < 0 || index >= m_layer.transforms().size())
+    takeInWaitingEdits();
+    // Also what a pane reports again, when its drag was taken in with its own earlier report.
+    if (index < 0 || index >= m_layer.transforms().size()
+        || m_layer.transforms()[index] == transform)
         return;
     QList<LayerTransform> transforms = m_layer.transforms();
     transforms[index] = transform;
@@ -347,15 +352,24 @@ void LayerEditor::removeTransform(qsizetype index)
 {
     if (index < 0 || index >= m_filterRows.size())
         return;
-    // The other filters' waiting drags (and colour edits) go first, onto the layer as it is.
     DeferredReport::discardAll(m_filterRows[index].panel);
-    DeferredReport::flushAll(this);
+    takeInWaitingEdits();
     if (index >= m_layer.transforms().size())
         return;
     dropFilterRow(index);
     QList<LayerTransform> transforms = m_layer.transforms();
     transforms.removeAt(index);
     edit(m_layer.copyWith({.transforms = transforms}));
+}
+
+bool LayerEditor::takeInWaitingEdits()
+{
+    // Edits still waiting in the filter panes and colour editors land first, each reported on
+    // its own, so that the edit that follows builds on them: otherwise the owner would hand back
+    // a layer without them, which drops them from the panes.
+    const Layer before = m_layer;
+    DeferredReport::flushAll(this);
+    return m_layer != before;
 }
 
 void LayerEditor::edit(const Layer &layer)

@@ -96,6 +96,8 @@ private:
     void changeParameter(qsizetype index, const EffectParameter &parameter);
     void changeTransform(qsizetype index, const LayerTransform &transform);
     void removeTransform(qsizetype index);
+    // Whether waiting edits changed the working copy.
+    bool takeInWaitingEdits();
     void edit(const Layer &layer);
 
     EffectColorScheme m_colorScheme;

@@ -64,6 +64,9 @@ LoadEffectMixDialog::LoadEffectMixDialog(OnLoad onLoad, OnLoadBlank onLoadBlank,
     m_list->setSpacing(0);
     m_list->addStretch(1);
     listArea->setWidget(list);
+    // The rows sit on the dialog's own colour.
+    list->setAutoFillBackground(false);
+    listArea->viewport()->setAutoFillBackground(false);
     column->addWidget(listArea, 1);
     column->addSpacing(loadEffectMixButtonsGap);
 
