@@ -117,13 +117,10 @@ QWidget *EffectMixPane::buildHeader()
     connect(m_addLayerButton, &AppIconButton::clicked, this, [this] {
         runDetached(addLayer(), effectMixPaneLog(), QStringLiteral("The layer could not be added"));
     });
-    m_actionsButton = new AppPulldownButton({{texts.loadFromLibrary(),
-                                              [this] {
-                                                  loadFromLibrary();
-                                              }},
-                                             {texts.saveToLibraryAs(), [this] {
-                                                  saveToLibrary();
-                                              }}});
+    QList<AppPulldownButtonItem> actions;
+    actions.append({texts.loadFromLibrary(), [this] { loadFromLibrary(); }});
+    actions.append({texts.saveToLibraryAs(), [this] { saveToLibrary(); }});
+    m_actionsButton = new AppPulldownButton(actions);
 
     auto *header = new QWidget;
     header->setFixedHeight(effectMixPaneHeaderHeight);
@@ -239,18 +236,21 @@ void EffectMixPane::renameLayer(const QString &key)
     showTextInputDialog(
         this,
         [self, key](const QString &name) {
-            if (!self)
-                return;
-            const qsizetype index = self->m_layerKeys.indexOf(key);
-            if (index < 0)
-                return;
-            QList<Layer> layers = self->m_effectMix.layers();
-            layers.replace(index, layers.at(index).copyWith({.name = name}));
-            self->updateEffectMix(self->m_effectMix.copyWith({.layers = layers}),
-                                  self->m_layerKeys);
+            if (self)
+                self->renameLayerTo(key, name);
         },
         texts.rename(),
         texts.rename() + QLatin1Char(' ') + texts.layer(1));
+}
+
+void EffectMixPane::renameLayerTo(const QString &key, const QString &name)
+{
+    const qsizetype index = m_layerKeys.indexOf(key);
+    if (index < 0)
+        return;
+    QList<Layer> layers = m_effectMix.layers();
+    layers.replace(index, layers.at(index).copyWith({.name = name}));
+    updateEffectMix(m_effectMix.copyWith({.layers = layers}), m_layerKeys);
 }
 
 void EffectMixPane::updateEffectMix(const EffectMix &mix, const QStringList &keys)
@@ -280,25 +280,26 @@ void EffectMixPane::saveToLibrary()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const QPointer<EffectMixPane> self(this);
-    showTextInputDialog(this,
-                        [self](const QString &name) {
-                            if (!self)
-                                return;
-                            // A new library entry with the current layers; the mix being edited and
-                            // its owner are left as they are.
-                            const EffectMix copy(EffectMix::create().id(),
-                                                 name,
-                                                 self->m_effectMix.layers(),
-                                                 std::nullopt,
-                                                 std::nullopt);
-                            runDetached(
-                                writeEffectMixToLibrary(copy),
-                                effectMixPaneLog(),
-                                QStringLiteral("The effect mix could not be saved to the library"));
-                        },
-                        texts.save(),
-                        texts.saveToLibraryAs(),
-                        {.placeholder = texts.enterANewEffectMixName()});
+    showTextInputDialog(
+        this,
+        [self](const QString &name) {
+            if (self)
+                self->saveCopyToLibrary(name);
+        },
+        texts.save(),
+        texts.saveToLibraryAs(),
+        {.placeholder = texts.enterANewEffectMixName()});
+}
+
+// A new library entry with the current layers; the mix being edited and its owner are left as
+// they are.
+void EffectMixPane::saveCopyToLibrary(const QString &name)
+{
+    const EffectMix copy(
+        EffectMix::create().id(), name, m_effectMix.layers(), std::nullopt, std::nullopt);
+    runDetached(writeEffectMixToLibrary(copy),
+                effectMixPaneLog(),
+                QStringLiteral("The effect mix could not be saved to the library"));
 }
 
 void EffectMixPane::loadFromLibrary()

@@ -67,9 +67,11 @@ private:
     void updateLayer(const QString &key, const Layer &layer);
     void removeLayer(const QString &key);
     void renameLayer(const QString &key);
+    void renameLayerTo(const QString &key, const QString &name);
     void updateEffectMix(const EffectMix &mix, const QStringList &keys);
     QCoro::Task<> addLayer();
     void saveToLibrary();
+    void saveCopyToLibrary(const QString &name);
     void loadFromLibrary();
     QCoro::Task<> load(EffectMixItem item);
     QCoro::Task<> readLibraryEffects();
