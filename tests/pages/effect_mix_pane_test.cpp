@@ -1,9 +1,12 @@
 #include "mix_page_fixture.h"
 #include "pages/mixes/blend_mode_chooser.h"
 #include "pages/mixes/effect_mix_pane.h"
+#include "pages/mixes/filter_editor_pane.h"
+#include "pages/mixes/filter_panel.h"
 #include "pages/mixes/layer_editor.h"
 #include "pages/mixes/layer_tile.h"
 #include "pages/mixes/load_effect_mix_dialog.h"
+#include "widgets/curve_editor.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_icon_button.h"
 #include "widgets/app_list_tile.h"
@@ -346,6 +349,45 @@ TEST_F(EffectMixPaneTest, EditsInALayerEditorAreReportedAsTheWholeMixForThatLaye
     EXPECT_EQ(editor->layer().name(), QStringLiteral("Top"));
     choose(editor->blendModeChooser()->dropDown(), QStringLiteral("Darken"));
     EXPECT_EQ(mixPaneLayerNames(reports.last()), (QStringList{"2", "3", "Top"}));
+}
+
+TEST_F(EffectMixPaneTest, AFilterDragStillWaitingReachesTheOwnerWhenItsEditorGoes)
+{
+    const LayerTransform filter(Curve({Key(0, 0, Interpolation_Linear()),
+                                       Key(0.5, 0.2, Interpolation_Linear()),
+                                       Key(1, 1, Interpolation_Linear())}),
+                                CurveParameters_Custom(),
+                                Binding_EqLow(EqBindingOption::instant),
+                                Target::opacity);
+    const struct
+    {
+        const char *how;
+        std::function<void()> end;
+    } cases[] = {
+        {"its tile collapses", [this] { test::PageWindow::click(tile(1)->header()); }},
+        {"the pane goes", [this] { delete pane; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        reports.clear();
+        open(mixPaneMix(QStringLiteral("Warm"), {"Base", "Sparkle"})
+                 .copyWith({.layers = QList<Layer>{
+                                mixPaneLayer("Base"),
+                                Layer(QStringLiteral("Sparkle"), std::nullopt, {filter}, Blend::add)}}));
+        FilterPanel *panel = expand(1)->filterPanels().at(0);
+        QTest::mouseClick(panel->anchor(), Qt::LeftButton);
+        ASSERT_NE(panel->pane(), nullptr);
+        dragPlot(panel->pane()->curveEditor(), {0.5, 0.2}, {{0.5, 0.9}});
+        ASSERT_TRUE(panel->pane()->hasPendingReport());
+        EXPECT_TRUE(reports.isEmpty());
+
+        c.end();
+        test::deliverPostedEvents();
+        ASSERT_EQ(reports.size(), 1);
+        const Layer reported = reports.last().layers().at(1);
+        EXPECT_GT(reported.transforms().at(0).curve().field0().at(1).value(), 0.5);
+        EXPECT_EQ(reports.last().layers().at(0), mixPaneLayer("Base"));
+    }
 }
 
 TEST_F(EffectMixPaneTest, TheOwnersMixReplacesTheWorkingCopyOnlyWhenItDiffers)
