@@ -113,7 +113,7 @@ private:
     LayerEditor *m_editor = nullptr;
 };
 
-void shootLayerEditor(ScreenshotWriter &writer, const Layer &layer, const QString &language)
+void shootMixLayerEditor(ScreenshotWriter &writer, const Layer &layer, const QString &language)
 {
     MixStage stage(layer);
     FilterEditorPane *custom = stage.openFilter(0);
@@ -133,7 +133,7 @@ void shootLayerEditor(ScreenshotWriter &writer, const Layer &layer, const QStrin
     pane->curveTypeDropDown()->closeMenu();
 }
 
-void shootLoadDialog(ScreenshotWriter &writer, const QString &language)
+void shootMixLoadDialog(ScreenshotWriter &writer, const QString &language)
 {
     QWidget window;
     window.resize(1000, 600);
@@ -166,8 +166,8 @@ void shootMixes(ScreenshotWriter &writer)
         test::await(EffectMix::create().copyWith({.name = QString::fromUtf8(name)}).write());
     for (const QString &language : {QStringLiteral("en"), QStringLiteral("fr")}) {
         AppLocalizations::setCurrent(QLocale(language));
-        shootLayerEditor(writer, layer, language);
-        shootLoadDialog(writer, language);
+        shootMixLayerEditor(writer, layer, language);
+        shootMixLoadDialog(writer, language);
     }
     AppLocalizations::setCurrent(QLocale(QStringLiteral("en")));
 }

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int filterPaneMargin = 8;
-constexpr int filterPaneSpacing = 8;
 constexpr QMarginsF filterPanePreviewInsets{4, 4, 4, 4};
 
 constexpr std::array filterPaneTargets{
@@ -165,18 +164,19 @@ FilterEditorPane::FilterEditorPane(const LayerTransform &transform,
     m_optionDropDown->setButtonWidth(optionDropDownWidth);
 
     m_curveTypeDropDown->setItems(filterPaneCurveTypeItems(this));
+    // It takes the width the other drop-downs leave, rather than the width of its entries with
+    // their previews, which the panel does not have beside them.
+    m_curveTypeDropDown->setFillWidth(true);
 
-    m_column->setContentsMargins(
-        filterPaneMargin, filterPaneMargin, filterPaneMargin, filterPaneMargin);
-    m_column->setSpacing(filterPaneSpacing);
+    m_column->setContentsMargins(0, filterPaneMargin, 0, filterPaneMargin);
+    m_column->setSpacing(filterPaneMargin);
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(filterPaneSpacing);
+    row->setSpacing(0);
     row->addWidget(m_targetDropDown);
     row->addWidget(m_bindingDropDown);
     row->addWidget(m_optionDropDown);
-    row->addStretch(1);
-    row->addWidget(m_curveTypeDropDown);
+    row->addWidget(m_curveTypeDropDown, 1);
     m_column->addLayout(row);
 
     connect(m_targetDropDown, &AppDropDown::selected, this, &FilterEditorPane::chooseTarget);
