@@ -6,13 +6,13 @@
 #include "pages/mixes/layer_editor.h"
 #include "pages/mixes/layer_tile.h"
 #include "pages/mixes/load_effect_mix_dialog.h"
-#include "widgets/curve_editor.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_icon_button.h"
 #include "widgets/app_list_tile.h"
 #include "widgets/app_list_tile_text.h"
 #include "widgets/app_pulldown_button.h"
 #include "widgets/app_text_box.h"
+#include "widgets/curve_editor.h"
 #include "widgets/reorderable_list.h"
 #include "widgets/text_input_dialog.h"
 #include "widgets/tool_panel_controller.h"
@@ -364,16 +364,23 @@ TEST_F(EffectMixPaneTest, AFilterDragStillWaitingReachesTheOwnerWhenItsEditorGoe
         const char *how;
         std::function<void()> end;
     } cases[] = {
-        {"its tile collapses", [this] { test::PageWindow::click(tile(1)->header()); }},
-        {"the pane goes", [this] { delete pane; }},
+        {"its tile collapses",
+         [this] {
+             test::PageWindow::click(tile(1)->header());
+         }},
+        {"the pane goes",
+         [this] {
+             delete pane;
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.how);
         reports.clear();
         open(mixPaneMix(QStringLiteral("Warm"), {"Base", "Sparkle"})
-                 .copyWith({.layers = QList<Layer>{
-                                mixPaneLayer("Base"),
-                                Layer(QStringLiteral("Sparkle"), std::nullopt, {filter}, Blend::add)}}));
+                 .copyWith(
+                     {.layers = QList<Layer>{
+                          mixPaneLayer("Base"),
+                          Layer(QStringLiteral("Sparkle"), std::nullopt, {filter}, Blend::add)}}));
         FilterPanel *panel = expand(1)->filterPanels().at(0);
         QTest::mouseClick(panel->anchor(), Qt::LeftButton);
         ASSERT_NE(panel->pane(), nullptr);

@@ -23,6 +23,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 const Logger &effectMixPaneLog()
@@ -118,8 +120,9 @@ QWidget *EffectMixPane::buildHeader()
         runDetached(addLayer(), effectMixPaneLog(), QStringLiteral("The layer could not be added"));
     });
     QList<AppPulldownButtonItem> actions;
-    actions.append({texts.loadFromLibrary(), [this] { loadFromLibrary(); }});
-    actions.append({texts.saveToLibraryAs(), [this] { saveToLibrary(); }});
+    actions.append(
+        {texts.loadFromLibrary(), std::bind_front(&EffectMixPane::loadFromLibrary, this)});
+    actions.append({texts.saveToLibraryAs(), std::bind_front(&EffectMixPane::saveToLibrary, this)});
     m_actionsButton = new AppPulldownButton(actions);
 
     auto *header = new QWidget;
@@ -280,15 +283,14 @@ void EffectMixPane::saveToLibrary()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const QPointer<EffectMixPane> self(this);
-    showTextInputDialog(
-        this,
-        [self](const QString &name) {
-            if (self)
-                self->saveCopyToLibrary(name);
-        },
-        texts.save(),
-        texts.saveToLibraryAs(),
-        {.placeholder = texts.enterANewEffectMixName()});
+    showTextInputDialog(this,
+                        [self](const QString &name) {
+                            if (self)
+                                self->saveCopyToLibrary(name);
+                        },
+                        texts.save(),
+                        texts.saveToLibraryAs(),
+                        {.placeholder = texts.enterANewEffectMixName()});
 }
 
 // A new library entry with the current layers; the mix being edited and its owner are left as
