@@ -37,6 +37,8 @@ int main(int argc, char **argv)
         {"dialogs", &shootDialogs},
         {"colors", &shootColors},
         {"editors", &shootEditors},
+        {"color_scheme_editor", &shootColorSchemeEditor},
+        {"add parameter dialog", &shootAddParameterDialog},
         {"mixes", &shootMixes},
         {"effect_mix_editor", &shootEffectMixEditor},
     };
