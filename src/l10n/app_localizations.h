@@ -165,6 +165,12 @@ public:
     virtual QString blankEffectMix() const = 0;
     virtual QString load() const = 0;
 
+    // The effect-mix pane.
+    virtual QString rename() const = 0;
+    virtual QString loadFromLibrary() const = 0;
+    virtual QString saveToLibraryAs() const = 0;
+    virtual QString enterANewEffectMixName() const = 0;
+
 protected:
     // A value for a pattern's named argument: a count or a text inserted verbatim.
     struct Argument

@@ -285,4 +285,15 @@ public:
     }
     QString blankEffectMix() const override { return message(u"Mix d''effets vide"); }
     QString load() const override { return message(u"Charger"); }
+
+    QString rename() const override { return message(u"Renommer"); }
+    QString loadFromLibrary() const override { return message(u"Charger depuis la bibliothèque"); }
+    QString saveToLibraryAs() const override
+    {
+        return message(u"Enregistrer dans la bibliothèque sous");
+    }
+    QString enterANewEffectMixName() const override
+    {
+        return message(u"Entrez un nom de mixage d''effets");
+    }
 };

@@ -41,6 +41,7 @@ int main(int argc, char **argv)
         {"add parameter dialog", &shootAddParameterDialog},
         {"settings", &shootSettings},
         {"mixes", &shootMixes},
+        {"effect_mix_editor", &shootEffectMixEditor},
     };
     int failed = 0;
     for (const auto &scene : scenes) {

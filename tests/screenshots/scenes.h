@@ -31,3 +31,6 @@ void shootSettings(ScreenshotWriter &writer);
 // A layer editor with a filter panel open, the curve-type chooser, and the load-effect-mix
 // dialog, in English and French.
 void shootMixes(ScreenshotWriter &writer);
+// The effect-mix editor with two of its layers expanded and a filter panel open over a running
+// preview, and the pane with its header, in English and French.
+void shootEffectMixEditor(ScreenshotWriter &writer);
