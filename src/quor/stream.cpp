@@ -6,7 +6,7 @@ namespace quor {
 
 namespace {
 
-void logFailure(const QString &message, const std::exception_ptr &error)
+void logStreamFailure(const QString &message, const std::exception_ptr &error)
 {
     const Logger &log = Logger::get(QStringLiteral("kelvora.quor"));
     try {
@@ -22,12 +22,12 @@ void logFailure(const QString &message, const std::exception_ptr &error)
 
 void reportUncaughtStreamError(const QString &stream, std::exception_ptr error)
 {
-    logFailure(QStringLiteral("Uncaught error on the engine stream %1").arg(stream), error);
+    logStreamFailure(QStringLiteral("Uncaught error on the engine stream %1").arg(stream), error);
 }
 
 void reportListenerFailure(const QString &stream, std::exception_ptr error)
 {
-    logFailure(QStringLiteral("A listener of the stream %1 failed").arg(stream), error);
+    logStreamFailure(QStringLiteral("A listener of the stream %1 failed").arg(stream), error);
 }
 
 } // namespace quor

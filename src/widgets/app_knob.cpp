@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr qreal strokeWidth = 3;
-constexpr qreal arcInset = strokeWidth / 2;
+constexpr qreal knobStrokeWidth = 3;
+constexpr qreal arcInset = knobStrokeWidth / 2;
 // Angles as QPainterPath counts them: counter-clockwise from three o'clock. The ring opens at
 // the bottom: it starts at the lower left and runs clockwise over the top to the lower right.
 constexpr qreal startAngle = 225;
@@ -39,7 +39,7 @@ public:
                              size.height() - 2 * arcInset);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(m_trackColor, strokeWidth, Qt::SolidLine, Qt::FlatCap));
+        painter.setPen(QPen(m_trackColor, knobStrokeWidth, Qt::SolidLine, Qt::FlatCap));
         painter.drawPath(arc(arcRect, fullSweep));
 
         // An empty sweep would still leave a cap's worth of colour on some paint engines.
@@ -48,7 +48,7 @@ public:
         QLinearGradient gradient(arcRect.topLeft(), arcRect.topRight());
         gradient.setColorAt(0, m_gradientColors[0]);
         gradient.setColorAt(1, m_gradientColors[1]);
-        painter.setPen(QPen(QBrush(gradient), strokeWidth, Qt::SolidLine, Qt::FlatCap));
+        painter.setPen(QPen(QBrush(gradient), knobStrokeWidth, Qt::SolidLine, Qt::FlatCap));
         painter.drawPath(arc(arcRect, fullSweep * m_fraction));
     }
 

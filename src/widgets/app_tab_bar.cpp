@@ -19,8 +19,8 @@
 namespace {
 
 // The overlay the theme's controls lay over themselves, in white.
-constexpr float hoverOverlayOpacity = 0.08f;
-constexpr float pressedOverlayOpacity = 0.10f;
+constexpr float tabHoverOverlayOpacity = 0.08f;
+constexpr float tabPressedOverlayOpacity = 0.10f;
 
 const Logger &appTabBarLog()
 {
@@ -50,7 +50,7 @@ protected:
             return;
         QPainter painter(this);
         QColor overlay(Qt::white);
-        overlay.setAlphaF(m_pressed ? pressedOverlayOpacity : hoverOverlayOpacity);
+        overlay.setAlphaF(m_pressed ? tabPressedOverlayOpacity : tabHoverOverlayOpacity);
         painter.fillRect(rect(), overlay);
     }
 

@@ -19,7 +19,7 @@ constexpr ModiferSwatch visitingOrder[] = {ModiferSwatch::triad2,
                                            ModiferSwatch::saturation};
 
 // The hue difference is taken without wrapping around 360.
-double distance(const HsvColor &a, const HsvColor &b)
+double hueSaturationDistance(const HsvColor &a, const HsvColor &b)
 {
     const double hue = a.hue - b.hue;
     const double saturation = a.saturation - b.saturation;
@@ -145,7 +145,7 @@ void ColorReferencePanel::selectClosestModifier()
     for (const ModiferSwatch group : visitingOrder) {
         const Row &candidates = row(group);
         for (int i = 0; i < int(candidates.size()); ++i) {
-            const double d = distance(current, HsvColor::fromColor(resolve(candidates[i])));
+            const double d = hueSaturationDistance(current, HsvColor::fromColor(resolve(candidates[i])));
             if (d < best) {
                 best = d;
                 m_selectedSwatch = group;

@@ -20,7 +20,7 @@ constexpr double anchorRadius = 5;
 constexpr double strokeWidth = 2;
 constexpr double shadingOffset = 2;
 
-QFont labelFont(int pixelSize)
+QFont curveLabelFont(int pixelSize)
 {
     QFont font = AppTheme::textStyle();
     font.setPixelSize(pixelSize);
@@ -180,7 +180,7 @@ void CurvePainter::drawPlotBorder(QPainter &painter, QSizeF size) const
 
 void CurvePainter::drawXAxisLabel(QPainter &painter, QSizeF size) const
 {
-    painter.setFont(labelFont(axisLabelPixelSize));
+    painter.setFont(curveLabelFont(axisLabelPixelSize));
     painter.setPen(Qt::white);
     const QFontMetricsF metrics(painter.font());
     const QString &text = *m_options.xAxisLabel;
@@ -194,7 +194,7 @@ void CurvePainter::drawXAxisTickLabels(QPainter &painter, QSizeF size) const
 {
     const QStringList &labels = *m_options.xAxisTickLabels;
     const QRectF plot = plotRect(size);
-    painter.setFont(labelFont(tickLabelPixelSize));
+    painter.setFont(curveLabelFont(tickLabelPixelSize));
     painter.setPen(Qt::white);
     const QFontMetricsF metrics(painter.font());
     // One label has no spacing to spread by; it sits at the left edge.
@@ -210,7 +210,7 @@ void CurvePainter::drawXAxisTickLabels(QPainter &painter, QSizeF size) const
 void CurvePainter::drawXAxisTickNumberLabels(QPainter &painter, QSizeF size) const
 {
     const QRectF plot = plotRect(size);
-    painter.setFont(labelFont(tickLabelPixelSize));
+    painter.setFont(curveLabelFont(tickLabelPixelSize));
     painter.setPen(Qt::white);
     const QFontMetricsF metrics(painter.font());
     for (int i = 0; i <= 10; ++i) {
@@ -225,7 +225,7 @@ void CurvePainter::drawXAxisTickNumberLabels(QPainter &painter, QSizeF size) con
 
 void CurvePainter::drawYAxisLabel(QPainter &painter, QSizeF size) const
 {
-    painter.setFont(labelFont(axisLabelPixelSize));
+    painter.setFont(curveLabelFont(axisLabelPixelSize));
     painter.setPen(Qt::white);
     const QFontMetricsF metrics(painter.font());
     const QString &text = *m_options.yAxisLabel;
@@ -240,7 +240,7 @@ void CurvePainter::drawYAxisLabel(QPainter &painter, QSizeF size) const
 void CurvePainter::drawYAxisTickLabels(QPainter &painter, QSizeF size) const
 {
     const QRectF plot = plotRect(size);
-    painter.setFont(labelFont(tickLabelPixelSize));
+    painter.setFont(curveLabelFont(tickLabelPixelSize));
     painter.setPen(Qt::white);
     const QFontMetricsF metrics(painter.font());
     for (int i = 0; i <= 5; ++i) {

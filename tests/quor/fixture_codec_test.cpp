@@ -23,7 +23,7 @@ namespace {
 using quor::WireValue;
 using L = WireValue::List;
 
-constexpr quint64 u64Max = std::numeric_limits<quint64>::max();
+constexpr quint64 fixtureU64Max = std::numeric_limits<quint64>::max();
 // Above the signed maximum: travels as a negative Int64 with the same bits.
 constexpr quint64 high = (quint64(1) << 63) + 5;
 
@@ -36,12 +36,12 @@ MappedDevice mapping(const QString &deviceId, quint64 x, quint64 width, bool fli
 // the way shows.
 MappedDevice oddMapping()
 {
-    return MappedDevice("odd", Rect(high, 7, u64Max, 9), Rect(3, high, 11, u64Max), true, true);
+    return MappedDevice("odd", Rect(high, 7, fixtureU64Max, 9), Rect(3, high, 11, fixtureU64Max), true, true);
 }
 
 Fixture sampleFixture(QList<MappedDevice> mapped = {oddMapping(), mapping("b", 0, 30)})
 {
-    return Fixture("fixture-id", "Strip", u64Max, high, std::move(mapped));
+    return Fixture("fixture-id", "Strip", fixtureU64Max, high, std::move(mapped));
 }
 
 L rectReply(qint64 x, qint64 y, qint64 width, qint64 height)
@@ -213,7 +213,7 @@ TEST_F(FixtureWireLayout, EngineKeptValuesSurviveTheEngine)
     EXPECT_EQ(strip.mappedDevices(), sampleFixture().mappedDevices());
     const StripFixture flipped = strip.setFlipped(1, true);
     EXPECT_EQ(flipped.mappedDevices().at(0).fixtureRect().y(), high);
-    EXPECT_EQ(flipped.mappedDevices().at(0).fixtureRect().height(), u64Max);
+    EXPECT_EQ(flipped.mappedDevices().at(0).fixtureRect().height(), fixtureU64Max);
     EXPECT_EQ(flipped.mappedDevices().at(0).deviceRect(), oddMapping().deviceRect());
     EXPECT_TRUE(flipped.mappedDevices().at(0).extraFlag());
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-FixtureDevice device(const QString &id, qint32 lightCount)
+FixtureDevice storedDevice(const QString &id, qint32 lightCount)
 {
     return FixtureDevice(id, "Device " + id, "Model", lightCount, 30, 1, FixtureHealth_Ok(), "{}");
 }
@@ -70,7 +70,7 @@ TEST_F(FixtureOperations, FixturesReachTheStoreOnlyByWriteAndKeepTheirPlace)
     EXPECT_NE(Fixture::create(QStringLiteral("Bar")).id(), created.id());
     EXPECT_EQ(find(test::await(Fixture::all()), created.id()), nullptr) << "create stores nothing";
 
-    const Fixture first = stored(QStringLiteral("First"), {device("d1", 12), device("d2", 4)});
+    const Fixture first = stored(QStringLiteral("First"), {storedDevice("d1", 12), storedDevice("d2", 4)});
     const Fixture second = stored(QStringLiteral("Second"));
     QList<Fixture> all = test::await(Fixture::all());
     ASSERT_NE(find(all, first.id()), nullptr);
@@ -175,9 +175,9 @@ TEST_F(FixtureOperations, AllMapKeepsTheEngineOrderAndTheLaterOfTwoIds)
 StripFixture threeMappings()
 {
     return StripFixture::newFromFixture(Fixture::create(QStringLiteral("Three")))
-        .addDevice(device("a", 10), 0, 10, false)
-        .addDevice(device("b", 20), 0, 20, false)
-        .addDevice(device("c", 15), 5, 10, false);
+        .addDevice(storedDevice("a", 10), 0, 10, false)
+        .addDevice(storedDevice("b", 20), 0, 20, false)
+        .addDevice(storedDevice("c", 15), 5, 10, false);
 }
 
 struct Placed
@@ -199,13 +199,13 @@ TEST_F(FixtureOperations, StripEditsReturnTheEditedStripAndLeaveTheirInput)
     };
     const Case cases[] = {
         {"add",
-         [](const StripFixture &s) { return s.addDevice(device("d", 8), 0, 8, false); },
+         [](const StripFixture &s) { return s.addDevice(storedDevice("d", 8), 0, 8, false); },
          {{"a", 0, 10, false, 0},
           {"b", 0, 20, false, 10},
           {"c", 5, 10, false, 30},
           {"d", 0, 8, false, 40}}},
         {"add reversed part",
-         [](const StripFixture &s) { return s.addDevice(device("d", 8), 2, 6, true); },
+         [](const StripFixture &s) { return s.addDevice(storedDevice("d", 8), 2, 6, true); },
          {{"a", 0, 10, false, 0},
           {"b", 0, 20, false, 10},
           {"c", 5, 10, false, 30},
@@ -283,13 +283,13 @@ TEST_F(FixtureOperations, OutOfRangeStripArgumentsFailWithAnEngineException)
          [](const StripFixture &s) { s.adjustMappingSize(0, 0, 0, -1); },
          "-1 lights"},
         {"add past the end",
-         [](const StripFixture &s) { s.addDevice(device("d", 8), 4, 5, false); },
+         [](const StripFixture &s) { s.addDevice(storedDevice("d", 8), 4, 5, false); },
          "does not fit"},
         {"add wrapping around",
-         [u64Max](const StripFixture &s) { s.addDevice(device("d", 8), u64Max, 2, false); },
+         [u64Max](const StripFixture &s) { s.addDevice(storedDevice("d", 8), u64Max, 2, false); },
          "does not fit"},
         {"add a device without id",
-         [](const StripFixture &s) { s.addDevice(device("", 8), 0, 8, false); },
+         [](const StripFixture &s) { s.addDevice(storedDevice("", 8), 0, 8, false); },
          "needs an id"},
         {"remove from an empty strip",
          [](const StripFixture &) { StripFixture(Fixture("e", "Empty", 0, 1, {})).removeDevice(0); },

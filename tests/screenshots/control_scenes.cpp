@@ -20,7 +20,7 @@
 namespace {
 
 // A page on the application's background, holding `content` inside a margin.
-std::unique_ptr<AppMaterial> page(QWidget *content, QMargins margins, QSize size = {})
+std::unique_ptr<AppMaterial> controlPage(QWidget *content, QMargins margins, QSize size = {})
 {
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
@@ -64,7 +64,7 @@ void shootDropDown(ScreenshotWriter &writer)
         {QVariant(3), QStringLiteral("Screen"), {}, {}},
     });
     dropDown->setSelection(QVariant(1));
-    const auto window = page(dropDown, QMargins(20, 20, 20, 20), QSize(400, 400));
+    const auto window = controlPage(dropDown, QMargins(20, 20, 20, 20), QSize(400, 400));
     window->show();
     dropDown->toggleMenu();
     writer.save(window.get(), QStringLiteral("drop_down_open"));
@@ -74,7 +74,7 @@ void shootToolPanel(ScreenshotWriter &writer)
 {
     auto *region = new QWidget;
     region->setMinimumSize(700, 500);
-    const auto window = page(region, QMargins(50, 50, 50, 50), QSize(800, 600));
+    const auto window = controlPage(region, QMargins(50, 50, 50, 50), QSize(800, 600));
     window->show();
     auto *anchor = new QWidget;
     anchor->setFixedSize(20, 20);

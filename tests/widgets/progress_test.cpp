@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr QRgb primary = 0xFFBB86FC;
+constexpr QRgb progressPrimary = 0xFFBB86FC;
 
 TEST(ProgressTest, BarAtAValueFillsThatShareOfTheTrack)
 {
@@ -21,8 +21,8 @@ TEST(ProgressTest, BarAtAValueFillsThatShareOfTheTrack)
     EXPECT_FALSE(bar.isAnimating());
     const QImage image = test::render(&bar);
     const int y = AppProgressBar::barHeight / 2;
-    EXPECT_EQ(image.pixel(50, y), primary);
-    EXPECT_EQ(image.pixel(98, y), primary);
+    EXPECT_EQ(image.pixel(50, y), progressPrimary);
+    EXPECT_EQ(image.pixel(98, y), progressPrimary);
     EXPECT_EQ(image.pixel(102, y), AppTheme::backgroundColorD1().rgba());
     EXPECT_EQ(image.pixel(150, y), AppTheme::backgroundColorD1().rgba());
 }
@@ -39,7 +39,7 @@ TEST(ProgressTest, BarWithoutAValueRunsWhileShown)
     EXPECT_TRUE(QTest::qWaitFor([&] {
         const QImage image = test::render(&bar);
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, 2) == primary)
+            if (image.pixel(x, 2) == progressPrimary)
                 return true;
         return false;
     }));

@@ -28,7 +28,7 @@ namespace {
 
 constexpr int regionMargin = 50;
 // Light, so that the dark panel and its shadow stand out.
-constexpr QRgb pageColor = 0xFFC0C0C0;
+constexpr QRgb toolPanelPageColor = 0xFFC0C0C0;
 const QSizeF panelSize(200, 250);
 
 QLabel *content(const QString &text)
@@ -52,7 +52,7 @@ protected:
         column->setContentsMargins(regionMargin, regionMargin, regionMargin, regionMargin);
         m_region = new QWidget;
         column->addWidget(m_region);
-        m_window = std::make_unique<AppMaterial>(page, QColor::fromRgba(pageColor));
+        m_window = std::make_unique<AppMaterial>(page, QColor::fromRgba(toolPanelPageColor));
         m_window->resize(800, 600);
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
@@ -297,8 +297,8 @@ TEST_F(ToolPanelTest, ThePanelIsADarkRoundedBoxWithItsTitleBarOnTop)
     EXPECT_EQ(image.pixel(box.left() + 6, box.top() + 2), ToolPanelBuilder::panelColor);
     // The corner is rounded off; the shadow darkens the page around the box.
     EXPECT_NE(image.pixel(box.topLeft()), ToolPanelBuilder::panelColor);
-    EXPECT_NE(image.pixel(box.right() + 3, box.center().y()), pageColor);
-    EXPECT_EQ(image.pixel(box.right() + 40, box.center().y()), pageColor);
+    EXPECT_NE(image.pixel(box.right() + 3, box.center().y()), toolPanelPageColor);
+    EXPECT_EQ(image.pixel(box.right() + 40, box.center().y()), toolPanelPageColor);
 
     const auto *title = panel->findChild<AppLabel *>();
     ASSERT_NE(title, nullptr);

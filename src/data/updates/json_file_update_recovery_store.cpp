@@ -43,7 +43,7 @@ QString requiredText(const QJsonObject &object, const QString &key)
     return value.toString();
 }
 
-std::optional<QString> optionalText(const QJsonObject &object, const QString &key)
+std::optional<QString> markerText(const QJsonObject &object, const QString &key)
 {
     const QJsonValue value = object.value(key);
     if (value.isNull() || value.isUndefined())
@@ -55,7 +55,7 @@ std::optional<QString> optionalText(const QJsonObject &object, const QString &ke
     return value.toString();
 }
 
-std::optional<qint64> optionalInteger(const QJsonObject &object, const QString &key)
+std::optional<qint64> markerInteger(const QJsonObject &object, const QString &key)
 {
     const QJsonValue value = object.value(key);
     if (value.isNull() || value.isUndefined())
@@ -127,14 +127,14 @@ PendingInstall JsonFileUpdateRecoveryStore::decode(const QJsonObject &object)
     marker.packageVersion = requiredText(object, QStringLiteral("packageVersion"));
     marker.platform = requiredText(object, QStringLiteral("platform"));
     marker.channel = requiredText(object, QStringLiteral("channel"));
-    marker.appVersion = optionalText(object, QStringLiteral("appVersion"));
-    marker.updateVersion = optionalText(object, QStringLiteral("updateVersion"));
-    marker.updateBuildNumber = optionalInteger(object, QStringLiteral("updateBuildNumber"));
-    marker.expectedPackageId = optionalText(object, QStringLiteral("expectedPackageId"));
-    marker.stagingPath = optionalText(object, QStringLiteral("stagingPath"));
-    marker.stageProvenanceSha256 = optionalText(object, QStringLiteral("stageProvenanceSha256"));
-    marker.diagnosticsText = optionalText(object, QStringLiteral("diagnosticsText"));
-    marker.transactionId = optionalText(object, QStringLiteral("transactionId"));
+    marker.appVersion = markerText(object, QStringLiteral("appVersion"));
+    marker.updateVersion = markerText(object, QStringLiteral("updateVersion"));
+    marker.updateBuildNumber = markerInteger(object, QStringLiteral("updateBuildNumber"));
+    marker.expectedPackageId = markerText(object, QStringLiteral("expectedPackageId"));
+    marker.stagingPath = markerText(object, QStringLiteral("stagingPath"));
+    marker.stageProvenanceSha256 = markerText(object, QStringLiteral("stageProvenanceSha256"));
+    marker.diagnosticsText = markerText(object, QStringLiteral("diagnosticsText"));
+    marker.transactionId = markerText(object, QStringLiteral("transactionId"));
     return marker;
 }
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int gap = 8;
+constexpr int dialogGap = 8;
 
 using Kind = UpdateState::Kind;
 
@@ -74,11 +74,11 @@ AppUpdateDialog::AppUpdateDialog(UpdateClient *client, QWidget *parent)
     m_title = plainLabel(QString());
     m_title->setFont(AppMaterial::themeData().textTheme.titleMedium);
     layout->addWidget(m_title);
-    layout->addSpacing(gap);
+    layout->addSpacing(dialogGap);
     m_bodyLayout = new QVBoxLayout;
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(m_bodyLayout, 1);
-    layout->addSpacing(gap);
+    layout->addSpacing(dialogGap);
     m_buttonLayout = new QVBoxLayout;
     m_buttonLayout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(m_buttonLayout);
@@ -152,7 +152,7 @@ void AppUpdateDialog::buildContent()
         break;
     case Kind::downloading:
         column->addWidget(plainLabel(texts.downloadingUpdate()));
-        column->addSpacing(gap);
+        column->addSpacing(dialogGap);
         m_progressBar = new AppProgressBar(progressValue(state));
         column->addWidget(m_progressBar);
         addButton(texts.close(), AppButtonStyle::secondary, [this] { close(); });
@@ -171,7 +171,7 @@ void AppUpdateDialog::buildContent()
         break;
     case Kind::installing: {
         addCentredRing();
-        column->addSpacing(gap);
+        column->addSpacing(dialogGap);
         QLabel *label = plainLabel(texts.installingUpdate());
         label->setAlignment(Qt::AlignHCenter);
         column->addWidget(label);
@@ -180,7 +180,7 @@ void AppUpdateDialog::buildContent()
     case Kind::failed: {
         title = texts.updateFailed();
         column->addWidget(plainLabel(texts.anErrorOccurred()));
-        column->addSpacing(gap);
+        column->addSpacing(dialogGap);
         QLabel *error = plainLabel(state.error() ? state.error()->toString() : QString());
         error->setFont(AppMaterial::themeData().textTheme.bodySmall);
         error->setTextInteractionFlags(Qt::TextSelectableByMouse);
