@@ -8,6 +8,12 @@
 
 #include <QHBoxLayout>
 
+namespace {
+
+constexpr int nameGap = 8;
+
+} // namespace
+
 EditorTitlePane::EditorTitlePane(EditorSessionBase *session,
                                  std::function<QString()> nameOf,
                                  int buttonGap,
@@ -26,6 +32,8 @@ EditorTitlePane::EditorTitlePane(EditorSessionBase *session,
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(m_name, 1);
+    // A long name is cut before it reaches the buttons.
+    row->addSpacing(nameGap);
     row->addWidget(m_undoButton);
     row->addSpacing(buttonGap);
     row->addWidget(m_saveButton);
