@@ -37,6 +37,7 @@ int main(int argc, char **argv)
         {"dialogs", &shootDialogs},
         {"colors", &shootColors},
         {"editors", &shootEditors},
+        {"color_scheme_editor", &shootColorSchemeEditor},
     };
     int failed = 0;
     for (const auto &scene : scenes) {
