@@ -1,6 +1,8 @@
 #include "l10n/app_localizations.h"
 #include "library_list_fixture.h"
+#include "pages/library/color_scheme_editor.h"
 #include "pages/library/effect_color_schemes.h"
+#include "widgets/color_box.h"
 #include "widgets/color_scheme_preview.h"
 
 #include <QLabel>
@@ -130,6 +132,37 @@ TEST_F(EffectColorSchemesTest, RenamingAndDuplicatingUseTheListedScheme)
     EXPECT_NE(copy.id(), listed.id());
     EXPECT_EQ(copy.roles().entries(), listed.roles().entries());
     EXPECT_EQ(highlightedId(), QStringLiteral("a"));
+}
+
+TEST_F(EffectColorSchemesTest, UnsavedEditsSurviveARenameAndAnotherDeletionAndASaveShowsInTheRow)
+{
+    show({colorSchemesTestScheme(QStringLiteral("a"), QStringLiteral("A")),
+          colorSchemesTestScheme(QStringLiteral("b"), QStringLiteral("B"))});
+    select(QStringLiteral("a"));
+    auto *editor = qobject_cast<ColorSchemeEditor *>(page->editor());
+    ASSERT_NE(editor, nullptr);
+    const auto red = quor::OrderedMap<ColorRole, RgbColor>::fromEntries(
+        {{ColorRole::primary, RgbColor(255, 0, 0)}});
+    editor->session()->edit(editor->session()->workingCopy().copyWith({.roles = red}));
+
+    chooseAction(QStringLiteral("a"), QStringLiteral("Rename"));
+    enterName(QStringLiteral("Renamed"), QStringLiteral("Rename"));
+    test::waitUntil([&] { return editor->session()->workingCopy().name() == u"Renamed"; });
+    chooseAction(QStringLiteral("b"), QStringLiteral("Delete"));
+    window->clickDialogButton(QStringLiteral("Delete"));
+    window->waitForNoDialog();
+    waitForRows(1);
+    ASSERT_EQ(page->editor(), editor);
+    EXPECT_TRUE(editor->session()->isDirty());
+    EXPECT_EQ(editor->session()->workingCopy().roles().entries(), red.entries());
+
+    editor->session()->save();
+    auto *preview = page->row(QStringLiteral("a"))->findChild<ColorSchemePreview *>();
+    test::waitUntil([&] {
+        preview = page->row(QStringLiteral("a"))->findChild<ColorSchemePreview *>();
+        return preview && preview->swatches().first()->color() == QColor(255, 0, 0);
+    });
+    EXPECT_EQ(rowNames(), QStringList{"Renamed"});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "l10n/app_localizations.h"
+#include "pages/library/color_scheme_editor.h"
 #include "widgets/color_scheme_preview.h"
 
 #include <QHBoxLayout>
@@ -85,5 +86,14 @@ QFuture<EffectColorScheme> EffectColorSchemes::listed(const QString &id) const
 
 void EffectColorSchemes::show(const std::optional<EffectColorScheme> &scheme)
 {
-    m_page->setEditor(scheme ? new QWidget : nullptr);
+    if (!scheme) {
+        m_page->setEditor(nullptr);
+    } else if (auto *editor = qobject_cast<ColorSchemeEditor *>(m_page->editor())) {
+        editor->setColorScheme(*scheme);
+    } else {
+        // After a save the list shows the stored colours; the selection keeps its value.
+        m_page->setEditor(new ColorSchemeEditor(*scheme, [this](const EffectColorScheme &) {
+            m_page->run(m_list->refresh(), QStringLiteral("Could not list every color scheme"));
+        }));
+    }
 }
