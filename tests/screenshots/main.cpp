@@ -38,6 +38,7 @@ int main(int argc, char **argv)
         {"colors", &shootColors},
         {"editors", &shootEditors},
         {"color_scheme_editor", &shootColorSchemeEditor},
+        {"library", &shootLibrary},
     };
     int failed = 0;
     for (const auto &scene : scenes) {

@@ -24,3 +24,5 @@ void shootEditors(ScreenshotWriter &writer);
 // The colour-scheme editor after a colour change, with a colour panel open, in English and
 // French.
 void shootColorSchemeEditor(ScreenshotWriter &writer);
+// The library on each of its tabs with an entry selected, in English and French.
+void shootLibrary(ScreenshotWriter &writer);
