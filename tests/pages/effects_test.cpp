@@ -7,6 +7,7 @@
 #include "widgets/app_list_tile_text.h"
 
 #include <QLabel>
+#include <QScrollBar>
 
 namespace {
 
@@ -379,6 +380,31 @@ TEST_F(EffectsImportTest, FilesThatAreNoEffectsEachShowTheirErrorAndStoreNothing
     waitForState(ImportDialogState::finished);
     EXPECT_TRUE(visibleDialogText().contains(u"No files imported."));
     EXPECT_TRUE(effectsTestStoredNames().isEmpty());
+}
+
+// Rows exist only in view and are refilled while scrolling: what shows and what a click selects
+// is the entry at that place.
+TEST_F(EffectsTest, ALongListShowsAndSelectsTheEntriesScrolledTo)
+{
+    QList<Effect> stored;
+    for (int i = 0; i < 60; ++i)
+        stored.append(effectsTestEffect(QStringLiteral("id-%1").arg(i, 3, 10, QChar(u'0')),
+                                        QStringLiteral("Effect %1").arg(i, 3, 10, QChar(u'0'))));
+    show(stored);
+    EXPECT_LT(page->rows().size(), 50);
+    QScrollBar *scroll = page->rowList()->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    test::deliverPostedEvents();
+    AppListTile *last = page->rows().constLast();
+    EXPECT_EQ(last->text()->title(), QStringLiteral("Effect 059"));
+    EXPECT_EQ(last, page->row(QStringLiteral("id-059")));
+    EXPECT_EQ(page->row(QStringLiteral("id-000")), nullptr);
+    select(QStringLiteral("id-059"));
+    EXPECT_TRUE(last->isSelected());
+    scroll->setValue(0);
+    test::deliverPostedEvents();
+    EXPECT_EQ(page->rows().constFirst()->text()->title(), QStringLiteral("Effect 000"));
+    EXPECT_EQ(highlightedId(), std::nullopt);
 }
 
 TEST_F(EffectsTest, NamesShowAsPlainElidedText)

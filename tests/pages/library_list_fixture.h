@@ -106,10 +106,12 @@ protected:
         return ids;
     }
 
+    // The entry of the highlighted row in view.
     std::optional<QString> highlightedId() const
     {
         for (const LibraryListEntry &entry : page->entries()) {
-            if (page->row(entry.id)->isSelected())
+            const AppListTile *row = page->row(entry.id);
+            if (row && row->isSelected())
                 return entry.id;
         }
         return std::nullopt;

@@ -37,12 +37,13 @@ void librarySceneStore()
         test::await(Effect::deleteById(item.id()));
     for (const EffectColorScheme &scheme : test::await(EffectColorScheme::readAll()))
         test::await(scheme.delete_());
-    for (const QString &name : {QStringLiteral("Rainbow Chase"),
-                                QStringLiteral("Beat Flash"),
-                                QStringLiteral("Aurora"),
-                                QStringLiteral("<b>Not bold</b> & \"quoted\""),
-                                QStringLiteral("a very long effect name that does not fit the list"),
-                                QStringLiteral("Étincelles")}) {
+    for (const QString &name :
+         {QStringLiteral("Rainbow Chase"),
+          QStringLiteral("Beat Flash"),
+          QStringLiteral("Aurora"),
+          QStringLiteral("<b>Not bold</b> & \"quoted\""),
+          QStringLiteral("a very long effect name that does not fit the list"),
+          QStringLiteral("Étincelles")}) {
         test::await(Effect::create().copyWith({.name = name}).write());
     }
     test::await(librarySceneScheme(QStringLiteral("Sunset"),

@@ -9,7 +9,6 @@
 #include "widgets/app_alert.h"
 #include "widgets/app_icon.h"
 #include "widgets/app_icon_button.h"
-#include "widgets/app_list_tile.h"
 #include "widgets/elided_label.h"
 #include "widgets/floating_container.h"
 #include "widgets/material_icons.h"
@@ -18,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPromise>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -69,19 +67,9 @@ LibraryListPage::LibraryListPage(Options options, const Logger &log, QWidget *pa
     columnLayout->addWidget(buildHeader(options));
     columnLayout->addWidget(new AppSpacer(std::nullopt, listGap));
 
-    auto *rows = new QWidget;
-    m_rowLayout = new QVBoxLayout(rows);
-    m_rowLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowLayout->setSpacing(0);
-    m_rowLayout->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    rows->setAutoFillBackground(false);
-    scroll->setWidget(rows);
-    columnLayout->addWidget(scroll, 1);
+    m_rows = new LibraryRows;
+    connect(m_rows, &LibraryRows::rowTapped, this, &LibraryListPage::rowTapped);
+    columnLayout->addWidget(m_rows, 1);
 
     auto *panel = new FloatingContainer(column);
     panel->setPaneWidth(options.listWidth);
@@ -124,103 +112,18 @@ QWidget *LibraryListPage::buildHeader(const Options &options)
 
 void LibraryListPage::setRowBuilders(RowWidgets widgets, RowActions actions)
 {
-    m_rowWidgets = std::move(widgets);
-    m_rowActions = std::move(actions);
+    m_rows->setRowBuilders(std::move(widgets), std::move(actions));
 }
 
 void LibraryListPage::setEntries(const QList<LibraryListEntry> &entries)
 {
-    m_entries = entries;
-    // Rows are kept and refilled; only the difference in count is built or removed.
-    while (m_rows.size() > m_entries.size())
-        delete m_rows.takeLast().tile;
-    setUpdatesEnabled(false);
-    for (int i = 0; i < m_entries.size(); ++i) {
-        if (i == m_rows.size())
-            m_rows.append(createRow(i));
-        fillRow(m_rows[i], m_entries[i]);
-    }
-    setUpdatesEnabled(true);
-    updateSelection();
-}
-
-LibraryListPage::Row LibraryListPage::createRow(int index)
-{
-    Row row;
-    row.tile = new AppListTile(QString());
-    row.tile->setTappable(true);
-    auto *trailing = new QWidget;
-    auto *trailingLayout = new QHBoxLayout(trailing);
-    trailingLayout->setContentsMargins(0, 0, 0, 0);
-    trailingLayout->setSpacing(0);
-    row.actions = new AppPulldownButton({}, trailing);
-    trailingLayout->addWidget(row.actions);
-    row.tile->setTrailing(trailing);
-    connect(row.tile, &AppListTile::tapped, this, [this, index] {
-        if (index < m_entries.size())
-            emit rowTapped(m_entries[index].id);
-    });
-    m_rowLayout->insertWidget(index, row.tile);
-    return row;
-}
-
-void LibraryListPage::fillRow(Row &row, const LibraryListEntry &entry)
-{
-    row.tile->setTitle(entry.name);
-    delete row.widgets;
-    row.widgets = nullptr;
-    if (m_rowWidgets) {
-        const QList<QWidget *> widgets = m_rowWidgets(entry);
-        if (!widgets.isEmpty()) {
-            row.widgets = new QWidget;
-            auto *widgetLayout = new QHBoxLayout(row.widgets);
-            widgetLayout->setContentsMargins(0, 0, 0, 0);
-            widgetLayout->setSpacing(0);
-            for (QWidget *widget : widgets)
-                widgetLayout->addWidget(widget);
-            static_cast<QHBoxLayout *>(row.actions->parentWidget()->layout())
-                ->insertWidget(0, row.widgets);
-        }
-    }
-    row.actions->setItems(m_rowActions ? m_rowActions(entry) : QList<AppPulldownButtonItem>());
-}
-
-QList<AppListTile *> LibraryListPage::rows() const
-{
-    QList<AppListTile *> tiles;
-    for (const Row &row : m_rows)
-        tiles.append(row.tile);
-    return tiles;
-}
-
-AppListTile *LibraryListPage::row(const QString &id) const
-{
-    for (int i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].id == id)
-            return m_rows[i].tile;
-    }
-    return nullptr;
-}
-
-AppPulldownButton *LibraryListPage::actionMenu(const QString &id) const
-{
-    for (int i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].id == id)
-            return m_rows[i].actions;
-    }
-    return nullptr;
+    m_rows->setEntries(entries);
 }
 
 void LibraryListPage::setSelectedId(std::optional<QString> id)
 {
     m_selectedId = std::move(id);
-    updateSelection();
-}
-
-void LibraryListPage::updateSelection()
-{
-    for (int i = 0; i < m_rows.size(); ++i)
-        m_rows[i].tile->setSelected(m_selectedId == m_entries[i].id);
+    m_rows->setSelectedId(m_selectedId);
 }
 
 void LibraryListPage::setEditor(QWidget *editor)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/library/library_rows.h"
 #include "widgets/app_button.h"
 #include "widgets/app_pulldown_button.h"
 
@@ -22,13 +23,6 @@ class QVBoxLayout;
 // How a failure reads to the user: an engine error's text form ("EngineException(...)"), else
 // its message.
 QString libraryFailureText(const std::exception &error);
-
-// One entry of a library list as its row shows it.
-struct LibraryListEntry final
-{
-    QString id;
-    QString name;
-};
 
 // A prompt for a name: its title, its confirming button and the field's placeholder.
 struct NamePrompt final
@@ -71,9 +65,8 @@ public:
         bool importable = false;
     };
 
-    // Widgets a row shows before its action menu.
-    using RowWidgets = std::function<QList<QWidget *>(const LibraryListEntry &entry)>;
-    using RowActions = std::function<QList<AppPulldownButtonItem>(const LibraryListEntry &entry)>;
+    using RowWidgets = LibraryRows::RowWidgets;
+    using RowActions = LibraryRows::RowActions;
 
     LibraryListPage(Options options, const Logger &log, QWidget *parent = nullptr);
 
@@ -85,11 +78,13 @@ public:
     void setRowBuilders(RowWidgets widgets, RowActions actions);
     // One row per entry, in this order.
     void setEntries(const QList<LibraryListEntry> &entries);
-    const QList<LibraryListEntry> &entries() const { return m_entries; }
-    QList<AppListTile *> rows() const;
-    // The row of the entry with this id, or null.
-    AppListTile *row(const QString &id) const;
-    AppPulldownButton *actionMenu(const QString &id) const;
+    const QList<LibraryListEntry> &entries() const { return m_rows->entries(); }
+    LibraryRows *rowList() const { return m_rows; }
+    // The rows in view, top first.
+    QList<AppListTile *> rows() const { return m_rows->rows(); }
+    // The row of the entry with this id while it is in view, or null.
+    AppListTile *row(const QString &id) const { return m_rows->row(id); }
+    AppPulldownButton *actionMenu(const QString &id) const { return m_rows->actionMenu(id); }
 
     const std::optional<QString> &selectedId() const { return m_selectedId; }
     // Highlights the entry's row; none highlights no row.
@@ -122,27 +117,13 @@ signals:
     void rowTapped(const QString &id);
 
 private:
-    struct Row
-    {
-        AppListTile *tile = nullptr;
-        QWidget *widgets = nullptr;
-        AppPulldownButton *actions = nullptr;
-    };
-
     QWidget *buildHeader(const Options &options);
-    Row createRow(int index);
-    void fillRow(Row &row, const LibraryListEntry &entry);
-    void updateSelection();
 
     const Logger &m_log;
-    RowWidgets m_rowWidgets;
-    RowActions m_rowActions;
-    QList<LibraryListEntry> m_entries;
-    QList<Row> m_rows;
+    LibraryRows *m_rows = nullptr;
     std::optional<QString> m_selectedId;
     AppIconButton *m_createButton = nullptr;
     AppIconButton *m_importButton = nullptr;
-    QVBoxLayout *m_rowLayout = nullptr;
     QVBoxLayout *m_editorLayout = nullptr;
     QLabel *m_placeholder = nullptr;
     QPointer<QWidget> m_editor;
