@@ -29,8 +29,9 @@ void libraryBenchStore()
     for (const EffectItem &item : items)
         test::await(Effect::deleteById(item.id()));
     for (int i = 0; i < libraryBenchEffects; ++i)
-        test::await(
-            Effect::create().copyWith({.name = QStringLiteral("Effect %1").arg(i * 7919 % 1000)}).write());
+        test::await(Effect::create()
+                        .copyWith({.name = QStringLiteral("Effect %1").arg(i * 7919 % 1000)})
+                        .write());
 }
 
 // The library page in a shown window, as the rail builds it.
@@ -79,7 +80,7 @@ void effectsTabToListShown(benchmark::State &state)
             bench.clickTab(1);
             test::waitUntil([&] {
                 return bench.effectsPage()
-                       && bench.effectsPage()->entries().size() == libraryBenchEffects;
+                    && bench.effectsPage()->entries().size() == libraryBenchEffects;
             });
             bench.waitUntilShown();
         },

@@ -95,6 +95,52 @@ TEST_F(EffectsTest, SortedByNameInCodeUnitOrderWithTiesById)
               (QStringList{"Rename", "Duplicate", "Delete", "Update Embedded", "Export"}));
 }
 
+TEST_F(EffectsTest, FrenchMenuAndDialogs)
+{
+    AppLocalizations::setCurrent(QLocale(QStringLiteral("fr")));
+    show({effectsTestEffect(QStringLiteral("a"), QStringLiteral("A"))});
+    EXPECT_EQ(actionLabels(QStringLiteral("a")),
+              (QStringList{QStringLiteral("Renommer"),
+                           QStringLiteral("Dupliquer"),
+                           QStringLiteral("Supprimer"),
+                           QStringLiteral("Mettre à jour les effets intégrés"),
+                           QStringLiteral("Exporter")}));
+    const struct
+    {
+        const char *action;
+        const char *texts;
+    } prompts[] = {
+        {nullptr, "Créer un effet|Créer|Entrez un nouveau nom d'effet"},
+        {"Renommer", "Renommer|Renommer|Entrez un nouveau nom d'effet"},
+        {"Dupliquer", "Enregistrer sous|Enregistrer|Entrez un nouveau nom d'effet"},
+    };
+    for (const auto &prompt : prompts) {
+        SCOPED_TRACE(prompt.texts);
+        if (prompt.action)
+            chooseAction(QStringLiteral("a"), QString::fromUtf8(prompt.action));
+        else
+            test::PageWindow::click(page->createButton());
+        auto *dialog = window->waitForDialog()->findChild<TextInputDialog *>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->findChild<QLabel *>()->text() + u'|' + dialog->submitButton()->text()
+                      + u'|' + dialog->textBox()->placeholder(),
+                  QString::fromUtf8(prompt.texts));
+        window->clickDialogButton(QStringLiteral("Annuler"));
+        window->waitForNoDialog();
+    }
+    chooseAction(QStringLiteral("a"), QStringLiteral("Supprimer"));
+    EXPECT_EQ(visibleDialogText(),
+              QStringLiteral("Supprimer|Êtes-vous sûr de vouloir supprimer cet effet ?"));
+    window->clickDialogButton(QStringLiteral("Annuler"));
+    window->waitForNoDialog();
+    chooseAction(QStringLiteral("a"), QStringLiteral("Mettre à jour les effets intégrés"));
+    EXPECT_TRUE(visibleDialogText().startsWith(
+        u"Mettre à jour les effets intégrés|Cela mettra à jour tous les effets intégrés"));
+    window->clickDialogButton(QStringLiteral("Annuler"));
+    window->waitForNoDialog();
+    EXPECT_EQ(test::await(Effect::list()).size(), 1);
+}
+
 TEST_F(EffectsTest, SelectionAsksTheGuardAndReadsTheStoredEffectEachTime)
 {
     show({effectsTestEffect(QStringLiteral("a"), QStringLiteral("A")),

@@ -129,9 +129,8 @@ QList<AppListTile *> LibraryRows::rows() const
         if (row.index >= 0)
             shown.append(&row);
     }
-    std::sort(shown.begin(), shown.end(), [](const Row *a, const Row *b) {
-        return a->index < b->index;
-    });
+    std::sort(
+        shown.begin(), shown.end(), [](const Row *a, const Row *b) { return a->index < b->index; });
     QList<AppListTile *> tiles;
     for (const Row *row : shown)
         tiles.append(row->tile);
