@@ -277,6 +277,20 @@ TEST_F(EffectsTest, AFailingAlertActionIsLoggedAndKeepsTheAlertOpen)
     EXPECT_EQ(rowIds(), QStringList{"a"});
 }
 
+TEST_F(EffectsTest, AFailedWriteAfterANamePromptIsLoggedAndChangesNothing)
+{
+    show({effectsTestEffect(QStringLiteral("a"), QStringLiteral("A"))});
+    test::LogCapture log;
+    test::scriptReply("effect__effect_write", R"([1, "disk full"])");
+    test::PageWindow::click(page->createButton());
+    enterName(QStringLiteral("new"), QStringLiteral("Create"));
+    test::waitUntil([&] {
+        return log.contains(Level::WARNING, QStringLiteral("Could not create the effect"));
+    });
+    EXPECT_EQ(rowNames(), QStringList{"A"});
+    EXPECT_EQ(window->openDialog(), nullptr);
+}
+
 TEST_F(EffectsTest, ExportWritesTheStoredEffectToTheChosenFile)
 {
     show({effectsTestEffect(QStringLiteral("a"), QStringLiteral("Crème Brûlée!"))});
