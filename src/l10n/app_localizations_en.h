@@ -241,4 +241,10 @@ public:
         return message(u"Do you want to save your changes?");
     }
     QString dontSave() const override { return message(u"Don''t Save"); }
+    QString addParameter() const override { return message(u"Add Parameter"); }
+    QString name() const override { return message(u"Name"); }
+    QString add() const override { return message(u"Add"); }
+    QString integer() const override { return message(u"Integer"); }
+    QString floatLabel() const override { return message(u"Float"); }
+    QString boolean() const override { return message(u"Boolean"); }
 };

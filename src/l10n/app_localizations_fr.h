@@ -259,4 +259,10 @@ public:
         return message(u"Voulez-vous enregistrer vos modifications?");
     }
     QString dontSave() const override { return message(u"Ne pas enregistrer"); }
+    QString addParameter() const override { return message(u"Ajouter un paramètre"); }
+    QString name() const override { return message(u"Nom"); }
+    QString add() const override { return message(u"Ajouter"); }
+    QString integer() const override { return message(u"Entier"); }
+    QString floatLabel() const override { return message(u"Flottant"); }
+    QString boolean() const override { return message(u"Booléen"); }
 };

@@ -37,6 +37,8 @@ int main(int argc, char **argv)
         {"dialogs", &shootDialogs},
         {"colors", &shootColors},
         {"editors", &shootEditors},
+        {"color_scheme_editor", &shootColorSchemeEditor},
+        {"add parameter dialog", &shootAddParameterDialog},
     };
     int failed = 0;
     for (const auto &scene : scenes) {

@@ -21,3 +21,8 @@ void shootColors(ScreenshotWriter &writer);
 // The curve editor with a selected key and the creation marker, the filter editor, a running
 // preview strip and the code editor with error marks and a folded block.
 void shootEditors(ScreenshotWriter &writer);
+// The colour-scheme editor after a colour change, with a colour panel open, in English and
+// French.
+void shootColorSchemeEditor(ScreenshotWriter &writer);
+// The add-parameter dialog as it opens and with its kinds listed, in English and French.
+void shootAddParameterDialog(ScreenshotWriter &writer);
