@@ -39,6 +39,7 @@ int main(int argc, char **argv)
         {"editors", &shootEditors},
         {"color_scheme_editor", &shootColorSchemeEditor},
         {"add parameter dialog", &shootAddParameterDialog},
+        {"effect_editor", &shootEffectEditor},
     };
     int failed = 0;
     for (const auto &scene : scenes) {

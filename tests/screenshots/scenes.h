@@ -26,3 +26,5 @@ void shootEditors(ScreenshotWriter &writer);
 void shootColorSchemeEditor(ScreenshotWriter &writer);
 // The add-parameter dialog as it opens and with its kinds listed, in English and French.
 void shootAddParameterDialog(ScreenshotWriter &writer);
+// The effect editor with error marks, and on its documentation tabs, in English and French.
+void shootEffectEditor(ScreenshotWriter &writer);
