@@ -6,6 +6,7 @@ export DEBIAN_FRONTEND=noninteractive
 packages=(
     build-essential cmake ninja-build ccache pkg-config git python3
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
+    qt6-declarative-dev
     qcoro-qt6-dev
     libicu-dev libsodium-dev libarchive-dev libsystemd-dev
     systemd

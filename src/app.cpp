@@ -170,9 +170,11 @@ void App::buildShell()
     stack = new AppMenu(stack);
     stack = new AppEvents(stack);
     stack = new SignalHistory(stack);
-    stack = new AppNavigation(stack);
-    stack = new AppUpdates(stack);
-    auto *lifecycle = new AppLifecycle(stack, m_calls.shutdownEngine);
+    auto *navigation = new AppNavigation(stack);
+    stack = new AppUpdates(navigation);
+    // Quitting asks what leaving a page asks: an editor's unsaved changes are not dropped.
+    auto *lifecycle = new AppLifecycle(
+        stack, m_calls.shutdownEngine, [navigation] { return navigation->requestNavigation(); });
     applyDefaultTextStyle(lifecycle);
 
     m_home = home;

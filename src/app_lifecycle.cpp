@@ -7,6 +7,8 @@
 #include <QCoro/QCoroSignal>
 #include <QEvent>
 #include <QFutureWatcher>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -35,7 +37,8 @@ QCoro::Task<bool> finishesWithin(QFuture<void> future, std::chrono::milliseconds
 
 } // namespace
 
-// Holds back the application's quit event while the exit request is handled, then quits.
+// Holds back the application's quit event, and a close of the lifecycle's window while there is
+// a question to ask, until the request to quit is handled; then quits.
 class AppLifecycle::Listener final : public QObject
 {
 public:
@@ -50,18 +53,46 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != qApp || event->type() != QEvent::Quit)
-            return false;
-        if (!m_handling) {
-            m_handling = true;
-            handle();
+        if (event->type() == QEvent::Quit && watched == qApp) {
+            request(nullptr);
+            return true;
         }
-        return true;
+        if (event->type() == QEvent::Close && m_owner->m_askBeforeQuit && !m_windowMayClose
+            && watched == m_owner->window()) {
+            // The window stays until the answer. The request starts once this close has ended:
+            // a close made while it is delivered would be taken for this one.
+            event->ignore();
+            QTimer::singleShot(0, this, [this, window = QPointer<QWidget>(m_owner->window())] {
+                request(window);
+            });
+            return true;
+        }
+        return false;
     }
 
 private:
-    QCoro::Task<> handle()
+    void request(const QPointer<QWidget> &closingWindow)
     {
+        if (m_handling)
+            return;
+        m_handling = true;
+        handle(closingWindow);
+    }
+
+    QCoro::Task<> handle(QPointer<QWidget> closingWindow)
+    {
+        const QPointer<Listener> self(this);
+        const bool mayQuit = co_await askBeforeQuitting(m_owner->m_askBeforeQuit);
+        if (!self)
+            co_return;
+        if (!mayQuit) {
+            m_handling = false;
+            co_return;
+        }
+        if (closingWindow) {
+            m_windowMayClose = true;
+            closingWindow->close();
+        }
         try {
             co_await m_owner->handleExitRequest();
         } catch (const std::exception &e) {
@@ -72,13 +103,32 @@ private:
         QCoreApplication::exit(0);
     }
 
+    static QCoro::Task<bool> askBeforeQuitting(QuitQuestion question)
+    {
+        if (!question)
+            co_return true;
+        try {
+            co_return co_await question();
+        } catch (const std::exception &e) {
+            // Unsaved work is worth more than a quit that did not happen.
+            appLifecycleLog().severe(QStringLiteral("Asking before quitting failed; not quitting"),
+                                     LogError::fromException(e));
+            co_return false;
+        }
+    }
+
     AppLifecycle *m_owner;
     bool m_handling = false;
+    bool m_windowMayClose = false;
 };
 
-AppLifecycle::AppLifecycle(QWidget *child, Shutdown shutdown, QWidget *parent)
+AppLifecycle::AppLifecycle(QWidget *child,
+                           Shutdown shutdown,
+                           QuitQuestion askBeforeQuit,
+                           QWidget *parent)
     : SingleChildProvider(child, parent)
     , m_shutdown(shutdown ? std::move(shutdown) : Shutdown(&shutdownEngine))
+    , m_askBeforeQuit(std::move(askBeforeQuit))
     , m_listener(std::make_unique<Listener>(this))
 {}
 

@@ -3,7 +3,9 @@
 #include "engine_ops.h"
 #include "modules/document_file.h"
 #include "modules/effect_color.h"
+#include "modules/effect_script.h"
 #include "modules/json_fields.h"
+#include "modules/preview_renderer.h"
 #include "runtime/errors.h"
 #include "state/library_store.h"
 #include "state/store.h"
@@ -36,14 +38,11 @@ const DocumentFileKind fileKind{QStringLiteral("kveffect"),
 constexpr std::array runtimeNames = {"wgsl", "javascript"};
 constexpr std::array parameterKinds = {"color", "palette", "float", "integer", "boolean"};
 
-const char defaultSource[] = R"(// Called for every light on every frame; returns the light's colour.
+const char defaultSource[]
+    = R"(// Called for every light on every frame; returns the light's colour.
 function render(light, params, colors, audio, time) {
-    const level = audio.beat ? 1 : 0.6;
-    return {
-        r: colors.primary.r * level,
-        g: colors.primary.g * level,
-        b: colors.primary.b * level,
-    };
+    const level = 1 - 0.4 * audio.beatPhase;
+    return scaleColor(colors.primary, level);
 }
 )";
 
@@ -197,87 +196,6 @@ Updaters &updaters()
     return instance;
 }
 
-struct Vocabulary
-{
-    const char *language;
-    const char *number;
-    const char *integer;
-    const char *boolean;
-    const char *color;
-    const char *entry;
-};
-
-constexpr Vocabulary javascriptWords{"JavaScript",
-                                     "number",
-                                     "number (whole)",
-                                     "boolean",
-                                     "colour {r, g, b}, channels from 0 to 255",
-                                     "`render(light, params, colors, audio, time)` returns the "
-                                     "colour {r, g, b} of one light"};
-constexpr Vocabulary wgslWords{"WGSL",
-                               "f32",
-                               "i32",
-                               "u32, 1 for true and 0 for false",
-                               "vec3<f32>, channels from 0 to 1",
-                               "`fn render(light: Light) -> vec3<f32>` returns the colour of one "
-                               "light; `params`, `colors`, `audio` and `time` are uniforms"};
-
-QString hex(const RgbColor &color)
-{
-    return QStringLiteral("#%1%2%3")
-        .arg(color.r, 2, 16, QLatin1Char('0'))
-        .arg(color.g, 2, 16, QLatin1Char('0'))
-        .arg(color.b, 2, 16, QLatin1Char('0'))
-        .toUpper();
-}
-
-QString colorText(const EffectColor &color, const EffectColorScheme &scheme)
-{
-    if (const auto *rgb = std::get_if<EffectColor_RgbColor>(&color))
-        return hex(rgb->field0);
-    const ColorReference &reference = std::get<EffectColor_ColorReference>(color).field0;
-    const QString role = effect_color::roleName(reference.role);
-    return hex(effect_color::resolve(scheme, reference))
-           + (reference.modifier ? QStringLiteral(" (%1, modified)").arg(role)
-                                 : QStringLiteral(" (%1)").arg(role));
-}
-
-QString parameterLine(const EffectParameter &parameter,
-                      const EffectColorScheme &scheme,
-                      const Vocabulary &words)
-{
-    return std::visit(
-        [&](const auto &p) {
-            using P = std::decay_t<decltype(p)>;
-            const QString head = QStringLiteral("- `params.%1`: ").arg(qt(p.name));
-            if constexpr (std::is_same_v<P, EffectParameter_Color>) {
-                return head + QLatin1StringView(words.color) + QStringLiteral(", now ")
-                       + colorText(p.value, scheme);
-            } else if constexpr (std::is_same_v<P, EffectParameter_Palette>) {
-                QStringList colors;
-                for (const EffectColor &color : p.colors)
-                    colors.append(colorText(color, scheme));
-                return head
-                       + QStringLiteral("list of %1 colours (%2), now [%3]")
-                             .arg(p.colors.size())
-                             .arg(QLatin1StringView(words.color), colors.join(QStringLiteral(", ")));
-            } else if constexpr (std::is_same_v<P, EffectParameter_Boolean>) {
-                return head + QLatin1StringView(words.boolean) + QStringLiteral(", now ")
-                       + (p.value ? QStringLiteral("true") : QStringLiteral("false"));
-            } else {
-                const char *type = std::is_same_v<P, EffectParameter_Float> ? words.number
-                                                                            : words.integer;
-                return head
-                       + QStringLiteral("%1, now %2 (from %3 to %4)")
-                             .arg(QLatin1StringView(type))
-                             .arg(p.value)
-                             .arg(p.min)
-                             .arg(p.max);
-            }
-        },
-        parameter);
-}
-
 } // namespace
 
 QJsonObject effectJson(const Effect &effect)
@@ -319,10 +237,12 @@ Effect effectFromJson(const QJsonValue &value, const QString &place)
     return effect;
 }
 
-std::optional<EffectError_CompileError> compileCheck(const Effect &effect)
+namespace {
+
+// WGSL programs: every bracket, parenthesis and brace closed by its partner, outside comments.
+std::optional<EffectError_CompileError> bracketCheck(const Effect &effect)
 {
     const std::string &source = effect.source;
-    const bool javascript = effect.runtime == EffectRuntime::javascript;
     const auto failure = [&effect](const QString &message, std::vector<std::int32_t> lines) {
         return EffectError_CompileError{effect.id, message.toStdString(), std::move(lines)};
     };
@@ -339,7 +259,7 @@ std::optional<EffectError_CompileError> compileCheck(const Effect &effect)
             while (i < source.size() && source[i] != '\n')
                 ++i;
         } else if (c == '/' && next == '*') {
-            // WGSL block comments nest; JavaScript ones end at the first "*/".
+            // Block comments nest.
             const std::int32_t startLine = line;
             int depth = 1;
             i += 2;
@@ -349,7 +269,7 @@ std::optional<EffectError_CompileError> compileCheck(const Effect &effect)
                 if (source.compare(i, 2, "*/") == 0) {
                     --depth;
                     i += 2;
-                } else if (!javascript && source.compare(i, 2, "/*") == 0) {
+                } else if (source.compare(i, 2, "/*") == 0) {
                     ++depth;
                     i += 2;
                 } else {
@@ -357,29 +277,9 @@ std::optional<EffectError_CompileError> compileCheck(const Effect &effect)
                 }
             }
             if (depth > 0)
-                return failure(QStringLiteral("comment opened on line %1 is not closed")
-                                   .arg(startLine),
-                               {startLine});
-        } else if (javascript && (c == '"' || c == '\'' || c == '`')) {
-            const std::int32_t startLine = line;
-            ++i;
-            // Quotes end at the line's end; template literals may span lines.
-            while (i < source.size() && source[i] != c) {
-                if (source[i] == '\n') {
-                    if (c != '`')
-                        break;
-                    ++line;
-                } else if (source[i] == '\\' && i + 1 < source.size()) {
-                    if (source[i + 1] == '\n')
-                        ++line;
-                    ++i;
-                }
-                ++i;
-            }
-            if (i >= source.size() || source[i] != c)
-                return failure(QStringLiteral("text opened on line %1 is not closed").arg(startLine),
-                               {startLine});
-            ++i;
+                return failure(
+                    QStringLiteral("comment opened on line %1 is not closed").arg(startLine),
+                    {startLine});
         } else if (c == '(' || c == '[' || c == '{') {
             open.push_back({c, line});
             ++i;
@@ -418,6 +318,40 @@ std::optional<EffectError_CompileError> compileCheck(const Effect &effect)
     return failure(QStringLiteral("brackets opened on lines %1 are never closed")
                        .arg(linesText(lines)),
                    lines);
+}
+
+// Whether each effect's program compiles; the JavaScript programs are all parsed on one visit
+// to the thread where JavaScript lives.
+std::vector<bool> compilesEach(const std::vector<const Effect *> &effects)
+{
+    std::vector<bool> compiles(effects.size());
+    bool javascript = false;
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        if (effects[i]->runtime == EffectRuntime::javascript)
+            javascript = true;
+        else
+            compiles[i] = !bracketCheck(*effects[i]);
+    }
+    if (!javascript)
+        return compiles;
+    PreviewRenderer::instance().call([&] {
+        for (std::size_t i = 0; i < effects.size(); ++i) {
+            if (effects[i]->runtime == EffectRuntime::javascript)
+                compiles[i] = !EffectScript::checkSyntax(*effects[i]);
+        }
+    });
+    return compiles;
+}
+
+} // namespace
+
+std::optional<EffectError_CompileError> compileCheck(const Effect &effect)
+{
+    if (effect.runtime != EffectRuntime::javascript)
+        return bracketCheck(effect);
+    std::optional<EffectError_CompileError> error;
+    PreviewRenderer::instance().call([&] { error = EffectScript::checkSyntax(effect); });
+    return error;
 }
 
 void reportEffectError(const EffectError &error)
@@ -462,14 +396,19 @@ Effect updatedEmbeddedCopy(const Effect &libraryEffect, const Effect &copy)
 
 std::vector<EffectItem> effectList()
 {
+    const auto entries = storedEffects().entries();
+    std::vector<const Effect *> effects;
+    for (const auto &entry : entries)
+        effects.push_back(&entry.value);
+    // The flag tells whether the program compiles.
+    const std::vector<bool> compiles = compilesEach(effects);
     std::vector<EffectItem> items;
-    for (const auto &entry : storedEffects().entries()) {
-        // The flag tells whether the program passes the compile check.
-        items.push_back({entry.value.id,
-                         entry.value.name,
-                         !compileCheck(entry.value).has_value(),
-                         entry.created,
-                         entry.modified});
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        items.push_back({entries[i].value.id,
+                         entries[i].value.name,
+                         compiles[i],
+                         entries[i].created,
+                         entries[i].modified});
     }
     return items;
 }
@@ -551,48 +490,6 @@ std::string effectItemToJson(EffectItem that)
                            {QStringLiteral("firstTimestamp"), qint64(that.firstTimestamp)},
                            {QStringLiteral("secondTimestamp"), qint64(that.secondTimestamp)}};
     return QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString();
-}
-
-std::string effectGetDataDocumentation(Effect that, EffectColorScheme scheme)
-{
-    const Vocabulary &words = that.runtime == EffectRuntime::javascript ? javascriptWords
-                                                                        : wgslWords;
-    QStringList lines{QStringLiteral("# Data for \"%1\" (%2)")
-                          .arg(qt(that.name), QLatin1StringView(words.language)),
-                      QString(),
-                      QString(QLatin1StringView(words.entry)) + u'.',
-                      QString(),
-                      QStringLiteral("## Parameters")};
-    if (that.parameters.empty())
-        lines.append(QStringLiteral("This effect has no parameters."));
-    for (const EffectParameter &parameter : that.parameters)
-        lines.append(parameterLine(parameter, scheme, words));
-    lines += QStringList{QString(),
-                         QStringLiteral("## Colours of the scheme \"%1\"").arg(qt(scheme.name))};
-    for (std::int32_t role = 0; role < std::int32_t(ColorRole::custom); ++role) {
-        const auto colorRole = static_cast<ColorRole>(role);
-        lines.append(QStringLiteral("- `colors.%1`: %2, now %3")
-                         .arg(effect_color::roleName(colorRole),
-                              QLatin1StringView(words.color),
-                              hex(effect_color::roleColor(scheme, colorRole))));
-    }
-    lines += QStringList{QString(),
-                         QStringLiteral("## Light"),
-                         QStringLiteral("- `light.index`: the light's place on the strip, from 0"),
-                         QStringLiteral("- `light.count`: the number of lights on the strip"),
-                         QStringLiteral(
-                             "- `light.position`: the light's place from 0 (first) to 1 (last)"),
-                         QString(),
-                         QStringLiteral("## Audio"),
-                         QStringLiteral("- `audio.beat`: 1 on the frame of a beat, else 0"),
-                         QStringLiteral("- `audio.downbeat`: 1 on the frame of a downbeat, else 0"),
-                         QStringLiteral(
-                             "- `audio.low`, `audio.lowMid`, `audio.highMid`, `audio.high`: the "
-                             "level of each band, from 0 to 1"),
-                         QString(),
-                         QStringLiteral("## Time"),
-                         QStringLiteral("- `time`: seconds since the effect started")};
-    return lines.join(u'\n').toStdString();
 }
 
 void createEffectErrorStream(Sink<EffectError> sink)

@@ -12,9 +12,10 @@
 
 namespace quor::engine::effect {
 
-// Checks that an effect's program can be compiled: every bracket, parenthesis and brace is
-// closed by its partner, outside comments and string literals. Gives the compile error to
-// report otherwise, with the 1-based lines concerned.
+// Checks that an effect's program can be compiled, and gives the compile error to report
+// otherwise, with the 1-based lines concerned. JavaScript is parsed by the JavaScript engine on
+// the preview thread, without running any of it. WGSL, which this engine does not compile, is
+// checked for brackets, parentheses and braces each closed by its partner, outside comments.
 std::optional<EffectError_CompileError> compileCheck(const Effect &effect);
 
 // Sends an error to every open effect-error stream. Safe from any thread.

@@ -1,9 +1,13 @@
+#include "modules/signal_data.h"
+
 #include "engine_ops.h"
 #include "modules/audio_input.h"
-#include "modules/simulation.h"
+#include "runtime/engine_log.h"
+#include "runtime/errors.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <numbers>
@@ -13,10 +17,10 @@ namespace quor::engine::signal_data {
 
 namespace {
 
+constexpr char signalLogger[] = "quor.signal";
 constexpr simulation::Duration period(1'000'000 / 60);
 // 120 beats a minute at 60 frames a second, four beats to the bar.
 constexpr std::uint64_t framesPerBeat = 30;
-constexpr std::uint64_t beatsPerBar = 4;
 // Band values are on the scale whose full level is 100: the status graph draws the instant bands
 // divided by 100, the EQ histories each band divided by its reference.
 constexpr double fullScale = 100;
@@ -121,7 +125,36 @@ void closeStreams()
 
 [[maybe_unused]] const bool registered = simulation::registerModule({nullptr, &closeStreams});
 
+bool inputIsLive()
+{
+    try {
+        return audio_input::live(audio_input::current());
+    } catch (const OperationError &error) {
+        // Asked for every frame of every preview: said once, then effects hear silence.
+        static std::atomic_bool reported = false;
+        if (!reported.exchange(true))
+            log(LogLevel::Warn, signalLogger, std::string("effects hear silence: ") + error.what());
+        return false;
+    }
+}
+
 } // namespace
+
+Sound soundAt(simulation::Duration time)
+{
+    if (!inputIsLive())
+        return {};
+    const double frames = double(time.count()) / double(period.count());
+    const double beats = frames / double(framesPerBeat);
+    const Bands bands = instantBands(std::uint64_t(frames));
+    return {bands[3] / fullScale,
+            bands[2] / fullScale,
+            bands[1] / fullScale,
+            bands[0] / fullScale,
+            std::uint64_t(beats),
+            beats - std::floor(beats),
+            true};
+}
 
 void createSignalStream(Sink<SignalData> sink)
 {

@@ -138,7 +138,7 @@ public:
 
     virtual QString remove() const = 0;
 
-    // Titles of the colour editors' tool panels.
+    // Titles of the colour editors' tool panels; color() also names the colour parameter kind.
     virtual QString color() const = 0;
     virtual QString modifiedColor() const = 0;
 
@@ -167,6 +167,14 @@ public:
     virtual QString createColorScheme() const = 0;
     virtual QString enterANewColorSchemeName() const = 0;
     virtual QString areYouSureYouWantToDeleteThisColorScheme() const = 0;
+
+    virtual QString addParameter() const = 0;
+    virtual QString name() const = 0;
+    virtual QString add() const = 0;
+    // Kinds of effect parameter; "float" is a keyword.
+    virtual QString integer() const = 0;
+    virtual QString floatLabel() const = 0;
+    virtual QString boolean() const = 0;
 
 protected:
     // A value for a pattern's named argument: a count or a text inserted verbatim.

@@ -272,4 +272,11 @@ public:
     {
         return message(u"Are you sure you want to delete this color scheme?");
     }
+
+    QString addParameter() const override { return message(u"Add Parameter"); }
+    QString name() const override { return message(u"Name"); }
+    QString add() const override { return message(u"Add"); }
+    QString integer() const override { return message(u"Integer"); }
+    QString floatLabel() const override { return message(u"Float"); }
+    QString boolean() const override { return message(u"Boolean"); }
 };

@@ -296,4 +296,11 @@ public:
     {
         return message(u"Êtes-vous sûr de vouloir supprimer ce schéma de couleurs ?");
     }
+
+    QString addParameter() const override { return message(u"Ajouter un paramètre"); }
+    QString name() const override { return message(u"Nom"); }
+    QString add() const override { return message(u"Ajouter"); }
+    QString integer() const override { return message(u"Entier"); }
+    QString floatLabel() const override { return message(u"Flottant"); }
+    QString boolean() const override { return message(u"Booléen"); }
 };

@@ -64,7 +64,8 @@ AppDialog::AppDialog(QWidget *content, const AppDialogSize &size)
     : m_size(size)
 {
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // The content keeps clear of the panel's rounded edge.
+    layout->setContentsMargins(contentPadding, contentPadding, contentPadding, contentPadding);
     layout->setSpacing(0);
     layout->addWidget(new AppMaterial(new DialogActions(content), QColor(Qt::transparent)));
 }

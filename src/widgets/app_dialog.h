@@ -32,6 +32,7 @@ class AppDialog final : public QWidget
 public:
     static constexpr QRgb panelColor = 0xFF121212;
     static constexpr qreal panelRadius = 8;
+    static constexpr int contentPadding = 12;
 
     // Opens a new dialog around `content` in the window of `context`, or in the main window when
     // there is no context, and returns at once.

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr qreal thumbRadius = 9;
+constexpr qreal lightnessThumbRadius = 9;
 constexpr qreal trackThickness = 12;
 
 } // namespace
@@ -30,12 +30,13 @@ void LightnessSlider::setColor(const HsvColor &color)
 
 double LightnessSlider::lightnessAt(qreal x) const
 {
-    return std::clamp((x - thumbRadius) / (width() - 2 * thumbRadius), 0.0, 1.0);
+    return std::clamp((x - lightnessThumbRadius) / (width() - 2 * lightnessThumbRadius), 0.0, 1.0);
 }
 
 qreal LightnessSlider::xOf(double lightness) const
 {
-    return thumbRadius + std::clamp(lightness, 0.0, 1.0) * (width() - 2 * thumbRadius);
+    return lightnessThumbRadius
+        + std::clamp(lightness, 0.0, 1.0) * (width() - 2 * lightnessThumbRadius);
 }
 
 void LightnessSlider::paintEvent(QPaintEvent *)
@@ -43,8 +44,10 @@ void LightnessSlider::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const QRectF track(
-        thumbRadius, (height() - trackThickness) / 2, width() - 2 * thumbRadius, trackThickness);
+    const QRectF track(lightnessThumbRadius,
+                       (height() - trackThickness) / 2,
+                       width() - 2 * lightnessThumbRadius,
+                       trackThickness);
     QLinearGradient ramp(track.topLeft(), track.topRight());
     ramp.setColorAt(0, Qt::black);
     ramp.setColorAt(0.5, m_color.withLightness(0.5).toColor());
@@ -55,7 +58,7 @@ void LightnessSlider::paintEvent(QPaintEvent *)
     const QPointF thumb(xOf(m_color.lightness()), height() / 2.0);
     painter.setBrush(m_color.toColor());
     painter.setPen(QPen(Qt::white, 2));
-    painter.drawEllipse(thumb, thumbRadius - 1, thumbRadius - 1);
+    painter.drawEllipse(thumb, lightnessThumbRadius - 1, lightnessThumbRadius - 1);
 }
 
 void LightnessSlider::pickAt(qreal x)

@@ -1,4 +1,5 @@
 #include "effect_test_samples.h"
+#include "preview_streams.h"
 #include "support/await.h"
 #include "support/decode_error.h"
 #include "support/engine_failure.h"
@@ -15,8 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr char errorStreamOperation[] = "effect__create_effect_error_stream";
 
 class EffectOperations : public test::EngineTest
 {
@@ -156,21 +155,18 @@ TEST_F(EffectOperations, JsonTextsOfEffectsAndItems)
     EXPECT_EQ(itemJson.value(u"firstTimestamp").toInteger(), 1'700'000'000'000'001);
 }
 
-TEST_F(EffectOperations, DataDocumentationNamesParametersAndSchemeColours)
+TEST_F(EffectOperations, WgslDataDocumentationNamesTheColoursItDraws)
 {
     const Effect effect
         = test::sampleEffect("doc",
                              {EffectParameter_Float("speed", 0.5, 0, 1),
-                              EffectParameter_Color("tint", test::reference(ColorRole::wash))});
+                              EffectParameter_Color("tint", test::reference(ColorRole::wash))},
+                             EffectRuntime::wgsl);
     const QString text = effect.getDataDocumentation(test::sampleScheme("s"));
-    EXPECT_TRUE(text.contains(u"`params.speed`")) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"`params.tint`"));
-    EXPECT_TRUE(text.contains(u"#808080 (wash)")) << "a reference shows the scheme's colour";
-    EXPECT_TRUE(text.contains(u"`colors.primary`"));
-    EXPECT_TRUE(text.contains(u"#FF0000"));
-    EXPECT_TRUE(effect.copyWith({.runtime = EffectRuntime::wgsl})
-                    .getDataDocumentation(test::sampleScheme("s"))
-                    .contains(u"(WGSL)"));
+    EXPECT_TRUE(text.contains(u"(WGSL)")) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"- tint: colour, now {r: 128, g: 128, b: 128} (the scheme's wash)"));
+    EXPECT_TRUE(text.contains(u"- speed: number, now 0.5 (from 0 to 1)"));
+    EXPECT_TRUE(text.contains(u"- primary: {r: 255, g: 0, b: 0}"));
 }
 
 // Reads and writes files in a fresh folder.
@@ -255,49 +251,13 @@ TEST_F(EffectFiles, MalformedAndForeignFilesFailAndStoreNothing)
     EXPECT_EQ(test::await(Effect::readFromFile(path("valid.kveffect"))), test::sampleEffect(id));
 }
 
-// Collects what an effect-error stream delivers.
-class ErrorStream
-{
-public:
-    ErrorStream()
-        : m_stream(createEffectErrorStream())
-    {
-        auto &controls = test::EngineControls::get();
-        test::waitUntil([&] { return controls.lastSinkPort(errorStreamOperation) != s_lastPort; });
-        s_lastPort = m_port = controls.lastSinkPort(errorStreamOperation);
-        m_subscription = m_stream.listen(
-            nullptr,
-            [this](const EffectError &error) { items.append(error); },
-            [this](std::exception_ptr) { failed = true; },
-            [this] { done = true; });
-    }
-
-    qint64 port() const { return m_port; }
-    const EffectError &next()
-    {
-        test::waitUntil([&] { return items.size() > m_taken; });
-        return items[m_taken++];
-    }
-
-    QList<EffectError> items;
-    bool failed = false;
-    bool done = false;
-
-private:
-    static inline qint64 s_lastPort = -1;
-    quor::Stream<EffectError> m_stream;
-    quor::StreamSubscription m_subscription;
-    qint64 m_port = -1;
-    qsizetype m_taken = 0;
-};
-
 TEST_F(EffectOperations, WritingAnEffectThatDoesNotCompileReportsOnEveryErrorStream)
 {
-    ErrorStream first;
-    ErrorStream second;
-    const Effect effect = test::sampleEffect(test::uniqueId("broken"), {})
-                              .copyWith({.source = QStringLiteral(
-                                             "function f() {\n  if (x) {\n  ]\n}\n")});
+    test::ErrorStream first;
+    test::ErrorStream second;
+    const Effect effect
+        = test::sampleEffect(test::uniqueId("broken"), {}, EffectRuntime::wgsl)
+              .copyWith({.source = QStringLiteral("fn f() {\n  if (x) {\n  ]\n}\n")});
     test::await(effect.write());
     const EffectError expected
         = EffectError_CompileError(effect.id(),
@@ -314,36 +274,30 @@ TEST_F(EffectOperations, WritingAnEffectThatDoesNotCompileReportsOnEveryErrorStr
     EXPECT_FALSE(first.failed || first.done);
 }
 
-TEST_F(EffectOperations, CompileCheckFindsUnbalancedBrackets)
+TEST_F(EffectOperations, WgslCompileCheckFindsUnbalancedBrackets)
 {
     struct Case
     {
         const char *source;
-        EffectRuntime runtime;
         const char *message; // nullptr: compiles
         QList<qint32> lines;
     };
-    const auto js = EffectRuntime::javascript;
-    const auto wgsl = EffectRuntime::wgsl;
     const Case cases[] = {
-        {"f(a[0], {b: 1});", js, nullptr, {}},
-        {"let s = ')' + \"]\" + `\n}`; // )\n/* ] */", js, nullptr, {}},
-        {"/* /* */ ) */", wgsl, nullptr, {}},
-        {"\n\nfoo());", js, "unexpected ')' on line 3", {3}},
-        {"{\n  [\n}", js, "'[' opened on line 2 is closed by '}' on line 3", {2, 3}},
-        {"a(b]", js, "'(' opened on line 1 is closed by ']' on line 1", {1}},
-        {"fn main() {\n  loop {\n", wgsl, "brackets opened on lines 1, 2 are never closed", {1, 2}},
-        {"x\n(", wgsl, "'(' opened on line 2 is never closed", {2}},
-        {"ok();\n/* open", js, "comment opened on line 2 is not closed", {2}},
-        {"let s = 'abc\n';", js, "text opened on line 1 is not closed", {1}},
-        {"let s = ')'", wgsl, "unexpected ')' on line 1", {1}},
+        {"f(a[0], {b: 1});", nullptr, {}},
+        {"/* /* */ ) */\n// )", nullptr, {}},
+        {"\n\nfoo());", "unexpected ')' on line 3", {3}},
+        {"{\n  [\n}", "'[' opened on line 2 is closed by '}' on line 3", {2, 3}},
+        {"a(b]", "'(' opened on line 1 is closed by ']' on line 1", {1}},
+        {"fn main() {\n  loop {\n", "brackets opened on lines 1, 2 are never closed", {1, 2}},
+        {"x\n(", "'(' opened on line 2 is never closed", {2}},
+        {"ok();\n/* open /* */", "comment opened on line 2 is not closed", {2}},
     };
-    ErrorStream errors;
+    test::ErrorStream errors;
     const QString marker = test::uniqueId("marker");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.source);
         // Each case is followed by a broken marker, whose error shows that the case's has arrived.
-        const Effect effect = test::sampleEffect(test::uniqueId("check"), {}, c.runtime)
+        const Effect effect = test::sampleEffect(test::uniqueId("check"), {}, EffectRuntime::wgsl)
                                   .copyWith({.source = QString::fromUtf8(c.source)});
         test::await(effect.write());
         test::await(effect.copyWith({.id = marker, .source = QStringLiteral("(")}).write());
@@ -358,7 +312,7 @@ TEST_F(EffectOperations, CompileCheckFindsUnbalancedBrackets)
 
 TEST_F(EffectOperations, ErrorStreamDeliversEveryVariant)
 {
-    ErrorStream errors;
+    test::ErrorStream errors;
     struct Case
     {
         const char *message;

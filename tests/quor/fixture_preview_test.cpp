@@ -1,5 +1,6 @@
 #include "effect_mix_test_samples.h"
 #include "fixture_controls.h"
+#include "preview_streams.h"
 #include "quor/errors.h"
 #include "quor/fixture_preview_impl.h"
 #include "support/await.h"
@@ -12,64 +13,10 @@
 
 namespace {
 
-// Listens to a preview's frames for as long as it lives.
-class Frames final
-{
-public:
-    explicit Frames(const quor::Stream<LightData> &stream)
-        : m_state(std::make_shared<State>())
-    {
-        std::weak_ptr<State> state = m_state;
-        m_subscription = stream.listen(
-            nullptr,
-            [state](const LightData &frame) {
-                if (auto s = state.lock())
-                    s->frames.append(frame);
-            },
-            [state](std::exception_ptr) {
-                if (auto s = state.lock())
-                    s->failed = true;
-            },
-            [state] {
-                if (auto s = state.lock())
-                    s->done = true;
-            });
-    }
-
-    qsizetype count() const { return m_state->frames.size(); }
-    const LightData &last() const { return m_state->frames.constLast(); }
-    bool failed() const { return m_state->failed; }
-    void waitFor(qsizetype count) const
-    {
-        test::waitUntil([this, count] { return m_state->frames.size() >= count; });
-    }
-    // Frames rendered before the last change may still be on their way: two more make sure.
-    const LightData &next() const
-    {
-        waitFor(count() + 2);
-        return last();
-    }
-    void waitDone() const
-    {
-        test::waitUntil([this] { return m_state->done; });
-    }
-    void cancel() { m_subscription.cancel(); }
-
-private:
-    struct State
-    {
-        QList<LightData> frames;
-        bool failed = false;
-        bool done = false;
-    };
-
-    std::shared_ptr<State> m_state;
-    quor::StreamSubscription m_subscription;
-};
-
+// WGSL effects draw their colours.
 Effect colored(const QString &id, const EffectColor &color)
 {
-    return test::sampleEffect(id, {EffectParameter_Color("color", color)});
+    return test::sampleEffect(id, {EffectParameter_Color("color", color)}, EffectRuntime::wgsl);
 }
 
 class FixturePreviewHandle : public test::EngineTest
@@ -136,7 +83,7 @@ TEST_F(FixturePreviewHandle, EachPassingCarriesOneCountThatTheEngineTakesOver)
     }
 
     // An open stream keeps its count until it ends.
-    Frames frames(preview->stream());
+    test::Frames frames(preview->stream());
     EXPECT_EQ(countAtPassing(address), 2);
     EXPECT_EQ(count(address), 2);
     test::await(preview->runEffect(test::sampleEffect("e")));
@@ -158,7 +105,7 @@ TEST_F(FixturePreviewHandle, DisposeTwiceOrDroppingGivesBackOneCount)
     // An open stream holds a count of its own, so a second decrement would show.
     const auto disposed = created(3);
     const quintptr disposedAddress = addressOf(disposed);
-    Frames disposedFrames(disposed->stream());
+    test::Frames disposedFrames(disposed->stream());
     ASSERT_EQ(count(disposedAddress), 2);
     disposed->dispose();
     disposed->dispose();
@@ -169,7 +116,7 @@ TEST_F(FixturePreviewHandle, DisposeTwiceOrDroppingGivesBackOneCount)
 
     auto dropped = created(3);
     const quintptr droppedAddress = addressOf(dropped);
-    Frames droppedFrames(dropped->stream());
+    test::Frames droppedFrames(dropped->stream());
     ASSERT_EQ(count(droppedAddress), 2);
     dropped.reset();
     EXPECT_EQ(count(droppedAddress), 1) << "the destructor gives the count back once";
@@ -228,10 +175,10 @@ TEST_F(FixturePreviewHandle, FramesCarryOneColourPerLight)
     for (const Case c : {Case{7, 7}, Case{1000, 1000}, Case{0, 1}}) {
         SCOPED_TRACE(c.asked);
         const auto preview = created(c.asked);
-        Frames frames(preview->stream());
+        test::Frames frames(preview->stream());
         test::await(preview->setColorScheme(test::sampleScheme(QStringLiteral("s"))));
-        // Without colour parameters an effect draws with the scheme's primary colour, red.
-        test::await(preview->runEffect(test::sampleEffect("plain", {})));
+        // Without colour parameters a WGSL effect draws with the scheme's primary colour, red.
+        test::await(preview->runEffect(test::sampleEffect("plain", {}, EffectRuntime::wgsl)));
         const LightData frame = frames.next();
         ASSERT_EQ(frame.lightColors().size(), c.lights);
         for (const RgbColor &color : frame.lightColors()) {
@@ -246,7 +193,7 @@ TEST_F(FixturePreviewHandle, FramesCarryOneColourPerLight)
 TEST_F(FixturePreviewHandle, MixLayersBlendWithTheirModes)
 {
     const auto preview = created(12);
-    Frames frames(preview->stream());
+    test::Frames frames(preview->stream());
     struct Case
     {
         Blend blend;

@@ -38,6 +38,8 @@ int main(int argc, char **argv)
         {"colors", &shootColors},
         {"editors", &shootEditors},
         {"color_scheme_editor", &shootColorSchemeEditor},
+        {"add parameter dialog", &shootAddParameterDialog},
+        {"effect_editor", &shootEffectEditor},
         {"library", &shootLibrary},
     };
     int failed = 0;

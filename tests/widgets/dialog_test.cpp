@@ -275,7 +275,9 @@ TEST_F(DialogTest, ContentSitsInTheThemeAndTheKeyHandling)
     EXPECT_EQ(DialogActions::maybeOf(m_context), nullptr);
     EXPECT_EQ(AppDialog::of(m_context), nullptr);
     waitForShown(dialog);
-    EXPECT_EQ(content->size(), QSize(420, 200));
+    EXPECT_EQ(dialog->size(), QSize(420, 200));
+    const int inset = 2 * AppDialog::contentPadding;
+    EXPECT_EQ(content->size(), QSize(420 - inset, 200 - inset));
     EXPECT_EQ(content->palette().color(QPalette::WindowText), QColor(Qt::white));
 }
 

@@ -112,8 +112,8 @@ void ColorSchemeEditor::updateColorRole(ColorRole role, const RgbColor &color)
     quor::OrderedMap<ColorRole, RgbColor> roles = m_session->workingCopy().roles();
     roles.insert(role, color);
     m_session->edit(m_session->workingCopy().copyWith({.roles = roles}));
-    // The role editors take the stored colour as the one they were given, so that an undo back
-    // to an earlier colour replaces what they show.
+    // The role editors learn the working copy's colour as the one given to them, so that an
+    // undo back to the earlier colour replaces what they show.
     showWorkingCopy();
 }
 

@@ -1,0 +1,470 @@
+#include "modules/effect_script.h"
+
+#include "modules/effect_color.h"
+#include "modules/script_watchdog.h"
+
+#include <QByteArray>
+#include <QJSEngine>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+namespace quor::engine {
+
+namespace {
+
+// The names the engine gives the scripts it evaluates; errors are placed on the program's lines
+// by the frames of its file only.
+const QString programFile = QStringLiteral("effect.js");
+const QString builtinsFile = QStringLiteral("builtins.js");
+const QString driverFile = QStringLiteral("driver.js");
+
+// The helper functions every program can call. They refer to each other inside this closure, so
+// a program that defines a function of the same name changes only its own calls.
+const char builtinsSource[] = R"((function (global) {
+    "use strict";
+    function rgb(r, g, b) {
+        return { r: r, g: g, b: b };
+    }
+    function clamp(x, low, high) {
+        return Math.min(Math.max(x, low), high);
+    }
+    function lerp(a, b, t) {
+        return a + (b - a) * t;
+    }
+    function fract(x) {
+        return x - Math.floor(x);
+    }
+    function smoothstep(edge0, edge1, x) {
+        const t = clamp((x - edge0) / (edge1 - edge0), 0, 1);
+        return t * t * (3 - 2 * t);
+    }
+    function wave(x) {
+        return 0.5 - 0.5 * Math.cos(2 * Math.PI * x);
+    }
+    function hsv(h, s, v) {
+        const sector = fract(h / 360) * 6;
+        const value = clamp(v, 0, 1) * 255;
+        const chroma = value * clamp(s, 0, 1);
+        const x = chroma * (1 - Math.abs((sector % 2) - 1));
+        const m = value - chroma;
+        const i = Math.floor(sector);
+        return rgb([chroma, x, 0, 0, x, chroma][i] + m,
+                   [x, chroma, chroma, x, 0, 0][i] + m,
+                   [0, 0, x, chroma, chroma, x][i] + m);
+    }
+    function mixColor(a, b, t) {
+        return rgb(lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t));
+    }
+    function scaleColor(color, factor) {
+        return rgb(color.r * factor, color.g * factor, color.b * factor);
+    }
+    function paletteAt(palette, x) {
+        if (palette.length === 0)
+            return rgb(0, 0, 0);
+        const place = fract(x) * palette.length;
+        const i = Math.floor(place);
+        return mixColor(palette[i], palette[(i + 1) % palette.length], place - i);
+    }
+    const builtins = { rgb: rgb, hsv: hsv, mixColor: mixColor, scaleColor: scaleColor,
+                       paletteAt: paletteAt, clamp: clamp, lerp: lerp, fract: fract,
+                       smoothstep: smoothstep, wave: wave };
+    Object.keys(builtins).forEach(function (name) { global[name] = builtins[name]; });
+})(this))";
+
+// Calls render for every light of a frame inside the JavaScript engine, which is far cheaper
+// than a call from C++ per light, and writes the colours where the engine reads them. Whatever
+// the program throws is caught here and handed back; an interruption cannot be caught. Evaluated
+// before the program, so that it holds the standard objects it uses even if the program replaces
+// them.
+const char driverSource[] = R"((function () {
+    "use strict";
+    const freezeObject = Object.freeze;
+    const keysOf = Object.keys;
+    const Channels = Uint8ClampedArray;
+    const Failure = TypeError;
+    const text = String;
+    function freeze(value) {
+        if (value !== null && typeof value === "object") {
+            const keys = keysOf(value);
+            for (let i = 0; i < keys.length; ++i)
+                freeze(value[keys[i]]);
+            freezeObject(value);
+        }
+        return value;
+    }
+    return function (render, count) {
+        const light = { index: 0, count: count, position: 0 };
+        const audio = {};
+        const colors = new Channels(3 * count);
+        let params = freeze({});
+        let scheme = freeze({});
+        return {
+            audio: audio,
+            colors: colors.buffer,
+            setInputs: function (newParams, newScheme) {
+                params = freeze(newParams);
+                scheme = freeze(newScheme);
+            },
+            frame: function (time) {
+                try {
+                    for (let i = 0; i < count; ++i) {
+                        light.index = i;
+                        light.count = count;
+                        light.position = count > 1 ? i / (count - 1) : 0;
+                        const color = render(light, params, scheme, audio, time);
+                        if (color === null || typeof color !== "object")
+                            throw new Failure("render() returned " + text(color)
+                                              + " instead of a colour {r, g, b}");
+                        colors[3 * i] = color.r;
+                        colors[3 * i + 1] = color.g;
+                        colors[3 * i + 2] = color.b;
+                    }
+                } catch (error) {
+                    return { error: error };
+                }
+                return null;
+            }
+        };
+    };
+})())";
+
+// Appended on a line of its own, so that the lines of the program stay where they are: gives the
+// program's render however it was declared.
+const QString findRender = QStringLiteral("\n;(typeof render === \"function\" ? render : null)");
+
+const QString noRender
+    = QStringLiteral("The program defines no function render(light, params, colors, audio, time).");
+
+// Parses the program inside a function, behind a throw that comes first, so that nothing of it
+// runs and nothing it declares outlives the check.
+const char syntaxCheckerSource[] = R"((function () {
+    var kelvoraParsed = {};
+    return {
+        parsed: kelvoraParsed,
+        check: function (kelvoraProgram) {
+            try {
+                eval(kelvoraProgram);
+            } catch (kelvoraError) {
+                return kelvoraError;
+            }
+            return null;
+        }
+    };
+})())";
+
+QString scriptText(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+QString describeThrown(const QJSValue &thrown)
+{
+    if (thrown.isError())
+        return thrown.toString();
+    return QStringLiteral("Uncaught exception: ") + thrown.toString();
+}
+
+bool isProgramFile(QStringView url)
+{
+    return url == programFile || url.endsWith(u':' + programFile);
+}
+
+// The line of the innermost place in the program among the frames of a stack: frames
+// "function@url:line" of an error's stack, or "function:line:column:url" of an exception trace.
+std::vector<std::int32_t> programLine(const QStringList &frames, bool trace)
+{
+    for (const QString &frame : frames) {
+        QStringView url;
+        QStringView line;
+        if (trace) {
+            const QList<QStringView> parts = QStringView(frame).split(u':');
+            if (parts.size() < 4)
+                continue;
+            line = parts.at(1);
+            url = QStringView(frame).sliced(parts.at(0).size() + parts.at(1).size()
+                                            + parts.at(2).size() + 3);
+        } else {
+            const qsizetype at = frame.lastIndexOf(u'@');
+            const qsizetype colon = frame.lastIndexOf(u':');
+            if (at < 0 || colon < at)
+                continue;
+            url = QStringView(frame).sliced(at + 1, colon - at - 1);
+            line = QStringView(frame).sliced(colon + 1);
+        }
+        bool ok = false;
+        const int number = line.toInt(&ok);
+        if (ok && number > 0 && isProgramFile(url))
+            return {number};
+    }
+    return {};
+}
+
+std::vector<std::int32_t> errorLines(const QJSValue &error)
+{
+    if (!error.isError())
+        return {};
+    return programLine(error.property(QStringLiteral("stack")).toString().split(u'\n'), false);
+}
+
+EffectError
+runtimeError(const Effect &effect, const QString &message, std::vector<std::int32_t> lines)
+{
+    return EffectError_RuntimeError{effect.id, message.toStdString(), std::move(lines)};
+}
+
+QJSValue colorValue(QJSEngine &engine, const RgbColor &color)
+{
+    QJSValue value = engine.newObject();
+    value.setProperty(QStringLiteral("r"), int(color.r));
+    value.setProperty(QStringLiteral("g"), int(color.g));
+    value.setProperty(QStringLiteral("b"), int(color.b));
+    return value;
+}
+
+RgbColor resolvedColor(const EffectColor &color, const EffectColorScheme &scheme)
+{
+    if (const auto *rgb = std::get_if<EffectColor_RgbColor>(&color))
+        return rgb->field0;
+    return effect_color::resolve(scheme, std::get<EffectColor_ColorReference>(color).field0);
+}
+
+QJSValue
+parameterValue(QJSEngine &engine, const EffectParameter &parameter, const EffectColorScheme &scheme)
+{
+    return std::visit(
+        [&](const auto &p) -> QJSValue {
+            using P = std::decay_t<decltype(p)>;
+            if constexpr (std::is_same_v<P, EffectParameter_Color>) {
+                return colorValue(engine, resolvedColor(p.value, scheme));
+            } else if constexpr (std::is_same_v<P, EffectParameter_Palette>) {
+                QJSValue colors = engine.newArray(quint32(p.colors.size()));
+                for (std::size_t i = 0; i < p.colors.size(); ++i)
+                    colors.setProperty(quint32(i),
+                                       colorValue(engine, resolvedColor(p.colors[i], scheme)));
+                return colors;
+            } else if constexpr (std::is_same_v<P, EffectParameter_Boolean>) {
+                return QJSValue(p.value);
+            } else {
+                return QJSValue(double(p.value));
+            }
+        },
+        parameter);
+}
+
+struct SyntaxResult
+{
+    QString message;
+    std::vector<std::int32_t> lines;
+};
+
+// One parser per thread, with the outcomes of the programs it has seen: lists of effects ask
+// for the same programs again and again.
+class SyntaxChecker final
+{
+public:
+    static SyntaxChecker &forThisThread()
+    {
+        thread_local SyntaxChecker checker;
+        return checker;
+    }
+
+    std::optional<SyntaxResult> check(const std::string &source)
+    {
+        if (const auto known = m_known.find(source); known != m_known.end())
+            return known->second;
+        if (m_known.size() >= maxKnown)
+            m_known.clear();
+        const std::optional<SyntaxResult> result = parse(scriptText(source));
+        m_known.emplace(source, result);
+        return result;
+    }
+
+private:
+    static constexpr std::size_t maxKnown = 4096;
+
+    SyntaxChecker()
+        : m_engine(std::make_unique<QJSEngine>())
+    {
+        const QJSValue checker = m_engine->evaluate(QLatin1StringView(syntaxCheckerSource));
+        m_parsed = checker.property(QStringLiteral("parsed"));
+        m_check = checker.property(QStringLiteral("check"));
+    }
+
+    std::optional<SyntaxResult> parse(const QString &program) const
+    {
+        // The throw must not end a leading "use strict", which makes more of the program an
+        // error.
+        static const QRegularExpression strict(
+            QStringLiteral(R"(^(?:\s|//[^\n]*|/\*[\s\S]*?\*/)*(["'])use strict\1)"));
+        const QString stop = strict.match(program).hasMatch()
+            ? QStringLiteral("\"use strict\"; throw kelvoraParsed;")
+            : QStringLiteral("throw kelvoraParsed;");
+        const QJSValue outcome = m_check.call({stop + program});
+        if (outcome.strictlyEquals(m_parsed))
+            return std::nullopt;
+        std::vector<std::int32_t> lines;
+        if (const int line = outcome.property(QStringLiteral("lineNumber")).toInt(); line > 0)
+            lines.push_back(line);
+        return SyntaxResult{describeThrown(outcome), std::move(lines)};
+    }
+
+    // Declared before the values that live in it, so that they go first.
+    std::unique_ptr<QJSEngine> m_engine;
+    QJSValue m_parsed;
+    QJSValue m_check;
+    std::unordered_map<std::string, std::optional<SyntaxResult>> m_known;
+};
+
+} // namespace
+
+EffectScript::EffectScript(const Effect &effect, std::uint32_t lightCount)
+    : m_effect(effect)
+    , m_lightCount(std::max<std::uint32_t>(lightCount, 1))
+    , m_started(std::chrono::steady_clock::now())
+    , m_engine(std::make_unique<QJSEngine>())
+{}
+
+EffectScript::~EffectScript() = default;
+
+std::optional<EffectError_CompileError> EffectScript::checkSyntax(const Effect &effect)
+{
+    std::optional<SyntaxResult> result = SyntaxChecker::forThisThread().check(effect.source);
+    if (!result)
+        return std::nullopt;
+    return EffectError_CompileError{
+        effect.id, result->message.toStdString(), std::move(result->lines)};
+}
+
+template<class Work>
+std::optional<EffectError> EffectScript::watched(std::chrono::microseconds budget, Work work)
+{
+    std::optional<EffectError> error;
+    {
+        const ScriptWatchdog::Watch watch = ScriptWatchdog::instance().watch(*m_engine, budget);
+        error = work();
+    }
+    if (m_engine->isInterrupted()) {
+        m_engine->setInterrupted(false);
+        return EffectError_RuntimeExceeded{m_effect.id};
+    }
+    return error;
+}
+
+EffectScript::Started
+EffectScript::start(const Effect &effect, const EffectColorScheme &scheme, std::uint32_t lightCount)
+{
+    if (std::optional<EffectError_CompileError> error = checkSyntax(effect))
+        return std::move(*error);
+    std::unique_ptr<EffectScript> script(new EffectScript(effect, lightCount));
+    QJSEngine &engine = *script->m_engine;
+    const QJSValue builtins = engine.evaluate(QLatin1StringView(builtinsSource), builtinsFile);
+    const QJSValue driver = engine.evaluate(QLatin1StringView(driverSource), driverFile);
+    if (builtins.isError() || !driver.isCallable()) {
+        return EffectError_InternalError{
+            effect.id,
+            "the effect runtime did not start: "
+                + describeThrown(builtins.isError() ? builtins : driver).toStdString()};
+    }
+    QJSValue render;
+    // Describing what the program threw runs its code too (a toString of its own).
+    std::optional<EffectError> failed
+        = script->watched(startBudget, [&]() -> std::optional<EffectError> {
+              QStringList trace;
+              render
+                  = engine.evaluate(scriptText(effect.source) + findRender, programFile, 1, &trace);
+              if (trace.isEmpty())
+                  return std::nullopt;
+              // A frame without a function name is the parser's: what the syntax check lets through
+              // and the compiler does not.
+              if (trace.constFirst().startsWith(u':')) {
+                  std::vector<std::int32_t> lines;
+                  if (const int line = render.property(QStringLiteral("lineNumber")).toInt();
+                      line > 0)
+                      lines.push_back(line);
+                  return EffectError_CompileError{
+                      effect.id, describeThrown(render).toStdString(), std::move(lines)};
+              }
+              return runtimeError(effect, describeThrown(render), programLine(trace, true));
+          });
+    if (failed)
+        return std::move(*failed);
+    if (!render.isCallable())
+        return runtimeError(effect, noRender, {});
+    const QJSValue running = driver.call({render, QJSValue(script->m_lightCount)});
+    script->m_setInputs = running.property(QStringLiteral("setInputs"));
+    script->m_frame = running.property(QStringLiteral("frame"));
+    script->m_audio = running.property(QStringLiteral("audio"));
+    script->m_colors = running.property(QStringLiteral("colors"));
+    if (std::optional<EffectError> error = script->setInputs(effect, scheme))
+        return std::move(*error);
+    return script;
+}
+
+std::optional<EffectError> EffectScript::setInputs(const Effect &effect,
+                                                   const EffectColorScheme &scheme)
+{
+    m_effect = effect;
+    // Even setting a property can run the program's code, a setter it gave every object.
+    return watched(frameBudget, [&]() -> std::optional<EffectError> {
+        QJSEngine &engine = *m_engine;
+        QJSValue params = engine.newObject();
+        for (const EffectParameter &parameter : effect.parameters) {
+            const std::string &name = std::visit(
+                [](const auto &p) -> const std::string & { return p.name; }, parameter);
+            params.setProperty(scriptText(name), parameterValue(engine, parameter, scheme));
+        }
+        QJSValue colors = engine.newObject();
+        for (std::int32_t role = 0; role < std::int32_t(ColorRole::custom); ++role) {
+            const auto colorRole = static_cast<ColorRole>(role);
+            colors.setProperty(effect_color::roleName(colorRole),
+                               colorValue(engine, effect_color::roleColor(scheme, colorRole)));
+        }
+        const QJSValue outcome = m_setInputs.call({params, colors});
+        if (outcome.isError())
+            return runtimeError(m_effect, describeThrown(outcome), errorLines(outcome));
+        return std::nullopt;
+    });
+}
+
+std::optional<EffectError> EffectScript::render(const EffectAudio &audio,
+                                                std::vector<RgbColor> &colors)
+{
+    const double time
+        = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
+    const std::optional<EffectError> failed
+        = watched(frameBudget, [&]() -> std::optional<EffectError> {
+              m_audio.setProperty(QStringLiteral("low"), audio.low);
+              m_audio.setProperty(QStringLiteral("lowMid"), audio.lowMid);
+              m_audio.setProperty(QStringLiteral("highMid"), audio.highMid);
+              m_audio.setProperty(QStringLiteral("high"), audio.high);
+              m_audio.setProperty(QStringLiteral("beat"), audio.beat);
+              m_audio.setProperty(QStringLiteral("downbeat"), audio.downbeat);
+              m_audio.setProperty(QStringLiteral("beatPhase"), audio.beatPhase);
+              const QJSValue outcome = m_frame.call({time});
+              if (outcome.isError())
+                  return runtimeError(m_effect, describeThrown(outcome), errorLines(outcome));
+              if (!outcome.isNull()) {
+                  const QJSValue thrown = outcome.property(QStringLiteral("error"));
+                  return runtimeError(m_effect, describeThrown(thrown), errorLines(thrown));
+              }
+              return std::nullopt;
+          });
+    if (failed)
+        return failed;
+    const QByteArray bytes = m_engine->fromScriptValue<QByteArray>(m_colors);
+    if (bytes.size() != qsizetype(3 * m_lightCount))
+        return EffectError_InternalError{m_effect.id, "the effect's colours were lost"};
+    colors.resize(m_lightCount);
+    for (std::uint32_t i = 0; i < m_lightCount; ++i) {
+        colors[i] = {std::uint8_t(bytes[3 * i]),
+                     std::uint8_t(bytes[3 * i + 1]),
+                     std::uint8_t(bytes[3 * i + 2])};
+    }
+    return std::nullopt;
+}
+
+} // namespace quor::engine

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine_types.h"
+
+#include <QJSValue>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+class QJSEngine;
+
+namespace quor::engine {
+
+// What a JavaScript effect hears of the music on one frame.
+struct EffectAudio
+{
+    double low = 0;
+    double lowMid = 0;
+    double highMid = 0;
+    double high = 0;
+    bool beat = false;
+    bool downbeat = false;
+    double beatPhase = 0;
+};
+
+// A JavaScript effect compiled and started in a JavaScript engine of its own, for a strip of a
+// fixed number of lights. The program defines render(light, params, colors, audio, time), which
+// is called for every light on every frame and returns the light's colour {r, g, b}; the data
+// documentation of an effect describes the arguments. The built-in helper functions are set up
+// before the program runs.
+//
+// A script lives, runs and is destroyed on the thread that started it.
+class EffectScript final
+{
+public:
+    using Started = std::variant<std::unique_ptr<EffectScript>, EffectError>;
+
+    // How much processor time one frame of a program may take, and its top level when it starts.
+    static constexpr std::chrono::microseconds frameBudget{1'000'000 / 60};
+    static constexpr std::chrono::microseconds startBudget{500'000};
+
+    // Compiles the program, runs its top level and finds render. Otherwise gives the error that
+    // kept it from starting: the compile error, the runtime error it threw or runtime exceeded.
+    static Started
+    start(const Effect &effect, const EffectColorScheme &scheme, std::uint32_t lightCount);
+
+    // The compile error of the program, found by the same parser without running any of it.
+    static std::optional<EffectError_CompileError> checkSyntax(const Effect &effect);
+
+    ~EffectScript();
+    EffectScript(const EffectScript &) = delete;
+    EffectScript &operator=(const EffectScript &) = delete;
+
+    const Effect &effect() const { return m_effect; }
+
+    // The parameter values of `effect` (which has the same program) under the scheme. Gives the
+    // error that stops the program, should the program's own code run and fail meanwhile.
+    std::optional<EffectError> setInputs(const Effect &effect, const EffectColorScheme &scheme);
+
+    // One frame: a colour per light. Gives the runtime error the program threw, or runtime
+    // exceeded when it ran out of its budget; `colors` is then left as it was.
+    std::optional<EffectError> render(const EffectAudio &audio, std::vector<RgbColor> &colors);
+
+private:
+    EffectScript(const Effect &effect, std::uint32_t lightCount);
+
+    // Runs `work`, which reaches into the JavaScript engine, under the watchdog: runtime exceeded
+    // when the budget runs out, what `work` gives otherwise.
+    template<class Work>
+    std::optional<EffectError> watched(std::chrono::microseconds budget, Work work);
+
+    Effect m_effect;
+    std::uint32_t m_lightCount;
+    std::chrono::steady_clock::time_point m_started;
+    // Declared before the values that live in it, so that they go first.
+    std::unique_ptr<QJSEngine> m_engine;
+    QJSValue m_setInputs;
+    QJSValue m_frame;
+    QJSValue m_audio;
+    QJSValue m_colors;
+};
+
+} // namespace quor::engine

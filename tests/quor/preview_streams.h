@@ -1,0 +1,124 @@
+#pragma once
+
+#include "quor/api/effect.h"
+#include "quor/api/fixture_preview.h"
+#include "quor/fixture_preview.h"
+#include "quor/stream.h"
+#include "support/await.h"
+#include "support/engine.h"
+
+#include <QList>
+
+#include <exception>
+#include <memory>
+#include <variant>
+
+// Listeners to the engine's streams of preview frames and effect errors, for the tests of the
+// preview and of effects.
+namespace test {
+
+inline constexpr char errorStreamOperation[] = "effect__create_effect_error_stream";
+
+// Listens to a preview's frames for as long as it lives.
+class Frames final
+{
+public:
+    explicit Frames(const quor::Stream<LightData> &stream)
+        : m_state(std::make_shared<State>())
+    {
+        std::weak_ptr<State> state = m_state;
+        m_subscription = stream.listen(
+            nullptr,
+            [state](const LightData &frame) {
+                if (auto s = state.lock())
+                    s->frames.append(frame);
+            },
+            [state](std::exception_ptr) {
+                if (auto s = state.lock())
+                    s->failed = true;
+            },
+            [state] {
+                if (auto s = state.lock())
+                    s->done = true;
+            });
+    }
+
+    qsizetype count() const { return m_state->frames.size(); }
+    const LightData &at(qsizetype index) const { return m_state->frames.at(index); }
+    const LightData &last() const { return m_state->frames.constLast(); }
+    bool failed() const { return m_state->failed; }
+    void waitFor(qsizetype count) const
+    {
+        test::waitUntil([this, count] { return m_state->frames.size() >= count; });
+    }
+    // Frames rendered before the last change may still be on their way: two more make sure.
+    const LightData &next() const
+    {
+        waitFor(count() + 2);
+        return last();
+    }
+    void waitDone() const
+    {
+        test::waitUntil([this] { return m_state->done; });
+    }
+    void cancel() { m_subscription.cancel(); }
+
+private:
+    struct State
+    {
+        QList<LightData> frames;
+        bool failed = false;
+        bool done = false;
+    };
+
+    std::shared_ptr<State> m_state;
+    quor::StreamSubscription m_subscription;
+};
+
+// Collects what an effect-error stream delivers.
+class ErrorStream
+{
+public:
+    ErrorStream()
+        : m_stream(createEffectErrorStream())
+    {
+        auto &controls = test::EngineControls::get();
+        test::waitUntil([&] { return controls.lastSinkPort(errorStreamOperation) != s_lastPort; });
+        s_lastPort = m_port = controls.lastSinkPort(errorStreamOperation);
+        m_subscription = m_stream.listen(
+            nullptr,
+            [this](const EffectError &error) { items.append(error); },
+            [this](std::exception_ptr) { failed = true; },
+            [this] { done = true; });
+    }
+
+    qint64 port() const { return m_port; }
+    const EffectError &next()
+    {
+        test::waitUntil([&] { return items.size() > m_taken; });
+        return items[m_taken++];
+    }
+    // The next error about the effect, passing over errors about others.
+    const EffectError &nextFor(const QString &effectId)
+    {
+        for (;;) {
+            const EffectError &error = next();
+            const auto &variants = static_cast<const EffectError::Variants &>(error);
+            if (std::visit([](const auto &e) { return e.effectId(); }, variants) == effectId)
+                return error;
+        }
+    }
+
+    QList<EffectError> items;
+    bool failed = false;
+    bool done = false;
+
+private:
+    static inline qint64 s_lastPort = -1;
+    quor::Stream<EffectError> m_stream;
+    quor::StreamSubscription m_subscription;
+    qint64 m_port = -1;
+    qsizetype m_taken = 0;
+};
+
+} // namespace test
