@@ -1,6 +1,12 @@
 #include "l10n/app_localizations.h"
 #include "library_list_fixture.h"
+#include "pages/editing/editor_title_pane.h"
+#include "pages/library/effect_editor.h"
+#include "pages/library/effect_editor_tabs.h"
+#include "widgets/code_editor/code_editor.h"
+#include "widgets/code_editor/code_text_edit.h"
 #include "pages/library/effects.h"
+#include "widgets/elided_label.h"
 #include "support/file_folder.h"
 #include "support/log_capture.h"
 #include "widgets/app_import_dialog.h"
@@ -55,6 +61,27 @@ protected:
         clickRow(id);
         test::waitUntil(
             [&] { return effects->list().selected() && effects->list().selected()->id() == id; });
+    }
+
+    // The selected effect's editor after "// edited" was typed at the end of its source: an
+    // unsaved edit, which it has reported.
+    EffectEditor *editedEditor() const
+    {
+        auto *editor = qobject_cast<EffectEditor *>(page->editor());
+        EXPECT_NE(editor, nullptr);
+        CodeTextEdit *source = editor->tabs()->sourceEditor()->textEdit();
+        source->setFocus();
+        QTest::keyClick(source, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(source, QStringLiteral("// edited"));
+        test::waitUntil([&] { return !editor->tabs()->sourceEditor()->hasPendingChange(); });
+        EXPECT_TRUE(editor->session()->isDirty());
+        EXPECT_EQ(effects->list().selected(), editor->session()->workingCopy());
+        return editor;
+    }
+
+    static bool keepsTheEdit(const EffectEditor *editor)
+    {
+        return editor->session()->workingCopy().source().endsWith(u"// edited");
     }
 
     QString visibleDialogText() const
@@ -165,39 +192,45 @@ TEST_F(EffectsTest, SelectionAsksTheGuardAndReadsTheStoredEffectEachTime)
     EXPECT_EQ(guardQuestions, 2);
 }
 
-TEST_F(EffectsTest, CreatingStoresAndListsThenAsksTheGuardBeforeSelecting)
+TEST_F(EffectsTest, CreatingWithUnsavedEditsStoresAndListsThenAsksBeforeSelecting)
 {
     show({effectsTestEffect(QStringLiteral("old"), QStringLiteral("old"))});
     select(QStringLiteral("old"));
-    installGuard();
-    guardAnswer = false;
+    EffectEditor *editor = editedEditor();
 
     test::PageWindow::click(page->createButton());
     // Spaces are a name, taken as typed.
     enterName(QStringLiteral("  "), QStringLiteral("Create"));
-    waitForRows(2);
-    test::waitUntil([&] { return guardQuestions == 1; });
-    test::deliverPostedEvents();
+    window->clickDialogButton(QStringLiteral("Cancel"));
+    window->waitForNoDialog();
     EXPECT_EQ(rowNames(), (QStringList{"  ", "old"}));
     EXPECT_EQ(highlightedId(), QStringLiteral("old"));
-    EXPECT_EQ(effects->list().selected()->id(), QStringLiteral("old"));
+    EXPECT_EQ(page->editor(), editor);
+    EXPECT_TRUE(keepsTheEdit(editor));
 
-    guardAnswer = true;
     test::PageWindow::click(page->createButton());
     enterName(QStringLiteral("new"), QStringLiteral("Create"));
-    test::waitUntil(
-        [&] { return effects->list().selected() && effects->list().selected()->name() == u"new"; });
+    window->clickDialogButton(QStringLiteral("Don't Save"));
+    test::waitUntil([&] {
+        return effects->list().selected() && effects->list().selected()->name() == u"new";
+    });
     EXPECT_EQ(highlightedId(), effects->list().selected()->id());
+    EXPECT_EQ(editor->session()->workingCopy().name(), QStringLiteral("new"));
+    EXPECT_FALSE(editor->session()->isDirty());
 }
 
-TEST_F(EffectsTest, RenamingTheSelectedEffectHandsTheNewNameToTheEditor)
+TEST_F(EffectsTest, RenamingTheSelectedEffectKeepsTheEditorsUnsavedEdits)
 {
     show({effectsTestEffect(QStringLiteral("a"), QStringLiteral("A")),
           effectsTestEffect(QStringLiteral("b"), QStringLiteral("B"))});
     select(QStringLiteral("a"));
+    EffectEditor *editor = editedEditor();
     chooseAction(QStringLiteral("a"), QStringLiteral("Rename"));
     enterName(QStringLiteral("Renamed"), QStringLiteral("Rename"));
-    test::waitUntil([&] { return effects->list().selected()->name() == u"Renamed"; });
+    test::waitUntil([&] { return editor->session()->workingCopy().name() == u"Renamed"; });
+    EXPECT_TRUE(keepsTheEdit(editor));
+    EXPECT_TRUE(editor->session()->isDirty());
+    EXPECT_EQ(editor->titlePane()->nameLabel()->text(), QStringLiteral("Renamed"));
     EXPECT_EQ(rowNames(), (QStringList{"B", "Renamed"}));
     EXPECT_EQ(test::await(Effect::read(QStringLiteral("a"))).name(), QStringLiteral("Renamed"));
 }

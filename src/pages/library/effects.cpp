@@ -2,6 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "l10n/app_localizations.h"
+#include "pages/library/effect_editor.h"
 
 #include <QHBoxLayout>
 
@@ -53,7 +54,16 @@ Effects::~Effects() = default;
 
 void Effects::show(const std::optional<Effect> &effect)
 {
-    m_page->setEditor(effect ? new QWidget : nullptr);
+    if (!effect) {
+        m_page->setEditor(nullptr);
+    } else if (auto *editor = qobject_cast<EffectEditor *>(m_page->editor())) {
+        editor->setEffect(*effect);
+    } else {
+        m_page->setEditor(
+            new EffectEditor(m_defaultColorScheme, *effect, [this](const Effect &edited) {
+                m_list->editorChanged(edited);
+            }));
+    }
 }
 
 QList<AppPulldownButtonItem> Effects::updateEmbeddedAction(const LibraryListEntry &entry)
