@@ -9,6 +9,8 @@
 #include "widgets/app_list_tile.h"
 #include "widgets/app_tab_bar.h"
 #include "widgets/app_tab_bar_view.h"
+#include "widgets/preview_fixture.h"
+#include "widgets/preview_fixture_fixed.h"
 
 #include <QTest>
 
@@ -90,5 +92,38 @@ void effectsTabToListShown(benchmark::State &state)
         });
 }
 BENCHMARK(effectsTabToListShown)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// From a click on an effect's row to its editor shown with the preview running (its first
+// frame drawn). Each click opens the editor afresh.
+void effectRowToEditorWithPreview(benchmark::State &state)
+{
+    libraryBenchStore();
+    LibraryBenchWindow bench;
+    bench.clickTab(1);
+    test::waitUntil([&] {
+        return bench.effectsPage()
+               && bench.effectsPage()->entries().size() == libraryBenchEffects;
+    });
+    bench.waitUntilShown();
+    LibraryListPage *page = bench.effectsPage();
+    int row = 0;
+    bench::timeEachCall(
+        state,
+        [&] {
+            QTest::mouseClick(page->rows().at(row), Qt::LeftButton);
+            test::waitUntil([&] {
+                auto *preview = page->editor() ? page->editor()->findChild<PreviewFixture *>()
+                                               : nullptr;
+                return preview && preview->strip() && !preview->strip()->image().isNull();
+            });
+            bench.waitUntilShown();
+        },
+        [&] {
+            page->setEditor(nullptr);
+            row = (row + 1) % 10;
+            test::deliverPostedEvents();
+        });
+}
+BENCHMARK(effectRowToEditorWithPreview)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
