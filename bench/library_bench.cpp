@@ -101,8 +101,7 @@ void effectRowToEditorWithPreview(benchmark::State &state)
     LibraryBenchWindow bench;
     bench.clickTab(1);
     test::waitUntil([&] {
-        return bench.effectsPage()
-               && bench.effectsPage()->entries().size() == libraryBenchEffects;
+        return bench.effectsPage() && bench.effectsPage()->entries().size() == libraryBenchEffects;
     });
     bench.waitUntilShown();
     LibraryListPage *page = bench.effectsPage();
@@ -112,8 +111,8 @@ void effectRowToEditorWithPreview(benchmark::State &state)
         [&] {
             QTest::mouseClick(page->rows().at(row), Qt::LeftButton);
             test::waitUntil([&] {
-                auto *preview = page->editor() ? page->editor()->findChild<PreviewFixture *>()
-                                               : nullptr;
+                auto *preview
+                    = page->editor() ? page->editor()->findChild<PreviewFixture *>() : nullptr;
                 return preview && preview->strip() && !preview->strip()->image().isNull();
             });
             bench.waitUntilShown();

@@ -3,14 +3,14 @@
 #include "pages/editing/editor_title_pane.h"
 #include "pages/library/effect_editor.h"
 #include "pages/library/effect_editor_tabs.h"
-#include "widgets/code_editor/code_editor.h"
-#include "widgets/code_editor/code_text_edit.h"
 #include "pages/library/effects.h"
-#include "widgets/elided_label.h"
 #include "support/file_folder.h"
 #include "support/log_capture.h"
 #include "widgets/app_import_dialog.h"
 #include "widgets/app_list_tile_text.h"
+#include "widgets/code_editor/code_editor.h"
+#include "widgets/code_editor/code_text_edit.h"
+#include "widgets/elided_label.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -211,9 +211,8 @@ TEST_F(EffectsTest, CreatingWithUnsavedEditsStoresAndListsThenAsksBeforeSelectin
     test::PageWindow::click(page->createButton());
     enterName(QStringLiteral("new"), QStringLiteral("Create"));
     window->clickDialogButton(QStringLiteral("Don't Save"));
-    test::waitUntil([&] {
-        return effects->list().selected() && effects->list().selected()->name() == u"new";
-    });
+    test::waitUntil(
+        [&] { return effects->list().selected() && effects->list().selected()->name() == u"new"; });
     EXPECT_EQ(highlightedId(), effects->list().selected()->id());
     EXPECT_EQ(editor->session()->workingCopy().name(), QStringLiteral("new"));
     EXPECT_FALSE(editor->session()->isDirty());

@@ -12,6 +12,8 @@
 #include "theme/app_material.h"
 #include "widgets/app_list_tile.h"
 #include "widgets/app_tab_bar_view.h"
+#include "widgets/preview_fixture.h"
+#include "widgets/preview_fixture_fixed.h"
 #include "widgets/tab_controller.h"
 
 #include <QTest>
@@ -77,6 +79,11 @@ void librarySceneSelect(Library *library, int index)
     QTest::mouseClick(page->rows().at(1), Qt::LeftButton);
     test::waitUntil([&] { return page->editor() != nullptr; });
     test::deliverPostedEvents();
+    // A running preview has drawn its first frame.
+    if (auto *preview = page->editor()->findChild<PreviewFixture *>()) {
+        test::waitUntil([&] { return preview->strip() && !preview->strip()->image().isNull(); });
+        test::deliverPostedEvents();
+    }
 }
 
 void shootLibraryIn(ScreenshotWriter &writer, const QString &language)
