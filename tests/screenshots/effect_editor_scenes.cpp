@@ -23,7 +23,7 @@
 
 namespace {
 
-Effect screenshotEffect()
+Effect effectEditorSceneEffect()
 {
     return Effect::create().copyWith({
         .name = QStringLiteral("Warm Pulse"),
@@ -49,13 +49,13 @@ Effect screenshotEffect()
 }
 
 // The editor as the library shows it, under the shell's navigation and menu.
-class EffectEditorWindow final
+class EffectEditorSceneWindow final
 {
 public:
-    EffectEditorWindow()
+    EffectEditorSceneWindow()
     {
         editor = new EffectEditor(
-            EffectColorScheme::create(), screenshotEffect(), [](const Effect &) {});
+            EffectColorScheme::create(), effectEditorSceneEffect(), [](const Effect &) {});
         auto *menu = new AppMenu(new PageContainer(editor));
         auto *navigation = new AppNavigation(menu);
         m_window
@@ -81,7 +81,7 @@ private:
 void shootEffectEditorLanguage(ScreenshotWriter &writer, const QString &language)
 {
     AppLocalizations::setCurrent(QLocale(language));
-    EffectEditorWindow window;
+    EffectEditorSceneWindow window;
     // After a second the engine stops the program at the call of a function it lacks, on line 6.
     test::waitUntil(
         [&] { return !window.editor->errorPane()->textEdit()->toPlainText().isEmpty(); });
