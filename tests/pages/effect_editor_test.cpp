@@ -427,6 +427,7 @@ TEST_F(EffectEditorTest, AnotherEffectStartsAfreshWhileARenameKeepsTheEdits)
     EXPECT_EQ(markedLines(), QList<int>{2});
 
     const Effect other = Effect::create().copyWith({.name = QStringLiteral("Other"),
+                                                    .runtime = EffectRuntime::wgsl,
                                                     .source = QStringLiteral("fn other() {}\n"),
                                                     .parameters = QList<EffectParameter>{}});
     editor->setEffect(other);
@@ -479,6 +480,16 @@ TEST_F(EffectEditorTest, ADataDocumentationFailureIsLoggedAndShownWhileTheEditSt
     // The next edit describes the data again.
     typeAtEnd(QStringLiteral("y"));
     EXPECT_EQ(dataPaneText(), workingCopy().getDataDocumentation(scheme));
+}
+
+TEST_F(EffectEditorTest, AFailureThatEndsTheErrorStreamIsLogged)
+{
+    const test::LogCapture log;
+    // A variant the bridge does not know ends the stream with a decoding failure.
+    ASSERT_TRUE(test::EngineControls::get().post(errorPort, R"([0, [5, "f"]])"));
+    test::waitUntil([&] {
+        return log.contains(Level::WARNING, QStringLiteral("The effect-error stream failed"));
+    });
 }
 
 TEST_F(EffectEditorTest, TheErrorSubscriptionEndsWithTheEditor)

@@ -23,22 +23,20 @@
 
 namespace {
 
-constexpr char effectEditorScenesErrorStream[] = "effect__create_effect_error_stream";
-
-Effect screenshotEffect()
+Effect effectEditorSceneEffect()
 {
     return Effect::create().copyWith({
         .name = QStringLiteral("Warm Pulse"),
         .runtime = EffectRuntime::javascript,
         .source = QStringLiteral(
             "// Every light glows with the beat, warmer on the downbeat.\n"
-            "function light(data) {\n"
-            "    const level = data.signal.beat * data.parameters.intensity;\n"
-            "    const warm = data.signal.downbeat ? data.colors.primary : data.parameters.base;\n"
-            "    if (data.parameters.mirror) {\n"
-            "        return mirrored(warm, level, data.light.index);\n"
+            "function render(light, params, colors, audio, time) {\n"
+            "    const level = params.intensity * (1 - audio.beatPhase);\n"
+            "    const base = audio.downbeat ? colors.primary : params.base;\n"
+            "    if (params.mirror && time > 1) {\n"
+            "        return mirrored(base, level, light.index);\n"
             "    }\n"
-            "    return scale(warm, level);\n"
+            "    return scaleColor(base, level);\n"
             "}\n"),
         .parameters = QList<EffectParameter>{
             EffectParameter_Float(QStringLiteral("intensity"), 0.8, 0.0, 1.0),
@@ -51,15 +49,13 @@ Effect screenshotEffect()
 }
 
 // The editor as the library shows it, under the shell's navigation and menu.
-class EffectEditorWindow final
+class EffectEditorSceneWindow final
 {
 public:
-    EffectEditorWindow()
+    EffectEditorSceneWindow()
     {
-        auto &controls = test::EngineControls::get();
-        const qint64 previousPort = controls.lastSinkPort(effectEditorScenesErrorStream);
         editor = new EffectEditor(
-            EffectColorScheme::create(), screenshotEffect(), [](const Effect &) {});
+            EffectColorScheme::create(), effectEditorSceneEffect(), [](const Effect &) {});
         auto *menu = new AppMenu(new PageContainer(editor));
         auto *navigation = new AppNavigation(menu);
         m_window
@@ -68,9 +64,6 @@ public:
         m_window->show();
         if (!QTest::qWaitForWindowExposed(m_window.get()))
             throw std::runtime_error("the effect editor was never exposed");
-        test::waitUntil(
-            [&] { return controls.lastSinkPort(effectEditorScenesErrorStream) != previousPort; });
-        errorPort = controls.lastSinkPort(effectEditorScenesErrorStream);
         test::waitUntil([&] {
             return editor->preview()->strip() && !editor->preview()->strip()->image().isNull();
         });
@@ -80,7 +73,6 @@ public:
     QWidget *window() const { return m_window.get(); }
 
     EffectEditor *editor = nullptr;
-    qint64 errorPort = 0;
 
 private:
     std::unique_ptr<AppMaterial> m_window;
@@ -89,15 +81,8 @@ private:
 void shootEffectEditorLanguage(ScreenshotWriter &writer, const QString &language)
 {
     AppLocalizations::setCurrent(QLocale(language));
-    EffectEditorWindow window;
-    const QString id = window.editor->session()->workingCopy().id();
-    const QByteArray error
-        = QStringLiteral(R"([0, [1, "%1", "ReferenceError: mirrored is not defined", )"
-                         R"({"typed": "i32", "values": [6]}]])")
-              .arg(id)
-              .toUtf8();
-    if (!test::EngineControls::get().post(window.errorPort, error.constData()))
-        throw std::runtime_error("the error stream is closed");
+    EffectEditorSceneWindow window;
+    // After a second the engine stops the program at the call of a function it lacks, on line 6.
     test::waitUntil(
         [&] { return !window.editor->errorPane()->textEdit()->toPlainText().isEmpty(); });
     writer.save(window.window(), QStringLiteral("effect_editor_errors_") + language);

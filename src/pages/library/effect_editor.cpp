@@ -24,10 +24,10 @@ const Logger &effectEditorLog()
     return Logger::get(QStringLiteral("kelvora.library"));
 }
 
-constexpr QMargins titleRowMargins{8, 8, 8, 0};
+constexpr QMargins effectEditorTitleMargins{8, 8, 8, 0};
 
 // The text of a failure as the engine or the bridge worded it.
-QString failureText(const std::exception &e)
+QString effectEditorFailureText(const std::exception &e)
 {
     if (const auto *engineError = dynamic_cast<const quor::MessageError *>(&e))
         return engineError->message();
@@ -85,8 +85,6 @@ EffectEditor::EffectEditor(EffectColorScheme colorScheme,
     m_errors->listen();
 }
 
-EffectEditor::~EffectEditor() = default;
-
 QWidget *EffectEditor::buildPreviewArea()
 {
     auto *area = new QWidget;
@@ -126,7 +124,7 @@ QWidget *EffectEditor::buildRightColumn()
     layout->setSpacing(0);
     auto *title = new QWidget;
     auto *titleRow = new QVBoxLayout(title);
-    titleRow->setContentsMargins(titleRowMargins);
+    titleRow->setContentsMargins(effectEditorTitleMargins);
     titleRow->addWidget(m_titlePane);
     layout->addWidget(title);
     layout->addWidget(m_runtimePane);
@@ -201,7 +199,7 @@ void EffectEditor::showDataDocumentation(const Effect &effect)
             QStringLiteral("Reading the data documentation of the effect %1 failed")
                 .arg(effect.id()),
             LogError::fromException(e));
-        text = failureText(e);
+        text = effectEditorFailureText(e);
     }
     m_dataDocumentation->setPlainText(text);
 }

@@ -38,7 +38,6 @@ public:
                  Effect effect,
                  std::function<void(const Effect &)> onChanged,
                  QWidget *parent = nullptr);
-    ~EffectEditor() override;
 
     // The host's new value: another effect starts afresh, a new name joins the unsaved edits.
     void setEffect(const Effect &effect);

@@ -71,7 +71,7 @@ protected:
     }
 };
 
-CodeEditor *readOnlyPane(CodeEditingController *controller)
+CodeEditor *effectEditorReadOnlyPane(CodeEditingController *controller)
 {
     return new CodeEditor(controller,
                           CodeTheme::dark(),
@@ -97,7 +97,7 @@ EffectEditorTabs::EffectEditorTabs(CodeEditingController *source,
     , m_pages(new QStackedWidget)
     , m_sourceEditor(new CodeEditor(
           source, CodeTheme::dark(), {.codeErrorLines = errorLines, .showIndicators = true}))
-    , m_dataPane(readOnlyPane(data))
+    , m_dataPane(effectEditorReadOnlyPane(data))
     , m_builtinFunctions(new AppMarkdown(QString()))
     , m_onSaveShortcut(std::move(onSaveShortcut))
 {

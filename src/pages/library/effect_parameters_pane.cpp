@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr QMargins parametersPanePadding{8, 8, 8, 8};
+constexpr QMargins effectParametersPanePadding{8, 8, 8, 8};
 
 } // namespace
 
@@ -50,7 +50,7 @@ EffectParametersPane::EffectParametersPane(EffectColorScheme colorScheme,
     column->addLayout(header);
     column->addWidget(m_list, 1);
     auto *pane = new FloatingContainer(content);
-    pane->setPadding(parametersPanePadding);
+    pane->setPadding(effectParametersPanePadding);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pane);

@@ -10,16 +10,17 @@
 
 namespace {
 
-constexpr QMargins runtimePanePadding{8, 8, 8, 8};
+constexpr QMargins effectRuntimePanePadding{8, 8, 8, 8};
 
-QVariant runtimeValue(EffectRuntime runtime)
+QVariant effectRuntimeValue(EffectRuntime runtime)
 {
     return QVariant::fromValue(static_cast<int>(runtime));
 }
 
-AppDropDownItem runtimeItem(EffectRuntime runtime, const QString &label)
+AppDropDownItem effectRuntimeItem(EffectRuntime runtime, const QString &label)
 {
-    return {.value = runtimeValue(runtime), .label = label, .labelWidget = {}, .trailing = {}};
+    return {
+        .value = effectRuntimeValue(runtime), .label = label, .labelWidget = {}, .trailing = {}};
 }
 
 } // namespace
@@ -27,9 +28,9 @@ AppDropDownItem runtimeItem(EffectRuntime runtime, const QString &label)
 EffectRuntimePane::EffectRuntimePane(EffectRuntime runtime, OnChosen onChosen, QWidget *parent)
     : QWidget(parent)
     // The language names are the same in every language.
-    , m_dropDown(
-          new AppDropDown({runtimeItem(EffectRuntime::wgsl, QStringLiteral("WGSL")),
-                           runtimeItem(EffectRuntime::javascript, QStringLiteral("Javascript"))}))
+    , m_dropDown(new AppDropDown(
+          {effectRuntimeItem(EffectRuntime::wgsl, QStringLiteral("WGSL")),
+           effectRuntimeItem(EffectRuntime::javascript, QStringLiteral("Javascript"))}))
     , m_onChosen(std::move(onChosen))
 {
     auto *content = new QWidget;
@@ -43,7 +44,7 @@ EffectRuntimePane::EffectRuntimePane(EffectRuntime runtime, OnChosen onChosen, Q
     row->addWidget(m_dropDown);
 
     auto *pane = new FloatingContainer(content);
-    pane->setPadding(runtimePanePadding);
+    pane->setPadding(effectRuntimePanePadding);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pane);
@@ -57,5 +58,5 @@ EffectRuntimePane::EffectRuntimePane(EffectRuntime runtime, OnChosen onChosen, Q
 
 void EffectRuntimePane::setRuntime(EffectRuntime runtime)
 {
-    m_dropDown->setSelection(runtimeValue(runtime));
+    m_dropDown->setSelection(effectRuntimeValue(runtime));
 }
