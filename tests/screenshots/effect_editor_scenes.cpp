@@ -12,9 +12,9 @@
 #include "theme/app_theme.h"
 #include "widgets/app_toggle.h"
 #include "widgets/code_editor/code_editor.h"
-#include "widgets/effect_parameter_editor.h"
 #include "widgets/code_editor/code_highlighter.h"
 #include "widgets/code_editor/code_text_edit.h"
+#include "widgets/effect_parameter_editor.h"
 #include "widgets/page_container.h"
 #include "widgets/preview_fixture.h"
 
