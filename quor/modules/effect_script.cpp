@@ -312,7 +312,7 @@ private:
         return SyntaxResult{describeThrown(outcome), std::move(lines)};
     }
 
-    // Declared before the values that live in it, so that they go first.
+    // Declared before the values that live in it, so that they are destroyed first.
     std::unique_ptr<QJSEngine> m_engine;
     QJSValue m_parsed;
     QJSValue m_check;

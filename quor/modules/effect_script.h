@@ -76,7 +76,7 @@ private:
     Effect m_effect;
     std::uint32_t m_lightCount;
     std::chrono::steady_clock::time_point m_started;
-    // Declared before the values that live in it, so that they go first.
+    // Declared before the values that live in it, so that they are destroyed first.
     std::unique_ptr<QJSEngine> m_engine;
     QJSValue m_setInputs;
     QJSValue m_frame;

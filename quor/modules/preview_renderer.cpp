@@ -117,7 +117,8 @@ void PreviewRenderer::remove(const FixturePreview &preview)
     }
     for (const Stream &stream : removed)
         stream.sink.close();
-    // Without the thread nothing runs for any preview.
+    // Without the thread nothing runs for any preview, and a shutdown that refuses the work
+    // drops what every preview runs anyway.
     if (running) {
         const std::uint64_t serial = preview.serial();
         (void)post([this, serial] { m_running.erase(serial); }, {});

@@ -21,15 +21,18 @@
 #include "widgets/code_editor/code_editor.h"
 #include "widgets/code_editor/code_error_lines.h"
 #include "widgets/code_editor/code_text_edit.h"
+#include "widgets/effect_color_editor.h"
 #include "widgets/effect_parameter_editor.h"
 #include "widgets/effect_parameter_frame.h"
 #include "widgets/effect_parameter_numeric.h"
 #include "widgets/elided_label.h"
 #include "widgets/preview_fixture.h"
 #include "widgets/reorderable_list.h"
+#include "widgets/tool_panel_builder.h"
 
 #include <QAbstractButton>
 #include <QPointer>
+#include <QSplitter>
 #include <QTest>
 #include <QWindow>
 
@@ -338,6 +341,24 @@ TEST_F(EffectEditorTest, EachRowKeepsItsParameterThroughReordersAndRemovals)
     test::deliverPostedEvents();
     EXPECT_EQ(parameterNames(), (QStringList{"B", "A", "C"}));
     EXPECT_EQ(numericAt(2), c);
+}
+
+TEST_F(EffectEditorTest, AColourPanelOpensInsideTheSplitView)
+{
+    const Effect coloured = stored.copyWith(
+        {.id = QStringLiteral("coloured"),
+         .parameters = QList<EffectParameter>{EffectParameter_Color(
+             QStringLiteral("tint"),
+             EffectColor_ColorReference(ColorReference(ColorRole::wash, std::nullopt)))}});
+    editor->setEffect(coloured);
+    test::deliverPostedEvents();
+    auto *colour = editor->parametersPane()->editorAt(0)->findChild<EffectColorEditor *>();
+    ASSERT_NE(colour, nullptr);
+    test::PageWindow::click(colour->editButton());
+    ASSERT_TRUE(colour->toolPanel()->isPanelShown());
+    QWidget *panel = colour->toolPanel()->panel();
+    const QRect area(editor->splitView()->mapToGlobal(QPoint()), editor->splitView()->size());
+    EXPECT_TRUE(area.contains(QRect(panel->mapToGlobal(QPoint()), panel->size())));
 }
 
 TEST_F(EffectEditorTest, EngineErrorsMarkLinesAndFillTheErrorPane)

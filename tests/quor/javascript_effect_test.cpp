@@ -281,11 +281,12 @@ TEST_F(JavaScriptEffects, RuntimeErrorsCarryTheLineThatThrewAndParkTheEffect)
         EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.message)))
             << error.message().toStdString();
         EXPECT_EQ(error.lineNumbers(), c.lines);
-        if (c.atStart)
+        if (c.atStart) {
             EXPECT_EQ(*failure, reported);
-        else
+        } else {
             EXPECT_EQ(errors.nextFor(effect.id()),
                       EffectError(EffectError_EffectParked(effect.id())));
+        }
     }
 }
 
@@ -323,9 +324,10 @@ TEST_F(JavaScriptEffects, AnEndlessLoopIsStoppedAndTheEngineStaysResponsive)
         const std::optional<EffectError> failure = preview.run(effect);
         EXPECT_EQ(failure, c.atStart ? std::optional(exceeded) : std::nullopt);
         EXPECT_EQ(errors.nextFor(effect.id()), exceeded);
-        if (!c.atStart)
+        if (!c.atStart) {
             EXPECT_EQ(errors.nextFor(effect.id()),
                       EffectError(EffectError_EffectParked(effect.id())));
+        }
     }
 
     (void)test::await(Effect::list());

@@ -3,18 +3,22 @@
 #include "l10n/app_localizations.h"
 #include "pages/library/effect_editor.h"
 #include "pages/library/effect_editor_tabs.h"
+#include "pages/library/effect_parameters_pane.h"
 #include "scenes.h"
 #include "screenshot_writer.h"
 #include "support/await.h"
 #include "support/engine.h"
 #include "theme/app_material.h"
 #include "theme/app_theme.h"
+#include "widgets/app_toggle.h"
 #include "widgets/code_editor/code_editor.h"
 #include "widgets/code_editor/code_highlighter.h"
 #include "widgets/code_editor/code_text_edit.h"
+#include "widgets/effect_parameter_editor.h"
 #include "widgets/page_container.h"
 #include "widgets/preview_fixture.h"
 
+#include <QSet>
 #include <QTabBar>
 #include <QTest>
 
@@ -33,14 +37,14 @@ Effect effectEditorSceneEffect()
             "function render(light, params, colors, audio, time) {\n"
             "    const level = params.intensity * (1 - audio.beatPhase);\n"
             "    const base = audio.downbeat ? colors.primary : params.base;\n"
-            "    if (params.mirror && time > 1) {\n"
+            "    if (params.mirror) {\n"
             "        return mirrored(base, level, light.index);\n"
             "    }\n"
             "    return scaleColor(base, level);\n"
             "}\n"),
         .parameters = QList<EffectParameter>{
             EffectParameter_Float(QStringLiteral("intensity"), 0.8, 0.0, 1.0),
-            EffectParameter_Boolean(QStringLiteral("mirror"), true),
+            EffectParameter_Boolean(QStringLiteral("mirror"), false),
             EffectParameter_Color(
                 QStringLiteral("base"),
                 EffectColor_ColorReference(ColorReference(ColorRole::wash, std::nullopt))),
@@ -82,7 +86,19 @@ void shootEffectEditorLanguage(ScreenshotWriter &writer, const QString &language
 {
     AppLocalizations::setCurrent(QLocale(language));
     EffectEditorSceneWindow window;
-    // After a second the engine stops the program at the call of a function it lacks, on line 6.
+    PreviewFixtureFixed *strip = window.editor->preview()->strip();
+    QSet<qint64> frames;
+    test::waitUntil([&] {
+        frames.insert(strip->image().cacheKey());
+        return frames.size() >= 5;
+    });
+    writer.save(window.window(), QStringLiteral("effect_editor_running_") + language);
+
+    // Mirroring calls a function the program lacks: the engine stops it on line 6.
+    auto *mirror = window.editor->parametersPane()->editorAt(1)->findChild<AppToggle *>();
+    if (!mirror)
+        throw std::runtime_error("the mirror parameter has no switch");
+    QTest::mouseClick(mirror, Qt::LeftButton);
     test::waitUntil(
         [&] { return !window.editor->errorPane()->textEdit()->toPlainText().isEmpty(); });
     writer.save(window.window(), QStringLiteral("effect_editor_errors_") + language);

@@ -26,7 +26,8 @@ void shootEditors(ScreenshotWriter &writer);
 void shootColorSchemeEditor(ScreenshotWriter &writer);
 // The add-parameter dialog as it opens and with its kinds listed, in English and French.
 void shootAddParameterDialog(ScreenshotWriter &writer);
-// The effect editor with error marks, and on its documentation tabs, in English and French.
+// The effect editor running an effect, with error marks after an edit, and on its documentation
+// tabs, in English and French.
 void shootEffectEditor(ScreenshotWriter &writer);
 // The library on each of its tabs with an entry selected, in English and French.
 void shootLibrary(ScreenshotWriter &writer);
