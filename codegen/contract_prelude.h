@@ -109,4 +109,11 @@ QUOR_EXPORT int64_t quor_test_opaque_count_at_last_passing(uintptr_t address);
 QUOR_EXPORT int64_t quor_test_opaque_live_count(void);
 /* Whether the fixture with this id is the one in edit mode. */
 QUOR_EXPORT bool quor_test_fixture_in_edit_mode(const char *fixture_id);
-
+/* Plugs in (present) or unplugs a simulated MIDI input port with a text unique id, beside the
+ * built-in ones. */
+QUOR_EXPORT void quor_test_midi_set_port(const char *name, const char *unique_id, bool present);
+/* Adds (or replaces, by id) a simulated audio input device with that many enabled channels named
+ * "Input 1", "Input 2"...; it carries the synthetic signal like the built-in input. */
+QUOR_EXPORT void quor_test_audio_add_device(const char *id, const char *name, int32_t channels);
+/* How many audio-level streams are open. */
+QUOR_EXPORT int64_t quor_test_levels_stream_count(void);

@@ -1,8 +1,10 @@
 #include "app_menu.h"
 
+#include "app_rail.h"
 #include "core/detached_task.h"
 #include "core/logging/logger.h"
 #include "core/provider_lookup.h"
+#include "data/settings_request.h"
 #include "data/updates/app_updates.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_notifier.h"
@@ -187,6 +189,15 @@ void AppMenu::runSaveCallback()
 
 void AppMenu::showAbout()
 {
+    // The About tab of the settings page, where the pages are; the box only where they are not,
+    // as when the engine could not start.
+    if (auto *rail = findChild<AppRail *>()) {
+        settingsRequest().setValue(SettingsRequest(SettingsTab::about));
+        runDetached(rail->selectDestinationById(QStringLiteral("settings")),
+                    Logger::get(QStringLiteral("kelvora.menu")),
+                    QStringLiteral("The About tab could not be opened"));
+        return;
+    }
     auto *box = new QMessageBox(QMessageBox::NoIcon,
                                 AppLocalizations::of(this).aboutKelvora(),
                                 QStringLiteral("Kelvora %1").arg(PlatformServices::version()),

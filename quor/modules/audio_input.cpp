@@ -1,12 +1,14 @@
 #include "modules/audio_input.h"
 
 #include "modules/json_fields.h"
+#include "quor_contract.h"
 #include "state/store.h"
 
 #include <QJsonArray>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 
 namespace quor::engine::audio_input {
@@ -30,14 +32,35 @@ QString qt(const std::string &text)
     return QString::fromStdString(text);
 }
 
+// Devices that tests add beside the synthetic input.
+struct AddedDevices
+{
+    std::mutex mutex;
+    std::vector<AudioConfig> devices;
+};
+
+AddedDevices &addedDevices()
+{
+    static AddedDevices instance;
+    return instance;
+}
+
 } // namespace
 
 std::vector<AudioConfig> devices()
 {
-    AudioConfig synthetic = syntheticInput();
-    if (AudioConfig now = current(); now.id == synthetic.id)
-        synthetic = std::move(now);
-    return {std::move(synthetic)};
+    std::vector<AudioConfig> all{syntheticInput()};
+    {
+        AddedDevices &added = addedDevices();
+        const std::lock_guard lock(added.mutex);
+        all.insert(all.end(), added.devices.begin(), added.devices.end());
+    }
+    const AudioConfig now = current();
+    for (AudioConfig &device : all) {
+        if (device.id == now.id)
+            device = now;
+    }
+    return all;
 }
 
 AudioConfig current()
@@ -70,10 +93,13 @@ void setCurrent(const AudioConfig &device)
 
 bool live(const AudioConfig &device)
 {
-    return device.id == syntheticId
-           && std::any_of(device.channels.begin(), device.channels.end(), [](const Channel &c) {
-                  return c.enabled;
-              });
+    const std::vector<AudioConfig> known = devices();
+    const bool listed = std::any_of(
+        known.begin(), known.end(), [&device](const AudioConfig &d) { return d.id == device.id; });
+    return listed
+        && std::any_of(device.channels.begin(), device.channels.end(), [](const Channel &c) {
+               return c.enabled;
+           });
 }
 
 float levelDb(std::size_t channel, double seconds)
@@ -86,3 +112,18 @@ float levelDb(std::size_t channel, double seconds)
 }
 
 } // namespace quor::engine::audio_input
+
+extern "C" void quor_test_audio_add_device(const char *id, const char *name, int32_t channels)
+{
+    using namespace quor::engine;
+    using namespace quor::engine::audio_input;
+    if (!id || !name)
+        return;
+    AudioConfig device{id, name, {}};
+    for (int32_t i = 0; i < channels; ++i)
+        device.channels.push_back({"Input " + std::to_string(i + 1), true});
+    AddedDevices &added = addedDevices();
+    const std::lock_guard lock(added.mutex);
+    std::erase_if(added.devices, [&device](const AudioConfig &d) { return d.id == device.id; });
+    added.devices.push_back(std::move(device));
+}

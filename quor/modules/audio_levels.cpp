@@ -1,6 +1,7 @@
 #include "engine_ops.h"
 #include "modules/audio_input.h"
 #include "modules/simulation.h"
+#include "quor_contract.h"
 
 #include <algorithm>
 #include <mutex>
@@ -77,3 +78,12 @@ void createLevelsStream(Sink<AudioLevels> sink)
 }
 
 } // namespace quor::engine::audio_levels
+
+extern "C" int64_t quor_test_levels_stream_count(void)
+{
+    using namespace quor::engine::audio_levels;
+    Meters &all = meters();
+    const std::lock_guard lock(all.mutex);
+    return std::count_if(
+        all.sinks.begin(), all.sinks.end(), [](const auto &sink) { return !sink.isClosed(); });
+}

@@ -1,6 +1,7 @@
 #include "engine_ops.h"
 #include "modules/json_fields.h"
 #include "modules/simulation.h"
+#include "quor_contract.h"
 #include "runtime/engine_log.h"
 #include "runtime/errors.h"
 #include "state/store.h"
@@ -58,6 +59,28 @@ const std::vector<VirtualPort> &virtualPorts()
          std::nullopt},
         {{"Foot Switch", MidiPortUniqueId_Number{7}}, 15, {64}, 8s},
     };
+    return ports;
+}
+
+// Ports that tests plug in and out.
+struct PluggedPorts
+{
+    std::mutex mutex;
+    std::vector<VirtualPort> ports;
+};
+
+PluggedPorts &pluggedPorts()
+{
+    static PluggedPorts instance;
+    return instance;
+}
+
+std::vector<VirtualPort> allPorts()
+{
+    std::vector<VirtualPort> ports = virtualPorts();
+    PluggedPorts &plugged = pluggedPorts();
+    const std::lock_guard lock(plugged.mutex);
+    ports.insert(ports.end(), plugged.ports.begin(), plugged.ports.end());
     return ports;
 }
 
@@ -259,7 +282,7 @@ bool play()
         beat = in.beat++;
     }
     const simulation::Duration now = simulation::elapsed();
-    for (const VirtualPort &port : virtualPorts()) {
+    for (const VirtualPort &port : allPorts()) {
         const bool isConnected = std::find(connected.begin(), connected.end(), port.id)
                                  != connected.end();
         if (isConnected && present(port, now))
@@ -346,7 +369,7 @@ std::vector<MidiPortId> midiPortIdAvailable()
 {
     std::vector<MidiPortId> ports;
     const simulation::Duration now = simulation::elapsed();
-    for (const VirtualPort &port : virtualPorts()) {
+    for (const VirtualPort &port : allPorts()) {
         if (present(port, now))
             ports.push_back(port.id);
     }
@@ -397,3 +420,17 @@ void createMidiEventStream(Sink<MidiEvent> sink)
 }
 
 } // namespace quor::engine::midi
+
+extern "C" void quor_test_midi_set_port(const char *name, const char *unique_id, bool present)
+{
+    using namespace quor::engine;
+    using namespace quor::engine::midi;
+    if (!name || !unique_id)
+        return;
+    const MidiPortId id{name, MidiPortUniqueId_String{unique_id}};
+    PluggedPorts &plugged = pluggedPorts();
+    const std::lock_guard lock(plugged.mutex);
+    std::erase_if(plugged.ports, [&id](const VirtualPort &port) { return port.id == id; });
+    if (present)
+        plugged.ports.push_back({id, 0, {60}, std::nullopt});
+}

@@ -176,6 +176,15 @@ public:
     virtual QString floatLabel() const = 0;
     virtual QString boolean() const = 0;
 
+    // Effect mixes: the layer editor and the load-effect-mix dialog.
+    virtual QString blend() const = 0;
+    virtual QString layerHasNoEffect() const = 0;
+    virtual QString layerEffectNotInLibrary() const = 0;
+    virtual QString selectEffectMixToLoad() const = 0;
+    virtual QString loadingWillReplaceTheCurrentEffectMix() const = 0;
+    virtual QString blankEffectMix() const = 0;
+    virtual QString load() const = 0;
+
 protected:
     // A value for a pattern's named argument: a count or a text inserted verbatim.
     struct Argument

@@ -279,4 +279,18 @@ public:
     QString integer() const override { return message(u"Integer"); }
     QString floatLabel() const override { return message(u"Float"); }
     QString boolean() const override { return message(u"Boolean"); }
+
+    QString blend() const override { return message(u"Blend"); }
+    QString layerHasNoEffect() const override { return message(u"This layer has no effect."); }
+    QString layerEffectNotInLibrary() const override
+    {
+        return message(u"This layer''s effect is no longer in the library.");
+    }
+    QString selectEffectMixToLoad() const override { return message(u"Select Effect Mix to Load"); }
+    QString loadingWillReplaceTheCurrentEffectMix() const override
+    {
+        return message(u"Loading will replace the current effect mix.");
+    }
+    QString blankEffectMix() const override { return message(u"Blank Effect Mix"); }
+    QString load() const override { return message(u"Load"); }
 };

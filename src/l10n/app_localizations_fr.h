@@ -303,4 +303,24 @@ public:
     QString integer() const override { return message(u"Entier"); }
     QString floatLabel() const override { return message(u"Flottant"); }
     QString boolean() const override { return message(u"Booléen"); }
+
+    QString blend() const override { return message(u"Fusion"); }
+    QString layerHasNoEffect() const override
+    {
+        return message(u"Cette couche n''a pas d''effet.");
+    }
+    QString layerEffectNotInLibrary() const override
+    {
+        return message(u"L''effet de cette couche n''est plus dans la bibliothèque.");
+    }
+    QString selectEffectMixToLoad() const override
+    {
+        return message(u"Sélectionnez le mix d''effets à charger");
+    }
+    QString loadingWillReplaceTheCurrentEffectMix() const override
+    {
+        return message(u"Le chargement remplacera le mix d''effets actuel.");
+    }
+    QString blankEffectMix() const override { return message(u"Mix d''effets vide"); }
+    QString load() const override { return message(u"Charger"); }
 };

@@ -33,5 +33,9 @@ inline constexpr char32_t info = 0xe88e;
 inline constexpr char32_t refresh = 0xe5d5;
 inline constexpr char32_t save = 0xe161;
 inline constexpr char32_t tune = 0xe429;
+inline constexpr char32_t gradient = 0xe3e9;
+inline constexpr char32_t brightnessMedium = 0xe1ae;
+inline constexpr char32_t waterDrop = 0xe798;
+inline constexpr char32_t palette = 0xe40a;
 
 } // namespace MaterialIcons

@@ -41,6 +41,8 @@ int main(int argc, char **argv)
         {"add parameter dialog", &shootAddParameterDialog},
         {"effect_editor", &shootEffectEditor},
         {"library", &shootLibrary},
+        {"settings", &shootSettings},
+        {"mixes", &shootMixes},
     };
     int failed = 0;
     for (const auto &scene : scenes) {

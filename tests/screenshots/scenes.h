@@ -31,3 +31,8 @@ void shootAddParameterDialog(ScreenshotWriter &writer);
 void shootEffectEditor(ScreenshotWriter &writer);
 // The library on each of its tabs with an entry selected, in English and French.
 void shootLibrary(ScreenshotWriter &writer);
+// Each tab of the settings page and the add-MIDI-ports dialog, in English and French.
+void shootSettings(ScreenshotWriter &writer);
+// A layer editor with a filter panel open, the curve-type chooser, and the load-effect-mix
+// dialog, in English and French.
+void shootMixes(ScreenshotWriter &writer);

@@ -25,6 +25,9 @@ struct EngineControls
     decltype(&quor_test_sync_release_count) syncReleaseCount;
     decltype(&quor_test_emit_log) emitLog;
     decltype(&quor_test_set_content_hash) setContentHash;
+    decltype(&quor_test_midi_set_port) midiSetPort;
+    decltype(&quor_test_audio_add_device) audioAddDevice;
+    decltype(&quor_test_levels_stream_count) levelsStreamCount;
 };
 
 // Returns once every reply the engine has posted so far has been delivered: replies arrive in

@@ -1,0 +1,239 @@
+#include "pages/midi/add_midi_ports_dialog.h"
+
+#include "core/detached_task.h"
+#include "core/future_result.h"
+#include "core/logging/logger.h"
+#include "l10n/app_localizations.h"
+#include "theme/app_material.h"
+#include "theme/app_spacer.h"
+#include "widgets/app_button.h"
+#include "widgets/app_checkbox.h"
+#include "widgets/app_dialog.h"
+#include "widgets/app_list_tile_text.h"
+#include "widgets/dialog_buttons.h"
+#include "widgets/transparent_scroll_area.h"
+
+#include <QHideEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const Logger &addMidiPortsDialogLog()
+{
+    return Logger::get(QStringLiteral("kelvora.midi"));
+}
+
+} // namespace
+
+AddMidiPortsDialog::AddMidiPortsDialog(AddCallback onAdd, QWidget *parent)
+    : QWidget(parent)
+    , m_onAdd(std::move(onAdd))
+{
+    const bool french = isFrench(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+
+    auto *title = new QLabel(french ? QStringLiteral("Ajouter des ports MIDI")
+                                    : QStringLiteral("Add MIDI Ports"));
+    title->setTextFormat(Qt::PlainText);
+    title->setFont(AppMaterial::themeData().textTheme.headlineSmall);
+    layout->addWidget(title);
+
+    auto *listWidget = new QWidget;
+    m_list = new QVBoxLayout(listWidget);
+    m_list->setContentsMargins(0, 0, 0, 0);
+    m_list->setSpacing(0);
+    m_list->addStretch(1);
+    layout->addWidget(transparentScrollArea(listWidget), 1);
+
+    m_cancelButton = new AppButton(AppLocalizations::of(this).cancel(), AppButtonStyle::secondary);
+    m_addButton = new AppButton(french ? QStringLiteral("Ajouter") : QStringLiteral("Add"),
+                                AppButtonStyle::primary);
+    m_addButton->setEnabled(false);
+    layout->addWidget(
+        new DialogButtons({m_cancelButton, new AppSpacer(DialogButtons::buttonGap), m_addButton}));
+    connect(m_cancelButton, &AppButton::clicked, this, [this] {
+        if (AppDialog *dialog = AppDialog::of(this))
+            dialog->closeWith(QVariant());
+    });
+    connect(m_addButton, &AppButton::clicked, this, &AddMidiPortsDialog::addMidiPorts);
+
+    runDetached(
+        loadData(), addMidiPortsDialogLog(), QStringLiteral("The MIDI ports could not be read"));
+}
+
+void AddMidiPortsDialog::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Not when the whole window is minimised: the dialog is still open then.
+    if (!event->spontaneous())
+        stopAutoRefresh();
+}
+
+bool AddMidiPortsDialog::isRefreshing() const
+{
+    return m_refreshTimer && m_refreshTimer->isActive();
+}
+
+QCoro::Task<> AddMidiPortsDialog::loadData()
+{
+    QPointer<AddMidiPortsDialog> self(this);
+    const QList<MidiPortId> available = co_await resultOf(MidiPortId::available());
+    if (!self)
+        co_return;
+    QHash<MidiPortId, bool> choices = self->mergePortItems(available);
+    QList<MidiPortId> connected = co_await resultOf(MidiPortId::connected());
+    if (!self)
+        co_return;
+    self->m_choices = std::move(choices);
+    self->m_connected = std::move(connected);
+    self->buildMidiPortList();
+    self->startAutoRefresh();
+}
+
+QHash<MidiPortId, bool> AddMidiPortsDialog::mergePortItems(const QList<MidiPortId> &available) const
+{
+    QHash<MidiPortId, bool> choices = m_choices;
+    for (const MidiPortId &port : available) {
+        if (!choices.contains(port))
+            choices.insert(port, false);
+    }
+    // An unplugged port goes, tick and all: it can no longer be handed over.
+    choices.removeIf([&available](const QHash<MidiPortId, bool>::iterator &entry) {
+        return !available.contains(entry.key());
+    });
+    return choices;
+}
+
+void AddMidiPortsDialog::startAutoRefresh()
+{
+    m_refreshTimer = new QTimer(this);
+    m_refreshTimer->setInterval(refreshIntervalMs);
+    connect(m_refreshTimer, &QTimer::timeout, this, [this] {
+        // A read still under way is not joined by another.
+        if (m_refreshRunning)
+            return;
+        runDetached(refreshDevices(),
+                    addMidiPortsDialogLog(),
+                    QStringLiteral("The MIDI ports could not be read again"));
+    });
+    m_refreshTimer->start();
+}
+
+void AddMidiPortsDialog::stopAutoRefresh()
+{
+    if (m_refreshTimer)
+        m_refreshTimer->stop();
+}
+
+QCoro::Task<> AddMidiPortsDialog::refreshDevices()
+{
+    QPointer<AddMidiPortsDialog> self(this);
+    m_refreshRunning = true;
+    const auto finished = [self] {
+        if (self)
+            self->m_refreshRunning = false;
+    };
+    QList<MidiPortId> available;
+    try {
+        available = co_await resultOf(MidiPortId::available());
+    } catch (...) {
+        finished();
+        throw;
+    }
+    finished();
+    if (!self)
+        co_return;
+    self->m_choices = self->mergePortItems(available);
+    self->buildMidiPortList();
+}
+
+QList<MidiPortId> AddMidiPortsDialog::newMidiPorts() const
+{
+    std::vector<const MidiPortId *> listed;
+    for (auto entry = m_choices.cbegin(); entry != m_choices.cend(); ++entry) {
+        if (!m_connected.contains(entry.key()))
+            listed.push_back(&entry.key());
+    }
+    std::sort(listed.begin(), listed.end(), [](const MidiPortId *a, const MidiPortId *b) {
+        return QString::compare(a->name(), b->name(), Qt::CaseSensitive) < 0;
+    });
+    QList<MidiPortId> ports;
+    for (const MidiPortId *port : listed)
+        ports.append(*port);
+    return ports;
+}
+
+void AddMidiPortsDialog::buildMidiPortList()
+{
+    const QList<MidiPortId> ports = newMidiPorts();
+    if (ports != m_shownPorts) {
+        for (AppCheckbox *checkbox : std::as_const(m_checkboxes))
+            delete checkbox;
+        m_checkboxes.clear();
+        m_shownPorts = ports;
+        for (const MidiPortId &port : ports) {
+            // Port names come from the devices: plain text, cut to the row.
+            auto *label = new AppListTileText(port.name());
+            // As high as its text, so that the row centres it beside the box.
+            label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            auto *checkbox = new AppCheckbox(false, CheckboxSize::regular, label);
+            connect(checkbox, &AppCheckbox::valueChanged, this, [this, port](bool ticked) {
+                setChoice(port, ticked);
+            });
+            m_list->insertWidget(m_list->count() - 1, checkbox);
+            m_checkboxes.append(checkbox);
+        }
+    }
+    for (qsizetype i = 0; i < m_shownPorts.size(); ++i)
+        m_checkboxes[i]->setValue(m_choices.value(m_shownPorts[i], false));
+}
+
+void AddMidiPortsDialog::setChoice(const MidiPortId &port, bool ticked)
+{
+    if (!m_choices.contains(port))
+        return;
+    m_choices.insert(port, ticked);
+    buildMidiPortList();
+    updateButtonState();
+}
+
+void AddMidiPortsDialog::updateButtonState()
+{
+    m_addEnabled
+        = std::any_of(m_choices.cbegin(), m_choices.cend(), [](bool ticked) { return ticked; });
+    m_addButton->setEnabled(m_addEnabled);
+}
+
+void AddMidiPortsDialog::addMidiPorts()
+{
+    QList<MidiPortId> ticked;
+    for (auto entry = m_choices.cbegin(); entry != m_choices.cend(); ++entry) {
+        if (entry.value())
+            ticked.append(entry.key());
+    }
+    if (m_onAdd) {
+        try {
+            m_onAdd(ticked);
+        } catch (const std::exception &e) {
+            addMidiPortsDialogLog().warning(QStringLiteral("The chosen MIDI ports were not taken"),
+                                            LogError::fromException(e));
+        }
+    }
+    if (AppDialog *dialog = AppDialog::of(this))
+        dialog->closeWith(QVariant());
+}
+
+void showAddMidiPortsDialog(QWidget *context, AddMidiPortsDialog::AddCallback onAdd)
+{
+    showAppDialog(new AddMidiPortsDialog(std::move(onAdd)),
+                  context,
+                  {.widthFactor = 0.6, .heightFactor = 0.9});
+}
