@@ -14,7 +14,7 @@ namespace quor::engine {
 namespace {
 
 // Far above any real document; keeps a wrongly chosen file from being read into memory.
-constexpr qint64 maxFileSize = qint64{16} * 1024 * 1024;
+constexpr qint64 maxFileSize = qint64{10} * 1024 * 1024;
 
 } // namespace
 

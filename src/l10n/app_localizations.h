@@ -148,6 +148,26 @@ public:
     virtual QString doYouWantToSaveYourChanges() const = 0;
     virtual QString dontSave() const = 0;
 
+    // Library lists: row actions, name prompts and alerts.
+    virtual QString rename() const = 0;
+    virtual QString duplicate() const = 0;
+    // "Delete"; the plain name is a keyword.
+    virtual QString deleteLabel() const = 0;
+    virtual QString updateEmbedded() const = 0;
+    // "Export"; the plain name is a keyword.
+    virtual QString exportLabel() const = 0;
+    virtual QString create() const = 0;
+    virtual QString saveAs() const = 0;
+    virtual QString update() const = 0;
+    virtual QString exportFailed() const = 0;
+    virtual QString createEffect() const = 0;
+    virtual QString enterANewEffectName() const = 0;
+    virtual QString areYouSureYouWantToDeleteThisEffect() const = 0;
+    virtual QString thisWillUpdateAllEmbeddedEffects() const = 0;
+    virtual QString createColorScheme() const = 0;
+    virtual QString enterANewColorSchemeName() const = 0;
+    virtual QString areYouSureYouWantToDeleteThisColorScheme() const = 0;
+
     virtual QString addParameter() const = 0;
     virtual QString name() const = 0;
     virtual QString add() const = 0;

@@ -241,6 +241,38 @@ public:
         return message(u"Do you want to save your changes?");
     }
     QString dontSave() const override { return message(u"Don''t Save"); }
+
+    QString rename() const override { return message(u"Rename"); }
+    QString duplicate() const override { return message(u"Duplicate"); }
+    QString deleteLabel() const override { return message(u"Delete"); }
+    QString updateEmbedded() const override { return message(u"Update Embedded"); }
+    QString exportLabel() const override { return message(u"Export"); }
+    QString create() const override { return message(u"Create"); }
+    QString saveAs() const override { return message(u"Save As"); }
+    QString update() const override { return message(u"Update"); }
+    QString exportFailed() const override { return message(u"Export Failed"); }
+    QString createEffect() const override { return message(u"Create Effect"); }
+    QString enterANewEffectName() const override { return message(u"Enter a new effect name"); }
+    QString areYouSureYouWantToDeleteThisEffect() const override
+    {
+        return message(u"Are you sure you want to delete this effect?");
+    }
+    QString thisWillUpdateAllEmbeddedEffects() const override
+    {
+        return message(u"This will update all embedded effects in scenes and in the library. "
+                       u"Best effort will be made to transition parameters. All live scenes will "
+                       u"be recompiled.");
+    }
+    QString createColorScheme() const override { return message(u"Create Color Scheme"); }
+    QString enterANewColorSchemeName() const override
+    {
+        return message(u"Enter a new color scheme name");
+    }
+    QString areYouSureYouWantToDeleteThisColorScheme() const override
+    {
+        return message(u"Are you sure you want to delete this color scheme?");
+    }
+
     QString addParameter() const override { return message(u"Add Parameter"); }
     QString name() const override { return message(u"Name"); }
     QString add() const override { return message(u"Add"); }

@@ -259,6 +259,44 @@ public:
         return message(u"Voulez-vous enregistrer vos modifications?");
     }
     QString dontSave() const override { return message(u"Ne pas enregistrer"); }
+
+    QString rename() const override { return message(u"Renommer"); }
+    QString duplicate() const override { return message(u"Dupliquer"); }
+    QString deleteLabel() const override { return message(u"Supprimer"); }
+    QString updateEmbedded() const override
+    {
+        return message(u"Mettre à jour les effets intégrés");
+    }
+    QString exportLabel() const override { return message(u"Exporter"); }
+    QString create() const override { return message(u"Créer"); }
+    QString saveAs() const override { return message(u"Enregistrer sous"); }
+    QString update() const override { return message(u"Mettre à jour"); }
+    QString exportFailed() const override { return message(u"Échec de l''exportation"); }
+    QString createEffect() const override { return message(u"Créer un effet"); }
+    QString enterANewEffectName() const override
+    {
+        return message(u"Entrez un nouveau nom d''effet");
+    }
+    QString areYouSureYouWantToDeleteThisEffect() const override
+    {
+        return message(u"Êtes-vous sûr de vouloir supprimer cet effet ?");
+    }
+    QString thisWillUpdateAllEmbeddedEffects() const override
+    {
+        return message(u"Cela mettra à jour tous les effets intégrés dans les scènes et dans la "
+                       u"bibliothèque. Une tentative sera faite pour transitionner les paramètres. "
+                       u"Toutes les scènes actives seront recompilées.");
+    }
+    QString createColorScheme() const override { return message(u"Créer un schéma de couleurs"); }
+    QString enterANewColorSchemeName() const override
+    {
+        return message(u"Entrez un nouveau nom de schéma de couleurs");
+    }
+    QString areYouSureYouWantToDeleteThisColorScheme() const override
+    {
+        return message(u"Êtes-vous sûr de vouloir supprimer ce schéma de couleurs ?");
+    }
+
     QString addParameter() const override { return message(u"Ajouter un paramètre"); }
     QString name() const override { return message(u"Nom"); }
     QString add() const override { return message(u"Ajouter"); }

@@ -177,6 +177,8 @@ void AppMarkdown::setMarkdownText(const QString &markdown)
     if (m_style.customBold)
         applyBoldRuns();
     findDecorations();
+    // The cursor moved on with the inserted text; a new text is read from its start.
+    moveCursor(QTextCursor::Start);
 }
 
 QVariant AppMarkdown::loadResource(int type, const QUrl &)

@@ -139,7 +139,12 @@ QCoro::Task<> PreviewFixtureFixed::recreate()
 {
     QPointer<PreviewFixtureFixed> self(this);
     co_await deleteFixture();
-    if (!self || !co_await createFixture() || !self)
+    if (!self)
+        co_return;
+    // Not inside the condition above: g++ 12 runs a co_await in a || even when the left side
+    // already decided it, so a strip that had gone was used.
+    const bool created = co_await createFixture();
+    if (!created || !self)
         co_return;
     co_await updateEffect();
 }

@@ -42,8 +42,17 @@ void TabController::setIndex(int index)
     emit changed();
 }
 
+void TabController::setAnimationDuration(int milliseconds)
+{
+    m_animation.setDuration(std::max(0, milliseconds));
+}
+
 void TabController::animateTo(int index)
 {
+    if (m_animation.duration() == 0) {
+        setIndex(index);
+        return;
+    }
     if (!accept(index) || index == m_index)
         return;
     m_animation.stop();

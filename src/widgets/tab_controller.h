@@ -26,8 +26,10 @@ public:
 
     // Moves without animation. An index outside 0..length-1 is refused and logged.
     void setIndex(int index);
-    // Moves with the indicator sliding over animationDurationMs.
+    // Moves with the indicator sliding over the animation's duration; at once when it is 0.
     void animateTo(int index);
+    // animationDurationMs unless set.
+    void setAnimationDuration(int milliseconds);
 
 signals:
     // The index changed, or a move finished.

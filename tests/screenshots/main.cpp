@@ -39,6 +39,8 @@ int main(int argc, char **argv)
         {"editors", &shootEditors},
         {"color_scheme_editor", &shootColorSchemeEditor},
         {"add parameter dialog", &shootAddParameterDialog},
+        {"effect_editor", &shootEffectEditor},
+        {"library", &shootLibrary},
         {"settings", &shootSettings},
         {"mixes", &shootMixes},
         {"effect_mix_editor", &shootEffectMixEditor},

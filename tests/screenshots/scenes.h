@@ -26,6 +26,11 @@ void shootEditors(ScreenshotWriter &writer);
 void shootColorSchemeEditor(ScreenshotWriter &writer);
 // The add-parameter dialog as it opens and with its kinds listed, in English and French.
 void shootAddParameterDialog(ScreenshotWriter &writer);
+// The effect editor running an effect, with error marks after an edit, and on its documentation
+// tabs, in English and French.
+void shootEffectEditor(ScreenshotWriter &writer);
+// The library on each of its tabs with an entry selected, in English and French.
+void shootLibrary(ScreenshotWriter &writer);
 // Each tab of the settings page and the add-MIDI-ports dialog, in English and French.
 void shootSettings(ScreenshotWriter &writer);
 // A layer editor with a filter panel open, the curve-type chooser, and the load-effect-mix

@@ -119,6 +119,19 @@ TEST_F(PreviewFixtureTest, APreviewCreatedAfterTheWidgetWentIsReleased)
     later->dispose();
 }
 
+TEST_F(PreviewFixtureTest, AStripThatGoesWhileItIsRecreatedMakesNoNewPreview)
+{
+    PreviewFixture *preview = shown({.effect = runnable(QStringLiteral("a"))});
+    waitForFrames(preview);
+    test::EngineControls::get().holdReplies(true);
+    preview->setContent({.effect = runnable(QStringLiteral("b"))});
+    delete preview;
+    test::EngineControls::get().holdReplies(false);
+    test::awaitPostedReplies();
+    test::deliverPostedEvents();
+    test::waitUntil([&] { return liveHandles() == before; });
+}
+
 TEST_F(PreviewFixtureTest, AnotherEffectOrLightCountRecreatesTheSameEffectUpdates)
 {
     PreviewFixture *preview = shown({.effect = runnable(QStringLiteral("a"))});

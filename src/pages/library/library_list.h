@@ -1,0 +1,352 @@
+#pragma once
+
+#include "core/future_result.h"
+#include "core/logging/logger.h"
+#include "data/derive_filename.h"
+#include "l10n/app_localizations.h"
+#include "pages/library/library_list_page.h"
+#include "platform/platform_services.h"
+#include "widgets/app_import_dialog.h"
+
+#include <QCoro/QCoroTask>
+#include <QFile>
+#include <QFuture>
+#include <QList>
+#include <QPointer>
+#include <QPromise>
+#include <QString>
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// What every library list does with its stored items of type T, listed as Item (which has id()
+// and name()): re-reads the whole list after each change, selects through the navigation guard,
+// creates, renames, duplicates and deletes through the name prompts and the delete alert, and,
+// for items kept in files, exports and imports them. A list states only where it differs in its
+// Config. The list lives as long as its page; every step stops when the page has gone.
+template<class T, class Item>
+class LibraryList final
+{
+public:
+    struct Texts
+    {
+        NamePrompt create;
+        NamePrompt rename;
+        NamePrompt duplicate;
+        QString deleteQuestion;
+    };
+
+    struct Config
+    {
+        std::function<QFuture<QList<Item>>()> list;
+        // Sorted by name, ties by id, in code-unit order; else in the engine's order.
+        bool sortedByName = true;
+        // The stored item with this id.
+        std::function<QFuture<T>(const QString &id)> read;
+        std::function<QFuture<void>(const QString &id)> remove;
+        // The copy a duplicate stores; by default everything but the id and name is kept.
+        std::function<T(const T &item, const QString &id, const QString &name)> duplicate{};
+        // The extension of the files of items kept in files.
+        QString fileExtension{};
+        Texts texts;
+        // Names the item in the log: "effect".
+        QString noun;
+        // Hands the editor each new selected item; none takes the editor away.
+        std::function<void(const std::optional<T> &item)> show;
+        // Widgets a row shows before its action menu.
+        std::function<QList<QWidget *>(const Item &item)> rowWidgets{};
+        // Actions after Delete in each row's menu.
+        std::function<QList<AppPulldownButtonItem>(const LibraryListEntry &entry)> extraActions{};
+    };
+
+    // Items that the engine writes to and reads from files can be exported and imported.
+    static constexpr bool keptInFiles = requires(const T &item)
+    {
+        T::readFromFile(QString());
+        item.writeToFile(QString());
+    };
+
+    LibraryList(LibraryListPage *page, Config config)
+        : m_page(page)
+        , m_config(std::move(config))
+    {
+        m_page->setRowBuilders(rowWidgetsBuilder(),
+                               [this](const LibraryListEntry &entry) { return actions(entry); });
+        QObject::connect(m_page, &LibraryListPage::createRequested, m_page, [this] {
+            m_page->promptName(
+                m_config.texts.create,
+                [this](QString name) { return create(std::move(name)); },
+                failed("create"));
+        });
+        if constexpr (keptInFiles) {
+            QObject::connect(
+                m_page, &LibraryListPage::importRequested, m_page, [this] { import(); });
+        }
+        QObject::connect(m_page, &LibraryListPage::rowTapped, m_page, [this](const QString &id) {
+            m_page->run(select(id), failed("select"));
+        });
+        m_page->run(refresh(), failed("list every"));
+    }
+
+    LibraryListPage *page() const { return m_page; }
+    // The stored items as last read, in the list's order.
+    const QList<Item> &items() const { return m_items; }
+    // The item the editor was last handed, or reported as edited.
+    const std::optional<T> &selected() const { return m_selected; }
+
+    // The editor's edited copy becomes the selected item; the editor holds it already.
+    void editorChanged(const T &item)
+    {
+        m_page->setSelectedId(item.id());
+        m_selected = item;
+    }
+
+    QCoro::Task<> refresh()
+    {
+        const QPointer<LibraryListPage> page = m_page;
+        QList<Item> items = co_await resultOf(m_config.list());
+        if (!page)
+            co_return;
+        if (m_config.sortedByName)
+            std::stable_sort(items.begin(), items.end(), &LibraryList::sortsBefore);
+        m_items = std::move(items);
+        QList<LibraryListEntry> entries;
+        entries.reserve(m_items.size());
+        for (const Item &item : std::as_const(m_items))
+            entries.append({item.id(), item.name()});
+        m_page->setEntries(entries);
+    }
+
+    // Asks the guard first; the row highlights before the item has been read.
+    QCoro::Task<> select(QString id)
+    {
+        const QPointer<LibraryListPage> page = m_page;
+        const bool leave = co_await m_page->requestNavigation();
+        if (!page || !leave)
+            co_return;
+        m_page->setSelectedId(id);
+        const T item = co_await resultOf(m_config.read(id));
+        // Another row was selected, or this one deleted, while it was read.
+        if (!page || m_page->selectedId() != id)
+            co_return;
+        setSelected(item);
+    }
+
+    QCoro::Task<> create(QString name)
+    {
+        const QPointer<LibraryListPage> page = m_page;
+        const T item = T::create().copyWith({.name = name});
+        co_await resultOf(item.write());
+        if (!page)
+            co_return;
+        co_await refresh();
+        if (page)
+            m_page->run(select(item.id()), failed("select"));
+    }
+
+    QCoro::Task<> rename(QString id, QString name)
+    {
+        const QPointer<LibraryListPage> page = m_page;
+        const T stored = co_await resultOf(m_config.read(id));
+        const T renamed = stored.copyWith({.name = name});
+        co_await resultOf(renamed.write());
+        if (!page)
+            co_return;
+        co_await refresh();
+        if (page && m_page->selectedId() == id)
+            setSelected(renamed);
+    }
+
+    QCoro::Task<> duplicate(QString id, QString name)
+    {
+        const QPointer<LibraryListPage> page = m_page;
+        const T stored = co_await resultOf(m_config.read(id));
+        const QString newId = T::create().id();
+        const T copy = m_config.duplicate ? m_config.duplicate(stored, newId, name)
+                                          : stored.copyWith({.id = newId, .name = name});
+        co_await resultOf(copy.write());
+        if (page)
+            m_page->run(refresh(), failed("list every"));
+    }
+
+    // Deleting the selected item takes its editor away; any other selection stays as it is.
+    QCoro::Task<> remove(QString id)
+    {
+        const QPointer<LibraryListPage> page = m_page;
+        co_await resultOf(m_config.remove(id));
+        if (!page)
+            co_return;
+        if (m_page->selectedId() == id) {
+            m_page->setSelectedId(std::nullopt);
+            m_selected.reset();
+            m_config.show(std::nullopt);
+        }
+        co_await refresh();
+    }
+
+    // The dialog creates the chosen file empty; a write that fails removes it again and says
+    // why, so that no empty file passes for an export.
+    QCoro::Task<> exportItem(QString id, QString name)
+    {
+        const QPointer<LibraryListPage> page = m_page;
+        const Logger &log = m_page->log();
+        const QString noun = m_config.noun;
+        const std::optional<QString> path = co_await resultOf(
+            PlatformServices::fileDialogs().saveFile(deriveFilename(name), QByteArray()));
+        if (!path)
+            co_return;
+        if (!page) {
+            QFile::remove(*path);
+            co_return;
+        }
+        std::optional<QString> failure;
+        try {
+            const T stored = co_await resultOf(m_config.read(id));
+            co_await resultOf(stored.writeToFile(*path));
+        } catch (const std::exception &e) {
+            QFile::remove(*path);
+            log.warning(QStringLiteral("Could not export the %1 to %2").arg(noun, *path),
+                        LogError::fromException(e));
+            failure = libraryFailureText(e);
+        }
+        if (failure && page)
+            page->showFailure(AppLocalizations::of(page).exportFailed(), *failure);
+    }
+
+    void import()
+    {
+        const QPointer<LibraryListPage> page = m_page;
+        const QString extension = m_config.fileExtension;
+        const Logger *log = &m_page->log();
+        showAppImportDialog(
+            m_page,
+            [log](const QString &path) { return futureOf(importFile(path, log)); },
+            [this, page] {
+                if (page)
+                    page->run(refresh(), failed("list every"));
+            },
+            [extension] { return chooseFiles(extension); });
+    }
+
+private:
+    void setSelected(const T &item)
+    {
+        m_selected = item;
+        m_config.show(item);
+    }
+
+    QList<AppPulldownButtonItem> actions(const LibraryListEntry &entry)
+    {
+        const AppLocalizations &texts = AppLocalizations::of(m_page);
+        const QString id = entry.id;
+        QList<AppPulldownButtonItem> items{
+            {texts.rename(),
+             [this, id] {
+                 m_page->promptName(
+                     m_config.texts.rename,
+                     [this, id](QString name) { return rename(id, std::move(name)); },
+                     failed("rename"));
+             }},
+            {texts.duplicate(),
+             [this, id] {
+                 m_page->promptName(
+                     m_config.texts.duplicate,
+                     [this, id](QString name) { return duplicate(id, std::move(name)); },
+                     failed("duplicate"));
+             }},
+            {texts.deleteLabel(),
+             [this, id] {
+                 const AppLocalizations &texts = AppLocalizations::of(m_page);
+                 m_page->confirm(
+                     {.title = texts.deleteLabel(),
+                      .confirmLabel = texts.deleteLabel(),
+                      .confirmStyle = AppButtonStyle::destructive,
+                      .text = m_config.texts.deleteQuestion},
+                     [this, id] { return remove(id); },
+                     failed("delete"));
+             }},
+        };
+        if (m_config.extraActions)
+            items += m_config.extraActions(entry);
+        if constexpr (keptInFiles) {
+            items.append({texts.exportLabel(), [this, id, name = entry.name] {
+                              m_page->run(exportItem(id, name), failed("export"));
+                          }});
+        }
+        return items;
+    }
+
+    LibraryListPage::RowWidgets rowWidgetsBuilder()
+    {
+        if (!m_config.rowWidgets)
+            return {};
+        return [this](const LibraryListEntry &entry) {
+            for (const Item &item : std::as_const(m_items)) {
+                if (item.id() == entry.id)
+                    return m_config.rowWidgets(item);
+            }
+            return QList<QWidget *>();
+        };
+    }
+
+    QString failed(const char *action) const
+    {
+        return QStringLiteral("Could not %1 the %2").arg(QLatin1StringView(action), m_config.noun);
+    }
+
+    static bool sortsBefore(const Item &a, const Item &b)
+    {
+        const auto codeUnitLess = [](const QString &x, const QString &y) {
+            return std::lexicographical_compare(
+                x.utf16(), x.utf16() + x.size(), y.utf16(), y.utf16() + y.size());
+        };
+        if (a.name() != b.name())
+            return codeUnitLess(a.name(), b.name());
+        return codeUnitLess(a.id(), b.id());
+    }
+
+    static QFuture<std::optional<QStringList>> chooseFiles(const QString &extension)
+    {
+        return PlatformServices::fileDialogs()
+            .openFiles(QStringList{extension}, true)
+            .then([](const QStringList &paths) { return std::optional<QStringList>(paths); });
+    }
+
+    // Stores the file's item under the id it carries; a failure is the file's error text.
+    static QCoro::Task<std::optional<QString>> importFile(QString path, const Logger *log)
+    {
+        try {
+            const T item = co_await resultOf(T::readFromFile(path));
+            co_await resultOf(item.write());
+        } catch (const std::exception &e) {
+            log->warning(QStringLiteral("Could not import %1").arg(path),
+                         LogError::fromException(e));
+            co_return libraryFailureText(e);
+        }
+        co_return std::nullopt;
+    }
+
+    template<class R>
+    static QFuture<R> futureOf(QCoro::Task<R> task)
+    {
+        auto promise = std::make_shared<QPromise<R>>();
+        promise->start();
+        [](QCoro::Task<R> running, std::shared_ptr<QPromise<R>> done) -> QCoro::Task<> {
+            try {
+                done->addResult(co_await std::move(running));
+            } catch (...) {
+                done->setException(std::current_exception());
+            }
+            done->finish();
+        }(std::move(task), promise);
+        return promise->future();
+    }
+
+    LibraryListPage *m_page;
+    Config m_config;
+    QList<Item> m_items;
+    std::optional<T> m_selected;
+};

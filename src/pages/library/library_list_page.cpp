@@ -1,0 +1,194 @@
+#include "pages/library/library_list_page.h"
+
+#include "app_navigation.h"
+#include "core/detached_task.h"
+#include "core/logging/logger.h"
+#include "quor/errors.h"
+#include "theme/app_material.h"
+#include "theme/app_spacer.h"
+#include "widgets/app_alert.h"
+#include "widgets/app_icon.h"
+#include "widgets/app_icon_button.h"
+#include "widgets/elided_label.h"
+#include "widgets/floating_container.h"
+#include "widgets/material_icons.h"
+#include "widgets/text_input_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPromise>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+// The alert waits on a future: completes when the step does, fails when it fails.
+QFuture<void> libraryListFutureOf(QCoro::Task<> step)
+{
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    [](QCoro::Task<> task, std::shared_ptr<QPromise<void>> done) -> QCoro::Task<> {
+        try {
+            co_await std::move(task);
+        } catch (...) {
+            done->setException(std::current_exception());
+        }
+        done->finish();
+    }(std::move(step), promise);
+    return promise->future();
+}
+
+AppIconButton *libraryListHeaderButton(char32_t icon, QWidget *parent)
+{
+    auto *button = new AppIconButton(new AppIcon(icon), parent);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+QString libraryFailureText(const std::exception &error)
+{
+    if (const auto *engineError = dynamic_cast<const quor::MessageError *>(&error))
+        return engineError->toString();
+    return QString::fromUtf8(error.what());
+}
+
+LibraryListPage::LibraryListPage(Options options, const Logger &log, QWidget *parent)
+    : QWidget(parent)
+    , m_log(log)
+{
+    auto *column = new QWidget;
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(0);
+    columnLayout->addWidget(buildHeader(options));
+    columnLayout->addWidget(new AppSpacer(std::nullopt, listGap));
+
+    m_rows = new LibraryRows;
+    connect(m_rows, &LibraryRows::rowTapped, this, &LibraryListPage::rowTapped);
+    columnLayout->addWidget(m_rows, 1);
+
+    auto *panel = new FloatingContainer(column);
+    panel->setPaneWidth(options.listWidth);
+
+    auto *editorArea = new QWidget;
+    m_editorLayout = new QVBoxLayout(editorArea);
+    m_editorLayout->setContentsMargins(0, 0, 0, 0);
+    m_placeholder = new QLabel(options.placeholder, editorArea);
+    m_placeholder->setTextFormat(Qt::PlainText);
+    m_placeholder->setAlignment(Qt::AlignCenter);
+    m_editorLayout->addWidget(m_placeholder);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(panel);
+    layout->addWidget(editorArea, 1);
+}
+
+QWidget *LibraryListPage::buildHeader(const Options &options)
+{
+    auto *header = new QWidget;
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(new AppSpacer(headerGap));
+    auto *title = new ElidedLabel(options.title);
+    title->setFont(AppMaterial::themeData().textTheme.headlineSmall);
+    row->addWidget(title, 1);
+    m_createButton = libraryListHeaderButton(MaterialIcons::add, header);
+    connect(m_createButton, &AppIconButton::clicked, this, &LibraryListPage::createRequested);
+    row->addWidget(m_createButton);
+    if (options.importable) {
+        m_importButton = libraryListHeaderButton(MaterialIcons::upload, header);
+        connect(m_importButton, &AppIconButton::clicked, this, &LibraryListPage::importRequested);
+        row->addWidget(m_importButton);
+    }
+    return header;
+}
+
+void LibraryListPage::setRowBuilders(RowWidgets widgets, RowActions actions)
+{
+    m_rows->setRowBuilders(std::move(widgets), std::move(actions));
+}
+
+void LibraryListPage::setEntries(const QList<LibraryListEntry> &entries)
+{
+    m_rows->setEntries(entries);
+}
+
+void LibraryListPage::setSelectedId(std::optional<QString> id)
+{
+    m_selectedId = std::move(id);
+    m_rows->setSelectedId(m_selectedId);
+}
+
+void LibraryListPage::setEditor(QWidget *editor)
+{
+    if (editor == m_editor)
+        return;
+    delete m_editor.data();
+    m_editor = editor;
+    m_placeholder->setVisible(!editor);
+    if (editor)
+        m_editorLayout->addWidget(editor);
+}
+
+QCoro::Task<bool> LibraryListPage::requestNavigation()
+{
+    return AppNavigation::requestNavigationFor(this);
+}
+
+void LibraryListPage::promptName(const NamePrompt &prompt,
+                                 std::function<QCoro::Task<>(QString name)> step,
+                                 const QString &what)
+{
+    const QPointer<LibraryListPage> self(this);
+    showTextInputDialog(this,
+                        [self, step = std::move(step), what](const QString &name) {
+                            if (self)
+                                self->run(step(name), what);
+                        },
+                        prompt.submitLabel,
+                        prompt.title,
+                        {.placeholder = prompt.placeholder});
+}
+
+void LibraryListPage::confirm(const ConfirmAlert &alert,
+                              std::function<QCoro::Task<>()> step,
+                              const QString &what)
+{
+    const QPointer<LibraryListPage> self(this);
+    AppAlertDialogOptions options;
+    options.height = alert.height;
+    options.primaryAction = AppAlertAction{
+        alert.confirmLabel, alert.confirmStyle, [self, step = std::move(step), what] {
+            // Logged here with the action; the alert stays open on the failure.
+            return libraryListFutureOf([](QPointer<LibraryListPage> page,
+                                          QCoro::Task<> task,
+                                          QString action) -> QCoro::Task<> {
+                try {
+                    co_await std::move(task);
+                } catch (const std::exception &e) {
+                    if (page)
+                        page->m_log.warning(action, LogError::fromException(e));
+                    throw;
+                }
+            }(self, step(), what));
+        }};
+    // The answer is in what the action did; nothing waits for the result.
+    showAppAlertDialog(this, createAlertText(alert.text), alert.title, options);
+}
+
+void LibraryListPage::showFailure(const QString &title, const QString &text)
+{
+    showAppAlertDialog(this, createAlertText(text), title);
+}
+
+void LibraryListPage::run(QCoro::Task<> task, const QString &what)
+{
+    runDetached(std::move(task), m_log, what);
+}

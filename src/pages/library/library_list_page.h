@@ -1,0 +1,130 @@
+#pragma once
+
+#include "pages/library/library_rows.h"
+#include "widgets/app_button.h"
+#include "widgets/app_pulldown_button.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+class AppIconButton;
+class AppListTile;
+class Logger;
+class QLabel;
+class QVBoxLayout;
+
+// How a failure reads to the user: an engine error's text form ("EngineException(...)"), else
+// its message.
+QString libraryFailureText(const std::exception &error);
+
+// A prompt for a name: its title, its confirming button and the field's placeholder.
+struct NamePrompt final
+{
+    QString title;
+    QString submitLabel;
+    QString placeholder;
+};
+
+// An alert that asks before an action: the confirming button runs the action and the alert
+// closes once it has completed; a failure leaves it open.
+struct ConfirmAlert final
+{
+    QString title;
+    QString confirmLabel;
+    AppButtonStyle confirmStyle = AppButtonStyle::primary;
+    QString text;
+    double height = 150;
+};
+
+// The frame every library list shares: on the left a floating panel with the list's title, its
+// create and (optionally) import buttons above one row per entry, each row with its own widgets
+// and a menu of actions; on the right the editor of the selected entry, or a centred hint while
+// nothing is selected. The page knows no engine call: the list that uses it reads and writes,
+// and hands it the entries and the editor.
+class LibraryListPage final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int headerGap = 7;
+    static constexpr int listGap = 8;
+
+    struct Options
+    {
+        QString title;
+        int listWidth = 200;
+        // Shown in the editor area while nothing is selected.
+        QString placeholder;
+        bool importable = false;
+    };
+
+    using RowWidgets = LibraryRows::RowWidgets;
+    using RowActions = LibraryRows::RowActions;
+
+    LibraryListPage(Options options, const Logger &log, QWidget *parent = nullptr);
+
+    const Logger &log() const { return m_log; }
+    AppIconButton *createButton() const { return m_createButton; }
+    // Null for a list without import.
+    AppIconButton *importButton() const { return m_importButton; }
+
+    void setRowBuilders(RowWidgets widgets, RowActions actions);
+    // One row per entry, in this order.
+    void setEntries(const QList<LibraryListEntry> &entries);
+    const QList<LibraryListEntry> &entries() const { return m_rows->entries(); }
+    LibraryRows *rowList() const { return m_rows; }
+    // The rows in view, top first.
+    QList<AppListTile *> rows() const { return m_rows->rows(); }
+    // The row of the entry with this id while it is in view, or null.
+    AppListTile *row(const QString &id) const { return m_rows->row(id); }
+    AppPulldownButton *actionMenu(const QString &id) const { return m_rows->actionMenu(id); }
+
+    const std::optional<QString> &selectedId() const { return m_selectedId; }
+    // Highlights the entry's row; none highlights no row.
+    void setSelectedId(std::optional<QString> id);
+
+    // Shows the editor (taking ownership) in place of the previous one; null shows the hint.
+    void setEditor(QWidget *editor);
+    QWidget *editor() const { return m_editor; }
+    QLabel *placeholder() const { return m_placeholder; }
+
+    // The navigation guard's answer: true when the user may leave the open editor.
+    QCoro::Task<bool> requestNavigation();
+
+    // Asks for a name and starts `step` with the text exactly as typed; `what` names the action
+    // in the log when it fails.
+    void promptName(const NamePrompt &prompt,
+                    std::function<QCoro::Task<>(QString name)> step,
+                    const QString &what);
+    // Asks first and runs `step` from the alert's confirming button.
+    void
+    confirm(const ConfirmAlert &alert, std::function<QCoro::Task<>()> step, const QString &what);
+    // An alert that only tells, with the failure's text.
+    void showFailure(const QString &title, const QString &text);
+    // Starts an action that nobody awaits; a failure is logged under `what`.
+    void run(QCoro::Task<> task, const QString &what);
+
+signals:
+    void createRequested();
+    void importRequested();
+    void rowTapped(const QString &id);
+
+private:
+    QWidget *buildHeader(const Options &options);
+
+    const Logger &m_log;
+    LibraryRows *m_rows = nullptr;
+    std::optional<QString> m_selectedId;
+    AppIconButton *m_createButton = nullptr;
+    AppIconButton *m_importButton = nullptr;
+    QVBoxLayout *m_editorLayout = nullptr;
+    QLabel *m_placeholder = nullptr;
+    QPointer<QWidget> m_editor;
+};

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "app_navigation.h"
+#include "pages/library/library_list_page.h"
+#include "platform/platform_services.h"
+#include "support/await.h"
+#include "support/engine_test.h"
+#include "support/page_window.h"
+#include "widgets/app_button.h"
+#include "widgets/app_dialog.h"
+#include "widgets/app_icon_button.h"
+#include "widgets/app_list_tile.h"
+#include "widgets/app_pulldown_button.h"
+#include "widgets/app_text_box.h"
+#include "widgets/text_input_dialog.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace test {
+
+// The system file dialogs as a test answers them: the open dialog gives `openAnswer`, the save
+// dialog creates `saveAnswer` empty, as the real one does, and gives its path.
+class ScriptedFileDialogs final : public FileDialogs
+{
+public:
+    QFuture<QStringList> openFiles(const QStringList &extensions, bool allowMultiple) override
+    {
+        openedWith = extensions;
+        openedMultiple = allowMultiple;
+        return QtFuture::makeReadyFuture(openAnswer);
+    }
+
+    QFuture<std::optional<QString>> saveFile(const QString &suggestedName,
+                                             const QByteArray &content) override
+    {
+        suggested = suggestedName;
+        ++saveCalls;
+        if (saveAnswer) {
+            QFile file(*saveAnswer);
+            if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+                ADD_FAILURE() << "could not create " << saveAnswer->toStdString();
+        }
+        return QtFuture::makeReadyFuture(saveAnswer);
+    }
+
+    QStringList openAnswer;
+    std::optional<QStringList> openedWith;
+    bool openedMultiple = false;
+    std::optional<QString> saveAnswer;
+    std::optional<QString> suggested;
+    int saveCalls = 0;
+};
+
+// A library list on a shown page window against the stand-in engine, with scripted file
+// dialogs and a navigation guard the test answers.
+class LibraryListTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        auto dialogs = std::make_unique<ScriptedFileDialogs>();
+        fileDialogs = dialogs.get();
+        m_previousDialogs = PlatformServices::setFileDialogs(std::move(dialogs));
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        PlatformServices::setFileDialogs(std::move(m_previousDialogs));
+    }
+
+    void showPage(QWidget *widget, LibraryListPage *listPage, qsizetype expectedRows)
+    {
+        page = listPage;
+        window = std::make_unique<PageWindow>(widget);
+        waitForRows(expectedRows);
+    }
+
+    void waitForRows(qsizetype count) const
+    {
+        waitUntil([&] { return page->entries().size() == count; });
+        deliverPostedEvents();
+    }
+
+    QStringList rowNames() const
+    {
+        QStringList names;
+        for (const LibraryListEntry &entry : page->entries())
+            names.append(entry.name);
+        return names;
+    }
+
+    QStringList rowIds() const
+    {
+        QStringList ids;
+        for (const LibraryListEntry &entry : page->entries())
+            ids.append(entry.id);
+        return ids;
+    }
+
+    // The entry of the highlighted row in view.
+    std::optional<QString> highlightedId() const
+    {
+        for (const LibraryListEntry &entry : page->entries()) {
+            const AppListTile *row = page->row(entry.id);
+            if (row && row->isSelected())
+                return entry.id;
+        }
+        return std::nullopt;
+    }
+
+    // A guard like an editor's with unsaved changes, answering `guardAnswer`.
+    void installGuard()
+    {
+        window->navigation()->setNavigationGuard(window->window(),
+                                                 [this]() -> QCoro::Task<std::optional<bool>> {
+                                                     ++guardQuestions;
+                                                     co_return guardAnswer;
+                                                 });
+    }
+
+    void clickRow(const QString &id) const { PageWindow::click(page->row(id)); }
+
+    // Opens the row's action menu and chooses the entry with this label.
+    void chooseAction(const QString &id, const QString &label) const
+    {
+        AppPulldownButton *menu = page->actionMenu(id);
+        ASSERT_NE(menu, nullptr);
+        PageWindow::click(menu->button());
+        waitUntil([&] { return menu->menu() && menu->menu()->isVisible(); });
+        for (QAction *action : menu->menu()->actions()) {
+            if (action->text() == label) {
+                QTest::mouseClick(menu->menu(),
+                                  Qt::LeftButton,
+                                  {},
+                                  menu->menu()->actionGeometry(action).center());
+                return;
+            }
+        }
+        FAIL() << "no action " << label.toStdString();
+    }
+
+    QStringList actionLabels(const QString &id) const
+    {
+        QStringList labels;
+        for (const AppPulldownButtonItem &item : page->actionMenu(id)->items())
+            labels.append(item.label);
+        return labels;
+    }
+
+    // Types the name into the open name prompt, whose confirming button stays disabled while
+    // the field is empty, and confirms.
+    void enterName(const QString &name, const QString &submitLabel) const
+    {
+        auto *prompt = window->waitForDialog()->findChild<TextInputDialog *>();
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_EQ(prompt->submitButton()->text(), submitLabel);
+        EXPECT_FALSE(prompt->submitButton()->isEnabled());
+        QTest::keyClicks(prompt->textBox()->editor(), name);
+        ASSERT_TRUE(prompt->submitButton()->isEnabled());
+        PageWindow::click(prompt->submitButton());
+        window->waitForNoDialog();
+    }
+
+    ScriptedFileDialogs *fileDialogs = nullptr;
+    std::unique_ptr<PageWindow> window;
+    LibraryListPage *page = nullptr;
+    std::optional<bool> guardAnswer = true;
+    int guardQuestions = 0;
+
+private:
+    std::unique_ptr<FileDialogs> m_previousDialogs;
+};
+
+} // namespace test
