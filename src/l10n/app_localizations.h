@@ -186,7 +186,6 @@ public:
     virtual QString load() const = 0;
 
     // The effect-mix pane.
-    virtual QString rename() const = 0;
     virtual QString loadFromLibrary() const = 0;
     virtual QString saveToLibraryAs() const = 0;
     virtual QString enterANewEffectMixName() const = 0;

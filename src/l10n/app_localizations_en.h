@@ -294,7 +294,6 @@ public:
     QString blankEffectMix() const override { return message(u"Blank Effect Mix"); }
     QString load() const override { return message(u"Load"); }
 
-    QString rename() const override { return message(u"Rename"); }
     QString loadFromLibrary() const override { return message(u"Load from Library"); }
     QString saveToLibraryAs() const override { return message(u"Save to Library As"); }
     QString enterANewEffectMixName() const override

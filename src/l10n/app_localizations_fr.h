@@ -324,7 +324,6 @@ public:
     QString blankEffectMix() const override { return message(u"Mix d''effets vide"); }
     QString load() const override { return message(u"Charger"); }
 
-    QString rename() const override { return message(u"Renommer"); }
     QString loadFromLibrary() const override { return message(u"Charger depuis la bibliothèque"); }
     QString saveToLibraryAs() const override
     {
