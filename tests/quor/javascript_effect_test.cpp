@@ -361,8 +361,10 @@ TEST_F(JavaScriptEffects, MixLayersRunTheirProgramsAndAFailingLayerIsLeftOut)
     EXPECT_TRUE(errors.nextFor(broken.id()).is<EffectError_CompileError>());
     EXPECT_TRUE(errors.nextFor(throwing.id()).is<EffectError_RuntimeError>());
     EXPECT_EQ(errors.nextFor(throwing.id()), EffectError(EffectError_EffectParked(throwing.id())));
-    EXPECT_EQ(preview.frames().next().lightColors(),
-              (QList<RgbColor>{{100, 0, 0}, {100, 0, 1}, {100, 0, 2}}));
+    const QList<RgbColor> expected{{100, 0, 0}, {100, 0, 1}, {100, 0, 2}};
+    EXPECT_TRUE(preview.frames().reaches(expected))
+        << "last frame: " << preview.frames().last().toString().toStdString();
+    EXPECT_EQ(preview.frames().next().lightColors(), expected);
 }
 
 TEST_F(JavaScriptEffects, TheBuiltinFunctionsAreTheDocumentedOnesAndDoWhatTheReferenceSays)

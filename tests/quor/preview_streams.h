@@ -57,6 +57,19 @@ public:
         waitFor(count() + 2);
         return last();
     }
+    // Waits for a frame showing `colors`, however many older frames are still on their way
+    // (a loaded machine can hold back more than two); false when none comes.
+    bool reaches(const QList<RgbColor> &colors) const
+    {
+        try {
+            test::waitUntil([this, &colors] {
+                return !m_state->frames.isEmpty() && last().lightColors() == colors;
+            });
+        } catch (const std::runtime_error &) {
+            return false;
+        }
+        return true;
+    }
     void waitDone() const
     {
         test::waitUntil([this] { return m_state->done; });

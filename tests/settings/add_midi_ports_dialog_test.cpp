@@ -1,5 +1,6 @@
 #include "l10n/app_localizations.h"
 #include "pages/midi/add_midi_ports_dialog.h"
+#include "support/page_window.h"
 #include "support/await.h"
 #include "support/engine_test.h"
 #include "widgets/app_button.h"
@@ -40,11 +41,8 @@ protected:
         test::waitUntil([&] { return window.findChild<AddMidiPortsDialog *>() != nullptr; });
         dialog = window.findChild<AddMidiPortsDialog *>();
         test::waitUntil([&] { return dialog->isRefreshing(); });
-        test::waitUntil([&] {
-            const QList<AppCheckbox *> boxes = dialog->checkboxes();
-            return std::all_of(
-                boxes.begin(), boxes.end(), [](AppCheckbox *box) { return box->isVisible(); });
-        });
+        const QList<AppCheckbox *> boxes = dialog->checkboxes();
+        test::PageWindow::waitUntilClickable({boxes.begin(), boxes.end()});
         return dialog;
     }
 
@@ -131,7 +129,7 @@ TEST_F(AddPortsDialog, UntickingTheLastPortDisablesAdd)
     open();
     ASSERT_FALSE(dialog->checkboxes().isEmpty());
     AppCheckbox *first = dialog->checkboxes().first();
-    test::waitUntil([&] { return first->isVisible(); });
+    test::PageWindow::waitUntilClickable({first});
     QTest::mouseClick(first, Qt::LeftButton);
     EXPECT_TRUE(dialog->addButton()->isEnabled());
     QTest::mouseClick(first, Qt::LeftButton);

@@ -1,6 +1,7 @@
 #include "l10n/app_localizations.h"
 #include "pages/settings/audio.h"
 #include "pages/settings/channel_levels.h"
+#include "support/page_window.h"
 #include "support/await.h"
 #include "support/engine_test.h"
 #include "widgets/app_drop_down.h"
@@ -65,13 +66,8 @@ protected:
                 && audio->channelLevels()->switches().size()
                 == audio->currentDevice()->channels().size();
         });
-        // New rows show once the event loop has laid them out.
-        test::waitUntil([&] {
-            const QList<AppToggle *> switches = audio->channelLevels()->switches();
-            return std::all_of(switches.begin(), switches.end(), [](AppToggle *toggle) {
-                return toggle->isVisible();
-            });
-        });
+        const QList<AppToggle *> switches = audio->channelLevels()->switches();
+        test::PageWindow::waitUntilClickable({switches.begin(), switches.end()});
         return *audio;
     }
 

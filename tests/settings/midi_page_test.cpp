@@ -4,6 +4,7 @@
 #include "pages/midi/midi_port_list.h"
 #include "pages/settings/midi_page.h"
 #include "quor/api/scene.h"
+#include "support/page_window.h"
 #include "support/await.h"
 #include "support/engine_test.h"
 #include "support/log_capture.h"
@@ -45,7 +46,7 @@ void chooseMenuEntry(AppListTile *row, const QString &label)
 {
     auto *pulldown = qobject_cast<AppPulldownButton *>(row->trailing());
     ASSERT_NE(pulldown, nullptr);
-    test::waitUntil([&] { return pulldown->isVisible(); });
+    test::PageWindow::waitUntilClickable({pulldown->button()});
     QTest::mouseClick(pulldown->button(), Qt::LeftButton);
     ASSERT_NE(pulldown->menu(), nullptr);
     const QList<QAction *> actions = pulldown->menu()->actions();
@@ -98,11 +99,8 @@ protected:
         test::waitUntil([&] { return window.findChild<AddMidiPortsDialog *>() != nullptr; });
         auto *dialog = window.findChild<AddMidiPortsDialog *>();
         test::waitUntil([&] { return dialog->isRefreshing(); });
-        test::waitUntil([&] {
-            const QList<AppCheckbox *> boxes = dialog->checkboxes();
-            return std::all_of(
-                boxes.begin(), boxes.end(), [](AppCheckbox *box) { return box->isVisible(); });
-        });
+        const QList<AppCheckbox *> boxes = dialog->checkboxes();
+        test::PageWindow::waitUntilClickable({boxes.begin(), boxes.end()});
         return dialog;
     }
 

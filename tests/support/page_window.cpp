@@ -81,6 +81,15 @@ std::shared_ptr<PageWindow::Navigation> PageWindow::requestNavigation() const
     return state;
 }
 
+void PageWindow::waitUntilClickable(const QList<QWidget *> &widgets)
+{
+    waitUntil([&widgets] {
+        return std::all_of(widgets.begin(), widgets.end(), [](const QWidget *widget) {
+            return widget->isVisible() && !widget->rect().isEmpty();
+        });
+    });
+}
+
 void PageWindow::click(QWidget *widget, QPoint point)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, point.isNull() ? widget->rect().center() : point);

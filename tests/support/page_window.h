@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -44,6 +45,10 @@ public:
         bool allowed = false;
     };
     std::shared_ptr<Navigation> requestNavigation() const;
+
+    // Waits until every widget is shown and laid out: a widget can be shown with no size yet,
+    // and a click on it then misses.
+    static void waitUntilClickable(const QList<QWidget *> &widgets);
 
     // Clicks the widget at its centre (or at `point`), as a user does.
     static void click(QWidget *widget, QPoint point = {});
