@@ -145,7 +145,8 @@ void ColorReferencePanel::selectClosestModifier()
     for (const ModiferSwatch group : visitingOrder) {
         const Row &candidates = row(group);
         for (int i = 0; i < int(candidates.size()); ++i) {
-            const double d = hueSaturationDistance(current, HsvColor::fromColor(resolve(candidates[i])));
+            const double d
+                = hueSaturationDistance(current, HsvColor::fromColor(resolve(candidates[i])));
             if (d < best) {
                 best = d;
                 m_selectedSwatch = group;

@@ -36,7 +36,8 @@ MappedDevice mapping(const QString &deviceId, quint64 x, quint64 width, bool fli
 // the way shows.
 MappedDevice oddMapping()
 {
-    return MappedDevice("odd", Rect(high, 7, fixtureU64Max, 9), Rect(3, high, 11, fixtureU64Max), true, true);
+    return MappedDevice(
+        "odd", Rect(high, 7, fixtureU64Max, 9), Rect(3, high, 11, fixtureU64Max), true, true);
 }
 
 Fixture sampleFixture(QList<MappedDevice> mapped = {oddMapping(), mapping("b", 0, 30)})

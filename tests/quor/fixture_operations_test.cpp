@@ -70,7 +70,8 @@ TEST_F(FixtureOperations, FixturesReachTheStoreOnlyByWriteAndKeepTheirPlace)
     EXPECT_NE(Fixture::create(QStringLiteral("Bar")).id(), created.id());
     EXPECT_EQ(find(test::await(Fixture::all()), created.id()), nullptr) << "create stores nothing";
 
-    const Fixture first = stored(QStringLiteral("First"), {storedDevice("d1", 12), storedDevice("d2", 4)});
+    const Fixture first
+        = stored(QStringLiteral("First"), {storedDevice("d1", 12), storedDevice("d2", 4)});
     const Fixture second = stored(QStringLiteral("Second"));
     QList<Fixture> all = test::await(Fixture::all());
     ASSERT_NE(find(all, first.id()), nullptr);
@@ -292,7 +293,9 @@ TEST_F(FixtureOperations, OutOfRangeStripArgumentsFailWithAnEngineException)
          [](const StripFixture &s) { s.addDevice(storedDevice("", 8), 0, 8, false); },
          "needs an id"},
         {"remove from an empty strip",
-         [](const StripFixture &) { StripFixture(Fixture("e", "Empty", 0, 1, {})).removeDevice(0); },
+         [](const StripFixture &) {
+             StripFixture(Fixture("e", "Empty", 0, 1, {})).removeDevice(0);
+         },
          "the strip has 0 mapped devices"},
     };
     const StripFixture base = threeMappings();
