@@ -114,4 +114,17 @@ Binding withEqBindingOption(const Binding &binding, EqBindingOption option)
                                     .toStdString());
 }
 
+std::optional<EqBindingOption> eqBindingOption(const Binding &binding)
+{
+    if (binding.is<Binding_EqHigh>())
+        return binding.as<Binding_EqHigh>().field0();
+    if (binding.is<Binding_EqMidHigh>())
+        return binding.as<Binding_EqMidHigh>().field0();
+    if (binding.is<Binding_EqMidLow>())
+        return binding.as<Binding_EqMidLow>().field0();
+    if (binding.is<Binding_EqLow>())
+        return binding.as<Binding_EqLow>().field0();
+    return std::nullopt;
+}
+
 } // namespace TransformBindingUtil

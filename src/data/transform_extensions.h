@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QWidget;
 
 // Labels of targets, bindings and averaging options, and the change of a band binding's option.
@@ -45,5 +47,8 @@ namespace TransformBindingUtil {
 // The same band binding with another averaging option. Throws std::invalid_argument, "Binding "
 // + the binding's text form + " does not support EqBindingOption", for the other bindings.
 Binding withEqBindingOption(const Binding &binding, EqBindingOption option);
+
+// The averaging option of a band binding; none for the other bindings.
+std::optional<EqBindingOption> eqBindingOption(const Binding &binding);
 
 } // namespace TransformBindingUtil

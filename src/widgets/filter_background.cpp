@@ -1,27 +1,11 @@
 #include "widgets/filter_background.h"
 
 #include "data/signal_history.h"
+#include "data/transform_extensions.h"
 
 #include <QPainter>
 
 #include <optional>
-
-namespace {
-
-std::optional<EqBindingOption> eqOption(const Binding &binding)
-{
-    if (binding.is<Binding_EqHigh>())
-        return binding.as<Binding_EqHigh>().field0();
-    if (binding.is<Binding_EqMidHigh>())
-        return binding.as<Binding_EqMidHigh>().field0();
-    if (binding.is<Binding_EqMidLow>())
-        return binding.as<Binding_EqMidLow>().field0();
-    if (binding.is<Binding_EqLow>())
-        return binding.as<Binding_EqLow>().field0();
-    return std::nullopt;
-}
-
-} // namespace
 
 FilterBackground::FilterBackground(const QColor &background,
                                    const QMargins &insets,
@@ -56,7 +40,7 @@ void FilterBackground::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.fillRect(rect(), m_background);
-    const std::optional<EqBindingOption> option = eqOption(m_binding);
+    const std::optional<EqBindingOption> option = TransformBindingUtil::eqBindingOption(m_binding);
     if (!option)
         return;
     const QRect plot = rect().marginsRemoved(m_insets);

@@ -1,6 +1,7 @@
 #include "widgets/transparent_scroll_area.h"
 
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 QScrollArea *transparentScrollArea(QWidget *content)
 {
@@ -13,4 +14,14 @@ QScrollArea *transparentScrollArea(QWidget *content)
     // setWidget() turns the content's background on.
     content->setAutoFillBackground(false);
     return scroll;
+}
+
+ScrollingColumn transparentScrollingColumn()
+{
+    auto *content = new QWidget;
+    auto *rows = new QVBoxLayout(content);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addStretch(1);
+    return {transparentScrollArea(content), rows};
 }

@@ -46,12 +46,9 @@ AddMidiPortsDialog::AddMidiPortsDialog(AddCallback onAdd, QWidget *parent)
     title->setFont(AppMaterial::themeData().textTheme.headlineSmall);
     layout->addWidget(title);
 
-    auto *listWidget = new QWidget;
-    m_list = new QVBoxLayout(listWidget);
-    m_list->setContentsMargins(0, 0, 0, 0);
-    m_list->setSpacing(0);
-    m_list->addStretch(1);
-    layout->addWidget(transparentScrollArea(listWidget), 1);
+    const ScrollingColumn column = transparentScrollingColumn();
+    m_list = column.rows;
+    layout->addWidget(column.area, 1);
 
     m_cancelButton = new AppButton(AppLocalizations::of(this).cancel(), AppButtonStyle::secondary);
     m_addButton = new AppButton(french ? QStringLiteral("Ajouter") : QStringLiteral("Add"),

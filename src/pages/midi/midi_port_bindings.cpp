@@ -23,12 +23,9 @@ MidiPortBindings::MidiPortBindings(QWidget *parent)
 
     layout->addWidget(midiListHeader(AppLocalizations::of(this).midiBinding(2)));
 
-    auto *listWidget = new QWidget;
-    m_list = new QVBoxLayout(listWidget);
-    m_list->setContentsMargins(0, 0, 0, 0);
-    m_list->setSpacing(0);
-    m_list->addStretch(1);
-    layout->addWidget(transparentScrollArea(listWidget), 1);
+    const ScrollingColumn column = transparentScrollingColumn();
+    m_list = column.rows;
+    layout->addWidget(column.area, 1);
 
     runDetached(refresh(),
                 Logger::get(QStringLiteral("kelvora.midi")),

@@ -22,12 +22,9 @@ MidiPortList::MidiPortList(QWidget *parent)
     connect(m_addButton, &AppIconButton::clicked, this, &MidiPortList::addRequested);
     layout->addWidget(midiListHeader(AppLocalizations::of(this).midiPort(2), m_addButton));
 
-    auto *listWidget = new QWidget;
-    m_list = new QVBoxLayout(listWidget);
-    m_list->setContentsMargins(0, 0, 0, 0);
-    m_list->setSpacing(0);
-    m_list->addStretch(1);
-    layout->addWidget(transparentScrollArea(listWidget), 1);
+    const ScrollingColumn column = transparentScrollingColumn();
+    m_list = column.rows;
+    layout->addWidget(column.area, 1);
 }
 
 void MidiPortList::setPorts(const QList<MidiPortId> &ports,

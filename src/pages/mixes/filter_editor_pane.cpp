@@ -61,19 +61,6 @@ int filterPaneBindingEntryIndex(const Binding &binding)
     return tag < filterPaneBindingEntries ? tag : 0;
 }
 
-std::optional<EqBindingOption> filterPaneBandOption(const Binding &binding)
-{
-    if (binding.is<Binding_EqHigh>())
-        return binding.as<Binding_EqHigh>().field0();
-    if (binding.is<Binding_EqMidHigh>())
-        return binding.as<Binding_EqMidHigh>().field0();
-    if (binding.is<Binding_EqMidLow>())
-        return binding.as<Binding_EqMidLow>().field0();
-    if (binding.is<Binding_EqLow>())
-        return binding.as<Binding_EqLow>().field0();
-    return std::nullopt;
-}
-
 bool filterPaneIsBeat(const Binding &binding)
 {
     return binding.is<Binding_Beat>() || binding.is<Binding_Downbeat>();
@@ -243,7 +230,7 @@ void FilterEditorPane::chooseBinding(const QVariant &value)
 
 void FilterEditorPane::chooseOption(const QVariant &value)
 {
-    if (!filterPaneBandOption(m_transform.binding()))
+    if (!TransformBindingUtil::eqBindingOption(m_transform.binding()))
         return;
     editAtOnce(m_transform.copyWith({.binding = TransformBindingUtil::withEqBindingOption(
                                          m_transform.binding(), EqBindingOption(value.toInt()))}));
@@ -291,7 +278,7 @@ void FilterEditorPane::showTransform()
     const Binding &binding = m_transform.binding();
     m_targetDropDown->setSelection(int(m_transform.target()));
     m_bindingDropDown->setSelection(filterPaneBindingEntryIndex(binding));
-    const std::optional<EqBindingOption> option = filterPaneBandOption(binding);
+    const std::optional<EqBindingOption> option = TransformBindingUtil::eqBindingOption(binding);
     m_optionDropDown->setVisible(option.has_value());
     if (option)
         m_optionDropDown->setSelection(int(*option));
