@@ -4,6 +4,7 @@
 #include "pages/library/color_scheme_editor.h"
 #include "scenes.h"
 #include "screenshot_writer.h"
+#include "sunset_scheme.h"
 #include "support/await.h"
 #include "support/engine.h"
 #include "theme/app_material.h"
@@ -19,27 +20,12 @@
 
 namespace {
 
-EffectColorScheme colorSchemeSceneScheme()
-{
-    return EffectColorScheme::create().copyWith(
-        {.name = QStringLiteral("Sunset Boulevard"),
-         .roles = quor::OrderedMap<ColorRole, RgbColor>::fromEntries({
-             {ColorRole::primary, RgbColor(240, 96, 48)},
-             {ColorRole::secondary, RgbColor(250, 180, 60)},
-             {ColorRole::tertiary, RgbColor(150, 40, 120)},
-             {ColorRole::strobe, RgbColor(255, 255, 255)},
-             {ColorRole::spot, RgbColor(60, 120, 220)},
-             {ColorRole::wash, RgbColor(40, 20, 80)},
-             {ColorRole::custom, RgbColor(0, 200, 160)},
-         })});
-}
-
 // The editor after one colour change, with the colour panel of the secondary role open.
 void shootColorSchemeEditorIn(ScreenshotWriter &writer, const QString &language)
 {
     AppLocalizations::setCurrent(QLocale(language));
     auto *editor
-        = new ColorSchemeEditor(colorSchemeSceneScheme(), [](const EffectColorScheme &) {});
+        = new ColorSchemeEditor(sunsetScheme(), [](const EffectColorScheme &) {});
     auto window = std::make_unique<AppNavigation>(new AppMenu(new AppMaterial(editor)));
     window->resize(900, 420);
     window->show();

@@ -9,6 +9,7 @@
 #include "pages/mixes/layer_tile.h"
 #include "scenes.h"
 #include "screenshot_writer.h"
+#include "sunset_scheme.h"
 #include "support/await.h"
 #include "support/engine.h"
 #include "theme/app_material.h"
@@ -22,21 +23,6 @@
 #include <stdexcept>
 
 namespace {
-
-EffectColorScheme effectMixSceneScheme()
-{
-    return EffectColorScheme::create().copyWith(
-        {.name = QStringLiteral("Sunset Boulevard"),
-         .roles = quor::OrderedMap<ColorRole, RgbColor>::fromEntries({
-             {ColorRole::primary, RgbColor(240, 96, 48)},
-             {ColorRole::secondary, RgbColor(250, 180, 60)},
-             {ColorRole::tertiary, RgbColor(150, 40, 120)},
-             {ColorRole::strobe, RgbColor(255, 255, 255)},
-             {ColorRole::spot, RgbColor(60, 120, 220)},
-             {ColorRole::wash, RgbColor(40, 20, 80)},
-             {ColorRole::custom, RgbColor(0, 200, 160)},
-         })});
-}
 
 // A library effect and the copy of it that a layer carries.
 Effect effectMixSceneEffect(const QString &name, const QList<EffectParameter> &parameters)
@@ -90,7 +76,7 @@ bool effectMixSceneIsLit(const PreviewFixture *preview)
 void shootEffectMixEditorIn(ScreenshotWriter &writer, const EffectMix &mix, const QString &language)
 {
     AppLocalizations::setCurrent(QLocale(language));
-    auto *editor = new EffectMixEditor(effectMixSceneScheme(), mix, [](const EffectMix &) {});
+    auto *editor = new EffectMixEditor(sunsetScheme(), mix, [](const EffectMix &) {});
     auto *history = new SignalHistory(new AppMenu(new AppMaterial(editor)));
     auto window = std::make_unique<AppNavigation>(history);
     window->resize(1100, 900);
@@ -122,7 +108,7 @@ void shootEffectMixPaneIn(ScreenshotWriter &writer, const EffectMix &mix, const 
     auto *root = new QWidget;
     auto *area = new QWidget;
     auto *pane = new EffectMixPane(
-        effectMixSceneScheme(),
+        sunsetScheme(),
         mix,
         [](const EffectMix &) {},
         &toolPanelController,
