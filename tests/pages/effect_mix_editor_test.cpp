@@ -3,6 +3,7 @@
 #include "pages/editing/editor_title_pane.h"
 #include "pages/mixes/effect_mix_editor.h"
 #include "pages/mixes/effect_mix_pane.h"
+#include "pages/mixes/filter_editor_pane.h"
 #include "pages/mixes/filter_panel.h"
 #include "pages/mixes/layer_editor.h"
 #include "pages/mixes/layer_tile.h"
@@ -10,6 +11,7 @@
 #include "widgets/app_dialog.h"
 #include "widgets/app_icon_button.h"
 #include "widgets/app_text_box.h"
+#include "widgets/curve_editor.h"
 #include "widgets/effect_color_editor.h"
 #include "widgets/elided_label.h"
 #include "widgets/preview_fixture.h"
@@ -189,6 +191,32 @@ TEST_F(EffectMixEditorTest, AClickOnThePreviewClosesTheParameterPanelButNotAFilt
     test::PageWindow::click(editor->previewArea(), QPoint(5, 5));
     EXPECT_FALSE(colorEditor->toolPanel()->isPanelShown());
     EXPECT_TRUE(filterPanel->toolPanel()->isPanelShown());
+}
+
+// The window goes while a filter drag still waits for its pause: the drag goes with it, and
+// nothing is rebuilt in the window being torn down.
+TEST_F(EffectMixEditorTest, TheWindowCanGoWhileAFilterDragWaits)
+{
+    const LayerTransform filter(Curve({Key(0, 0, Interpolation_Linear()),
+                                       Key(0.5, 0.5, Interpolation_Linear()),
+                                       Key(1, 1, Interpolation_Linear())}),
+                                CurveParameters_Custom(),
+                                Binding_Beat(),
+                                Target::brightness);
+    editor->setEffectMix(
+        mixEditorMix(QStringLiteral("Filtered"), {})
+            .copyWith({.layers = QList<Layer>{
+                           Layer(QStringLiteral("Base"), std::nullopt, {filter}, Blend::normal)}}));
+    test::PageWindow::click(tile(0)->header());
+    auto *layerEditor = qobject_cast<LayerEditor *>(tile(0)->body());
+    ASSERT_NE(layerEditor, nullptr);
+    FilterPanel *filterPanel = layerEditor->filterPanels().at(0);
+    test::PageWindow::click(filterPanel->anchor());
+    ASSERT_NE(filterPanel->pane(), nullptr);
+    dragPlot(filterPanel->pane()->curveEditor(), {0.5, 0.5}, {{0.5, 0.9}});
+    ASSERT_TRUE(filterPanel->pane()->hasPendingReport());
+    m_window.reset();
+    test::deliverPostedEvents();
 }
 
 } // namespace

@@ -318,6 +318,8 @@ TEST_F(FilterPanelTest, ADragIsReportedOnceAfterThePauseOrAtOnceWhenThePanelClos
         }
         if (c.close) {
             clickClose(panel);
+            // On the next turn, well before the pause would have ended.
+            test::deliverPostedEvents();
             EXPECT_EQ(m_reports, QList<LayerTransform>{dragged}) << "reported on closing";
         } else {
             test::waitUntil([&] { return !m_reports.isEmpty(); });

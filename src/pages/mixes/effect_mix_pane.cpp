@@ -83,8 +83,11 @@ EffectMixPane::EffectMixPane(EffectColorScheme colorScheme,
 
 EffectMixPane::~EffectMixPane()
 {
-    // Edits the layer editors still hold back reach the owner while this pane can pass them on.
-    DeferredReport::flushAll(this);
+    // Edits the layer editors still hold back reach the owner while this pane can pass them on;
+    // nothing is shown any more, as the widgets around it may already be torn down.
+    m_goingAway = true;
+    for (LayerEditor *editor : findChildren<LayerEditor *>())
+        editor->handOverWaitingEdits();
 }
 
 void EffectMixPane::setEffectMix(const EffectMix &mix)
@@ -260,7 +263,8 @@ void EffectMixPane::updateEffectMix(const EffectMix &mix, const QStringList &key
 {
     m_effectMix = mix;
     m_layerKeys = keys;
-    showLayers();
+    if (!m_goingAway)
+        showLayers();
     m_onChanged(m_effectMix);
 }
 

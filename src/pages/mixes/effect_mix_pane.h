@@ -87,6 +87,7 @@ private:
     quint64 m_lastKey = 0;
     // Counts the mixes shown: an answer awaited for an earlier one is not applied.
     quint64 m_mixSerial = 0;
+    bool m_goingAway = false;
     quint64 m_loadSerial = 0;
     // The ids of the library's effects, once read.
     std::optional<QSet<QString>> m_libraryEffectIds;

@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <array>
@@ -211,10 +212,13 @@ AppDropDown *FilterEditorPane::optionDropDown() const
 
 void FilterEditorPane::hideEvent(QHideEvent *event)
 {
-    // Its panel closed: the drag waiting to be reported is the user's last word on it. A
-    // minimised window hides the pane too, but changes nothing.
-    if (!event->spontaneous() && m_report)
-        m_report->flush();
+    // Its panel closed: the drag waiting to be reported is the user's last word on it. It is
+    // reported on the next turn, because a hide also comes from a window being torn down, where
+    // the layer it reaches must not be rebuilt; the report then goes with its panel. A minimised
+    // window hides the pane too, but changes nothing.
+    if (!event->spontaneous() && m_report) {
+        QTimer::singleShot(0, m_report, [report = m_report.data()] { report->flush(); });
+    }
     QWidget::hideEvent(event);
 }
 

@@ -100,6 +100,12 @@ LayerEditor::LayerEditor(const EffectColorScheme &colorScheme,
 LayerEditor::~LayerEditor()
 {
     // While this editor and its owner's callback still stand.
+    handOverWaitingEdits();
+}
+
+void LayerEditor::handOverWaitingEdits()
+{
+    m_goingAway = true;
     DeferredReport::flushAll(this);
 }
 
@@ -375,6 +381,7 @@ bool LayerEditor::takeInWaitingEdits()
 void LayerEditor::edit(const Layer &layer)
 {
     m_layer = layer;
-    showWorkingCopy();
+    if (!m_goingAway)
+        showWorkingCopy();
     m_onChanged(m_layer);
 }

@@ -61,6 +61,9 @@ public:
     // DeferredReport::flushAll on this editor).
     void showLayer(const QString &storageKey, const Layer &layer);
     void setColorScheme(const EffectColorScheme &colorScheme);
+    // For an editor about to go: reports the edits still waiting to the owner without showing
+    // them, as the widgets around it may already be torn down.
+    void handOverWaitingEdits();
 
     BlendModeChooser *blendModeChooser() const { return m_blendModeChooser; }
     // Null until the library's list has arrived, and while it is empty.
@@ -119,6 +122,7 @@ private:
     QList<EffectParameterEditor *> m_parameterEditors;
     QVBoxLayout *m_filterColumn;
     QList<FilterRow> m_filterRows;
+    bool m_goingAway = false;
     AppIconButton *m_addFilterButton;
     Section *m_filterSection;
 };
