@@ -1,0 +1,144 @@
+#include "preview_streams.h"
+#include "quor/api/effect_mix.h"
+#include "quor/api/transform.h"
+#include "support/await.h"
+#include "support/engine_test.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+// A layer whose every light shows one colour.
+Layer solidLayer(const RgbColor &color, QList<LayerTransform> transforms = {})
+{
+    const QString expression
+        = QStringLiteral("rgb(%1, %2, %3)").arg(color.r()).arg(color.g()).arg(color.b());
+    return Layer(QStringLiteral("solid"),
+                 test::javascriptEffect(test::renderingEach(expression)),
+                 std::move(transforms),
+                 Blend::normal);
+}
+
+EffectMix mixOf(QList<Layer> layers)
+{
+    return EffectMix("mix", "Mix", std::move(layers), std::nullopt, std::nullopt);
+}
+
+// A transform whose curve gives `level` whatever its binding reads.
+LayerTransform flatTransform(Target target, double level, Binding binding)
+{
+    return LayerTransform(
+        Curve({Key(0, level, Interpolation_Linear()), Key(1, level, Interpolation_Linear())}),
+        CurveParameters_Custom(),
+        std::move(binding),
+        target);
+}
+
+// A transform that passes its binding's value on unchanged.
+LayerTransform followingTransform(Target target, Binding binding)
+{
+    return LayerTransform(
+        Curve({Key(0, 0, Interpolation_Linear()), Key(1, 1, Interpolation_Linear())}),
+        CurveParameters_Custom(),
+        std::move(binding),
+        target);
+}
+
+// The first light's red channel over the coming frames, until it changes or `count` frames have
+// been seen.
+std::set<qint64> brightnessesSeen(const test::RunningPreview &preview, qsizetype count)
+{
+    std::set<qint64> seen;
+    // Frames rendered before the last change may still be on their way.
+    qsizetype from = preview.frames().count() + 2;
+    const qsizetype until = from + count;
+    test::waitUntil([&] {
+        for (; from < preview.frames().count(); ++from) {
+            seen.insert(preview.frames().at(from).lightColors().at(0).r());
+            if (seen.size() > 1 || from + 1 == until)
+                return true;
+        }
+        return false;
+    });
+    return seen;
+}
+
+class LayerTransformPreview : public test::EngineTest
+{};
+
+TEST_F(LayerTransformPreview, EachTargetChangesTheLayersOutputByItsCurvesValue)
+{
+    const RgbColor warm(200, 100, 40);
+    struct Case
+    {
+        const char *what;
+        QList<Layer> layers;
+        RgbColor expected;
+    };
+    const Case cases[] = {
+        {"no opacity leaves the strip dark",
+         {solidLayer(warm, {flatTransform(Target::opacity, 0, Binding_Beat())})},
+         {0, 0, 0}},
+        {"half opacity lays half of the layer over the one below",
+         {solidLayer({0, 0, 200}),
+          solidLayer(
+              {200, 0, 0},
+              {flatTransform(Target::opacity, 0.5, Binding_EqLow(EqBindingOption::average3))})},
+         {100, 0, 100}},
+        {"half brightness halves the colour",
+         {solidLayer(warm, {flatTransform(Target::brightness, 0.5, Binding_Downbeat())})},
+         {100, 50, 20}},
+        {"no saturation leaves the grey of the same value",
+         {solidLayer(
+             warm,
+             {flatTransform(Target::saturation, 0, Binding_EqHigh(EqBindingOption::instant))})},
+         {200, 200, 200}},
+        {"half a turn of hue gives the complementary colour",
+         {solidLayer(warm, {flatTransform(Target::hue, 0.5, Binding_Lows())})},
+         {40, 140, 200}},
+        {"transforms of one target multiply",
+         {solidLayer(warm,
+                     {flatTransform(Target::brightness, 0.5, Binding_Highs()),
+                      flatTransform(Target::brightness, 0.5, Binding_MidLows())})},
+         {50, 25, 10}},
+        {"a full curve changes nothing",
+         {solidLayer(warm,
+                     {flatTransform(Target::opacity, 1, Binding_Beat()),
+                      flatTransform(Target::brightness, 1, Binding_Beat()),
+                      flatTransform(Target::saturation, 1, Binding_Beat()),
+                      flatTransform(Target::hue, 1, Binding_Beat())})},
+         warm},
+    };
+    test::RunningPreview preview(3);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        test::await(preview->runEffectMix(mixOf(c.layers)));
+        EXPECT_EQ(preview.frames().next().lightColors(), test::allLights(3, c.expected));
+    }
+}
+
+TEST_F(LayerTransformPreview, ABoundLayerFollowsTheMusicAndAnUnboundOneHoldsStill)
+{
+    const QList<Binding> bindings = {
+        Binding_Beat(),
+        Binding_Downbeat(),
+        Binding_EqLow(EqBindingOption::instant),
+        Binding_EqMidLow(EqBindingOption::average2),
+        Binding_Lows(),
+    };
+    const RgbColor grey(200, 200, 200);
+    test::RunningPreview preview(2);
+    for (const Binding &binding : bindings) {
+        SCOPED_TRACE(binding.toString().toStdString());
+        test::await(preview->runEffectMix(
+            mixOf({solidLayer(grey, {followingTransform(Target::brightness, binding)})})));
+        EXPECT_GT(brightnessesSeen(preview, 100).size(), 1u);
+    }
+
+    test::await(preview->runEffectMix(mixOf({solidLayer(grey)})));
+    EXPECT_EQ(brightnessesSeen(preview, 20), std::set<qint64>{200});
+}
+
+} // namespace
