@@ -1,6 +1,9 @@
 #include "modules/layer_response.h"
 
+#include "modules/hsv_color.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace quor::engine {
@@ -12,61 +15,6 @@ double responseLevel(double value)
     return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0;
 }
 
-// Hue in turns, saturation and value of a colour, all from 0 to 1.
-struct Hsv
-{
-    double h = 0, s = 0, v = 0;
-};
-
-Hsv hsvOf(double r, double g, double b)
-{
-    const double max = std::max({r, g, b});
-    const double range = max - std::min({r, g, b});
-    Hsv hsv{0, max > 0 ? range / max : 0, max};
-    if (range <= 0)
-        return hsv;
-    double sixths;
-    if (max == r)
-        sixths = (g - b) / range;
-    else if (max == g)
-        sixths = 2 + (b - r) / range;
-    else
-        sixths = 4 + (r - g) / range;
-    hsv.h = sixths / 6;
-    hsv.h -= std::floor(hsv.h);
-    return hsv;
-}
-
-void rgbOf(const Hsv &hsv, double &r, double &g, double &b)
-{
-    const double sixths = hsv.h * 6;
-    const double sector = std::floor(sixths);
-    const double f = sixths - sector;
-    const double p = hsv.v * (1 - hsv.s);
-    const double q = hsv.v * (1 - hsv.s * f);
-    const double t = hsv.v * (1 - hsv.s * (1 - f));
-    switch (int(sector) % 6) {
-    case 0:
-        r = hsv.v, g = t, b = p;
-        break;
-    case 1:
-        r = q, g = hsv.v, b = p;
-        break;
-    case 2:
-        r = p, g = hsv.v, b = t;
-        break;
-    case 3:
-        r = p, g = q, b = hsv.v;
-        break;
-    case 4:
-        r = t, g = p, b = hsv.v;
-        break;
-    default:
-        r = hsv.v, g = p, b = q;
-        break;
-    }
-}
-
 } // namespace
 
 bool LayerResponse::Adjustment::changesColor() const
@@ -76,12 +24,14 @@ bool LayerResponse::Adjustment::changesColor() const
 
 void LayerResponse::Adjustment::apply(double &r, double &g, double &b) const
 {
-    Hsv hsv = hsvOf(r, g, b);
-    hsv.v *= brightness;
-    hsv.s *= saturation;
-    hsv.h += hueTurns;
-    hsv.h -= std::floor(hsv.h);
-    rgbOf(hsv, r, g, b);
+    HsvColor hsv = HsvColor::fromRgb(r, g, b);
+    hsv.value *= brightness;
+    hsv.saturation *= saturation;
+    hsv.hue = std::fmod(hsv.hue + 360 * (hueTurns - std::floor(hueTurns)), 360.0);
+    const std::array<double, 3> rgb = hsv.toRgb();
+    r = rgb[0];
+    g = rgb[1];
+    b = rgb[2];
 }
 
 LayerResponse::LayerResponse(const std::vector<LayerTransform> &transforms)
