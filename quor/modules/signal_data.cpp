@@ -29,9 +29,6 @@ constexpr double fullScale = 100;
 constexpr float referenceDecay = 0.995f;
 constexpr float referenceFloor = 0.05f * fullScale;
 
-// Per band: high, mid-high, mid-low, low.
-using Bands = std::array<float, 4>;
-
 // Frames analysed before the first one a preview hears, so that its slowest average and its
 // reference have settled as the stream's have.
 constexpr std::uint64_t settlingFrames = 300;
@@ -160,7 +157,7 @@ SignalData Analysis::next(std::uint64_t frame, bool live)
     return data;
 }
 
-Analysis::Bands Analysis::fullScaleBands()
+Bands Analysis::fullScaleBands()
 {
     const auto full = float(fullScale);
     return {full, full, full, full};

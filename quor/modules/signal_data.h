@@ -26,6 +26,9 @@ struct Sound
 
 inline constexpr std::uint64_t beatsPerBar = 4;
 
+// Per band: high, mid-high, mid-low, low.
+using Bands = std::array<float, 4>;
+
 Sound soundAt(simulation::Duration time);
 
 // The analysis of the synthetic music, frame after frame at 60 frames a second: the instant band
@@ -38,9 +41,6 @@ public:
     SignalData next(std::uint64_t frame, bool live);
 
 private:
-    // Per band: high, mid-high, mid-low, low.
-    using Bands = std::array<float, 4>;
-
     std::array<Bands, 5> m_averages{};
     // Starts at full scale and follows the music down.
     Bands m_reference = fullScaleBands();
