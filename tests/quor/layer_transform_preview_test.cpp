@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -46,23 +47,29 @@ LayerTransform followingTransform(Target target, Binding binding)
         target);
 }
 
-// The first light's red channel over the coming frames, until it changes or `count` frames have
-// been seen.
-std::set<qint64> brightnessesSeen(const test::RunningPreview &preview, qsizetype count)
+// The first light's red channel over the coming frames: `count` of them, or fewer once `enough`
+// holds of those seen.
+QList<qint64> comingReds(const test::RunningPreview &preview,
+                         qsizetype count,
+                         const std::function<bool(const QList<qint64> &)> &enough = {})
 {
-    std::set<qint64> seen;
+    QList<qint64> reds;
     // Frames rendered before the last change may still be on their way.
     qsizetype from = preview.frames().count() + 2;
-    const qsizetype until = from + count;
     test::waitUntil([&] {
         for (; from < preview.frames().count(); ++from) {
-            seen.insert(preview.frames().at(from).lightColors().at(0).r());
-            if (seen.size() > 1 || from + 1 == until)
+            reds.append(preview.frames().at(from).lightColors().at(0).r());
+            if (reds.size() == count || (enough && enough(reds)))
                 return true;
         }
         return false;
     });
-    return seen;
+    return reds;
+}
+
+std::set<qint64> distinct(const QList<qint64> &values)
+{
+    return {values.begin(), values.end()};
 }
 
 class LayerTransformPreview : public test::EngineTest
@@ -134,11 +141,28 @@ TEST_F(LayerTransformPreview, ABoundLayerFollowsTheMusicAndAnUnboundOneHoldsStil
         SCOPED_TRACE(binding.toString().toStdString());
         test::await(preview->runEffectMix(
             mixOf({solidLayer(grey, {followingTransform(Target::brightness, binding)})})));
-        EXPECT_GT(brightnessesSeen(preview, 100).size(), 1u);
+        const QList<qint64> reds = comingReds(
+            preview, 100, [](const QList<qint64> &seen) { return distinct(seen).size() > 1; });
+        EXPECT_GT(distinct(reds).size(), 1u);
     }
 
     test::await(preview->runEffectMix(mixOf({solidLayer(grey)})));
-    EXPECT_EQ(brightnessesSeen(preview, 20), std::set<qint64>{200});
+    EXPECT_EQ(distinct(comingReds(preview, 20)), std::set<qint64>{200});
+}
+
+TEST_F(LayerTransformPreview, TheLongestAverageOfABandMovesTheLayerLessThanTheInstantLevel)
+{
+    test::RunningPreview preview(1);
+    // How far the brightness ranges over a second and a half.
+    const auto range = [&preview](EqBindingOption option) {
+        test::await(preview->runEffectMix(mixOf({solidLayer(
+            {250, 250, 250}, {followingTransform(Target::brightness, Binding_EqLow(option))})})));
+        const std::set<qint64> reds = distinct(comingReds(preview, 45));
+        return *reds.rbegin() - *reds.begin();
+    };
+    const qint64 instant = range(EqBindingOption::instant);
+    const qint64 averaged = range(EqBindingOption::average5);
+    EXPECT_GT(instant, 2 * averaged) << "instant " << instant << ", averaged " << averaged;
 }
 
 } // namespace
