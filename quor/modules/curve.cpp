@@ -182,9 +182,18 @@ Curve keysOf(const Shape &shape)
 
 } // namespace
 
+CurveReader::CurveReader(const Curve &curve)
+    : m_keys(orderedKeys(curve))
+{}
+
+double CurveReader::at(double x) const
+{
+    return evaluateOrdered(m_keys, x);
+}
+
 std::vector<Sample> sample(const Curve &curve, double start, double end, std::uint32_t count)
 {
-    const std::vector<Key> keys = orderedKeys(curve);
+    const CurveReader reader(curve);
     const std::uint32_t n = std::min(count, maxSamples);
     std::vector<Sample> samples;
     samples.reserve(n);
@@ -193,7 +202,7 @@ std::vector<Sample> sample(const Curve &curve, double start, double end, std::ui
         const double x = n == 1       ? start
                          : i + 1 == n ? end
                                       : start + (end - start) * (double(i) / double(n - 1));
-        samples.push_back({x, evaluateOrdered(keys, x)});
+        samples.push_back({x, reader.at(x)});
     }
     return samples;
 }

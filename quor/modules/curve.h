@@ -7,9 +7,7 @@
 
 namespace quor::engine::transform {
 
-// The samples of a curve: `count` points at equal steps from `start` to `end`, both included, and
-// at most maxSamples of them, since the count comes from outside and must not decide how much
-// memory the engine takes.
+// A curve read at single points, its keys put in order once.
 //
 // The curve is read at x thus. Keys are taken in order of t (keys whose t is NaN are ignored); left
 // of the first key the curve holds the first value, right of the last the last value. Between two
@@ -21,6 +19,20 @@ namespace quor::engine::transform {
 // - bezier(c) and strokeBezier(c1, c2): the cubic from the first value to the second with the
 //   control values c and the second value, or c1 and c2.
 // An empty curve is 0 everywhere.
+class CurveReader final
+{
+public:
+    explicit CurveReader(const Curve &curve);
+
+    double at(double x) const;
+
+private:
+    std::vector<Key> m_keys;
+};
+
+// The samples of a curve: `count` points at equal steps from `start` to `end`, both included, and
+// at most maxSamples of them, since the count comes from outside and must not decide how much
+// memory the engine takes.
 inline constexpr std::uint32_t maxSamples = 10'000;
 std::vector<Sample> sample(const Curve &curve, double start, double end, std::uint32_t count);
 

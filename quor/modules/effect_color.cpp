@@ -1,6 +1,7 @@
 #include "modules/effect_color.h"
 
 #include "engine_ops.h"
+#include "modules/hsv_color.h"
 #include "modules/json_fields.h"
 #include "runtime/errors.h"
 #include "state/store.h"
@@ -30,32 +31,9 @@ std::mutex &storeMutex()
     return mutex;
 }
 
-struct Hsv
+HsvColor toHsv(const RgbColor &color)
 {
-    double hue;        // degrees, 0 to 360
-    double saturation; // 0 to 1
-    double value;      // 0 to 1
-};
-
-Hsv toHsv(const RgbColor &color)
-{
-    const double r = double(color.r) / 255;
-    const double g = double(color.g) / 255;
-    const double b = double(color.b) / 255;
-    const double max = std::max({r, g, b});
-    const double delta = max - std::min({r, g, b});
-    double hue = 0;
-    if (delta > 0) {
-        if (max == r)
-            hue = 60 * std::fmod((g - b) / delta, 6.0);
-        else if (max == g)
-            hue = 60 * ((b - r) / delta + 2);
-        else
-            hue = 60 * ((r - g) / delta + 4);
-    }
-    if (hue < 0)
-        hue += 360;
-    return {hue, max > 0 ? delta / max : 0, max};
+    return HsvColor::fromRgb(double(color.r) / 255, double(color.g) / 255, double(color.b) / 255);
 }
 
 std::int64_t channel(double fraction)
@@ -63,36 +41,10 @@ std::int64_t channel(double fraction)
     return std::clamp<std::int64_t>(std::lround(fraction * 255), 0, 255);
 }
 
-RgbColor fromHsv(const Hsv &hsv)
+RgbColor fromHsv(const HsvColor &hsv)
 {
-    const double chroma = hsv.value * hsv.saturation;
-    const double sector = hsv.hue / 60;
-    const double x = chroma * (1 - std::fabs(std::fmod(sector, 2.0) - 1));
-    const double m = hsv.value - chroma;
-    double r = 0;
-    double g = 0;
-    double b = 0;
-    switch (int(sector) % 6) {
-    case 0:
-        r = chroma, g = x;
-        break;
-    case 1:
-        r = x, g = chroma;
-        break;
-    case 2:
-        g = chroma, b = x;
-        break;
-    case 3:
-        g = x, b = chroma;
-        break;
-    case 4:
-        r = x, b = chroma;
-        break;
-    default:
-        r = chroma, b = x;
-        break;
-    }
-    return {channel(r + m), channel(g + m), channel(b + m)};
+    const auto [r, g, b] = hsv.toRgb();
+    return {channel(r), channel(g), channel(b)};
 }
 
 double shifted(double base, std::optional<float> shift)
@@ -207,7 +159,7 @@ RgbColor resolve(const EffectColorScheme &scheme, const ColorReference &referenc
     if (!reference.modifier)
         return base;
     const ColorModifier &modifier = *reference.modifier;
-    Hsv hsv = toHsv(base);
+    HsvColor hsv = toHsv(base);
     hsv.value = shifted(hsv.value, modifier.firstShift);
     hsv.saturation = shifted(hsv.saturation, modifier.saturationShift);
     hsv.hue = rotated(hsv.hue, modifier.hueShift);

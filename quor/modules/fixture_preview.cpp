@@ -76,7 +76,7 @@ void fixturePreviewRunEffect(std::shared_ptr<FixturePreview> that, Effect effect
     std::vector<EffectError> errors;
     renderer.call([&] {
         PreviewProgram &running = renderer.program(*that);
-        PreviewProgram next = running.next({{std::move(effect), Blend::normal}}, errors);
+        PreviewProgram next = running.next({{std::move(effect), Blend::normal, {}}}, errors);
         // An effect that does not start leaves the one before it running.
         if (errors.empty())
             running = std::move(next);
@@ -95,7 +95,7 @@ void fixturePreviewRunEffectMix(std::shared_ptr<FixturePreview> that, EffectMix 
     std::vector<PreviewLayer> layers;
     for (Layer &layer : effectMix.layers) {
         if (layer.effect)
-            layers.push_back({std::move(*layer.effect), layer.blend});
+            layers.push_back({std::move(*layer.effect), layer.blend, std::move(layer.transforms)});
     }
     PreviewRenderer &renderer = PreviewRenderer::instance();
     std::vector<EffectError> errors;

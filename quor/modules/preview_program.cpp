@@ -103,7 +103,8 @@ PreviewProgram PreviewProgram::next(std::vector<PreviewLayer> layers,
 {
     PreviewProgram program(m_lightCount, m_scheme);
     for (PreviewLayer &layer : layers) {
-        Layer started{std::move(layer.effect), layer.blend, nullptr, false};
+        Layer started{
+            std::move(layer.effect), layer.blend, LayerResponse(layer.transforms), nullptr, false};
         const Effect &effect = started.effect;
         if (effect.runtime == EffectRuntime::wgsl) {
             if (std::optional<EffectError_CompileError> error = effect::compileCheck(effect)) {
@@ -174,11 +175,20 @@ LightData PreviewProgram::render(const Frame &frame, std::vector<EffectError> &e
             for (std::size_t i = 0; i < count; ++i)
                 above[i] = bandLight(bands, i, count, frame.index);
         }
+        const LayerResponse::Adjustment adjustment = layer.response.at(frame.bindings);
+        if (adjustment.changesColor()) {
+            for (LightLevel &light : above)
+                adjustment.apply(light.r, light.g, light.b);
+        }
+        const double opacity = adjustment.opacity;
         for (std::size_t i = 0; i < count; ++i) {
             LightLevel &below = lights[i];
-            below = {blendChannel(layer.blend, below.r, above[i].r),
-                     blendChannel(layer.blend, below.g, above[i].g),
-                     blendChannel(layer.blend, below.b, above[i].b)};
+            const LightLevel blended{blendChannel(layer.blend, below.r, above[i].r),
+                                     blendChannel(layer.blend, below.g, above[i].g),
+                                     blendChannel(layer.blend, below.b, above[i].b)};
+            below = {below.r + (blended.r - below.r) * opacity,
+                     below.g + (blended.g - below.g) * opacity,
+                     below.b + (blended.b - below.b) * opacity};
         }
     }
     LightData data;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine_types.h"
+#include "modules/binding_values.h"
 #include "modules/effect_script.h"
+#include "modules/layer_response.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,12 +15,14 @@ struct PreviewLayer
 {
     Effect effect;
     Blend blend;
+    std::vector<LayerTransform> transforms;
 };
 
-// What a preview runs on its strip: layers from the bottom up, each laid over the layers below
-// with its blend mode. A JavaScript effect runs its program. A WGSL effect, which this engine
-// cannot run, draws its colour parameters and palettes in bands that move along the strip (the
-// scheme's primary colour when it has none). Lives and runs on the preview thread.
+// What a preview runs on its strip: layers from the bottom up, each changed by its transforms and
+// laid over the layers below with its blend mode. A JavaScript effect runs its program. A WGSL
+// effect, which this engine cannot run, draws its colour parameters and palettes in bands that move
+// along the strip (the scheme's primary colour when it has none). Lives and runs on the preview
+// thread.
 class PreviewProgram final
 {
 public:
@@ -27,6 +31,7 @@ public:
         // Frames since the preview started, at 30 a second.
         std::uint64_t index = 0;
         EffectAudio audio;
+        BindingValues bindings;
     };
 
     PreviewProgram(std::uint32_t lightCount, EffectColorScheme scheme);
@@ -48,6 +53,7 @@ private:
     {
         Effect effect;
         Blend blend;
+        LayerResponse response;
         std::unique_ptr<EffectScript> script;
         bool parked = false;
     };

@@ -202,7 +202,8 @@ void PreviewRenderer::run()
 
 void PreviewRenderer::renderFrame(const std::vector<Stream> &streams)
 {
-    const signal_data::Sound sound = signal_data::soundAt(simulation::elapsed());
+    const signal_data::Moment moment = m_music.at(simulation::elapsed());
+    const signal_data::Sound &sound = moment.sound;
     const bool beat = sound.live && m_lastBeats && sound.beats != *m_lastBeats;
     m_lastBeats = sound.beats;
     const EffectAudio audio{sound.low,
@@ -212,6 +213,7 @@ void PreviewRenderer::renderFrame(const std::vector<Stream> &streams)
                             beat,
                             beat && sound.beats % signal_data::beatsPerBar == 0,
                             sound.beatPhase};
+    const BindingValues bindings(moment);
     std::vector<EffectError> errors;
     std::vector<const FixturePreview *> rendered;
     const Clock::time_point now = Clock::now();
@@ -222,8 +224,8 @@ void PreviewRenderer::renderFrame(const std::vector<Stream> &streams)
             continue;
         rendered.push_back(preview);
         Running &running = runningOf(*preview);
-        const PreviewProgram::Frame frame{std::uint64_t((now - running.start) / previewFramePeriod),
-                                          audio};
+        const PreviewProgram::Frame frame{
+            std::uint64_t((now - running.start) / previewFramePeriod), audio, bindings};
         const LightData data = running.program.render(frame, errors);
         for (const Stream &each : streams) {
             if (each.preview.get() == preview)

@@ -3,6 +3,7 @@
 #include "engine_types.h"
 #include "modules/fixture_preview.h"
 #include "modules/preview_program.h"
+#include "modules/signal_data.h"
 #include "runtime/sink.h"
 
 #include <chrono>
@@ -89,6 +90,7 @@ private:
     std::map<std::uint64_t, Running> m_running;
     // The beats counted at the last frame; none before the first.
     std::optional<std::uint64_t> m_lastBeats;
+    signal_data::Follower m_music;
 };
 
 } // namespace quor::engine

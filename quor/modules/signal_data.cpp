@@ -29,7 +29,9 @@ constexpr double fullScale = 100;
 constexpr float referenceDecay = 0.995f;
 constexpr float referenceFloor = 0.05f * fullScale;
 
-using Bands = std::array<float, 4>; // high, mid-high, mid-low, low
+// Frames analysed before the first one a preview hears, so that its slowest average and its
+// reference have settled as the stream's have.
+constexpr std::uint64_t settlingFrames = 300;
 
 FourBandEq eq(const Bands &bands)
 {
@@ -58,43 +60,9 @@ struct Analyser
     std::mutex mutex;
     std::vector<Sink<SignalData>> sinks;
     std::uint64_t counter = 0;
-    std::array<Bands, 5> averages{};
-    // Starts at full scale and follows the music down.
-    Bands reference{float(fullScale), float(fullScale), float(fullScale), float(fullScale)};
+    Analysis analysis;
 
-    SignalData next(bool live)
-    {
-        const std::uint64_t frame = counter++;
-        SignalData data{};
-        data.counter = counter;
-        Bands instant{};
-        if (live) {
-            instant = instantBands(frame);
-            if (frame % framesPerBeat == 0) {
-                const std::uint64_t beat = frame / framesPerBeat;
-                data.beats.push_back(beat);
-                if (beat % beatsPerBar == 0)
-                    data.downbeats.push_back(beat / beatsPerBar);
-            }
-        }
-        for (std::size_t k = 0; k < averages.size(); ++k) {
-            // Each average reacts half as fast as the one before.
-            const float rate = 1.0f / float(2u << k);
-            for (std::size_t band = 0; band < 4; ++band)
-                averages[k][band] += rate * (instant[band] - averages[k][band]);
-        }
-        for (std::size_t band = 0; band < 4; ++band)
-            reference[band]
-                = std::max({instant[band], reference[band] * referenceDecay, referenceFloor});
-        data.instant = eq(instant);
-        data.average1 = eq(averages[0]);
-        data.average2 = eq(averages[1]);
-        data.average3 = eq(averages[2]);
-        data.average4 = eq(averages[3]);
-        data.average5 = eq(averages[4]);
-        data.reference = eq(reference);
-        return data;
-    }
+    SignalData next(bool live) { return analysis.next(counter++, live); }
 };
 
 Analyser &analyser()
@@ -154,6 +122,63 @@ Sound soundAt(simulation::Duration time)
             std::uint64_t(beats),
             beats - std::floor(beats),
             true};
+}
+
+SignalData Analysis::next(std::uint64_t frame, bool live)
+{
+    SignalData data{};
+    data.counter = frame + 1;
+    Bands instant{};
+    if (live) {
+        instant = instantBands(frame);
+        if (frame % framesPerBeat == 0) {
+            const std::uint64_t beat = frame / framesPerBeat;
+            data.beats.push_back(beat);
+            if (beat % beatsPerBar == 0)
+                data.downbeats.push_back(beat / beatsPerBar);
+        }
+    }
+    for (std::size_t k = 0; k < m_averages.size(); ++k) {
+        // Each average reacts half as fast as the one before.
+        const float rate = 1.0f / float(2u << k);
+        for (std::size_t band = 0; band < 4; ++band)
+            m_averages[k][band] += rate * (instant[band] - m_averages[k][band]);
+    }
+    for (std::size_t band = 0; band < 4; ++band)
+        m_reference[band]
+            = std::max({instant[band], m_reference[band] * referenceDecay, referenceFloor});
+    data.instant = eq(instant);
+    data.average1 = eq(m_averages[0]);
+    data.average2 = eq(m_averages[1]);
+    data.average3 = eq(m_averages[2]);
+    data.average4 = eq(m_averages[3]);
+    data.average5 = eq(m_averages[4]);
+    data.reference = eq(m_reference);
+    return data;
+}
+
+Bands Analysis::fullScaleBands()
+{
+    const auto full = float(fullScale);
+    return {full, full, full, full};
+}
+
+Moment Follower::at(simulation::Duration time)
+{
+    Moment moment{soundAt(time)};
+    const auto frame = std::uint64_t(time / period);
+    // A preview that was away long, or a clock that went back, starts the analysis afresh.
+    if (!m_frame || frame < *m_frame || frame - *m_frame > settlingFrames) {
+        m_analysis = Analysis();
+        m_frame = frame - std::min(frame, settlingFrames);
+        m_last = m_analysis.next(*m_frame, moment.sound.live);
+    }
+    while (*m_frame < frame) {
+        ++*m_frame;
+        m_last = m_analysis.next(*m_frame, moment.sound.live);
+    }
+    moment.analysis = m_last;
+    return moment;
 }
 
 void createSignalStream(Sink<SignalData> sink)

@@ -14,79 +14,10 @@
 
 namespace {
 
-Effect javascriptEffect(const QString &source, QList<EffectParameter> parameters = {})
-{
-    return test::sampleEffect(test::uniqueId("js"), std::move(parameters))
-        .copyWith({.source = source});
-}
-
-// A program whose render gives every light the colour of `expression`.
-QString renderingEach(const QString &expression)
-{
-    return QStringLiteral("function render(light, params, colors, audio, time) {\n"
-                          "    return %1;\n"
-                          "}\n")
-        .arg(expression);
-}
-
-QList<RgbColor> allLights(qsizetype count, const RgbColor &color)
-{
-    return QList<RgbColor>(count, color);
-}
-
-// A live preview with its frames, ended when the test is done with it.
-class RunningPreview final
-{
-public:
-    explicit RunningPreview(quint32 lights)
-        : m_preview(test::await(FixturePreview::create(lights)))
-        , m_frames(m_preview->stream())
-    {
-        test::await(m_preview->setColorScheme(test::sampleScheme(QStringLiteral("scheme"))));
-    }
-    ~RunningPreview()
-    {
-        (void)m_preview->delete_();
-        m_preview->dispose();
-    }
-    RunningPreview(const RunningPreview &) = delete;
-    RunningPreview &operator=(const RunningPreview &) = delete;
-
-    const FixturePreview &operator*() const { return *m_preview; }
-    const FixturePreview *operator->() const { return m_preview.get(); }
-    const test::Frames &frames() const { return m_frames; }
-
-    // The error that kept the effect from starting, if any.
-    std::optional<EffectError> run(const Effect &effect) const
-    {
-        try {
-            test::await(m_preview->runEffect(effect));
-            return std::nullopt;
-        } catch (const EffectError &error) {
-            return error;
-        }
-    }
-
-    // The lights of the first frame, from the next one on, that satisfies `holds`.
-    QList<RgbColor> lightsOnceThey(const std::function<bool(const QList<RgbColor> &)> &holds) const
-    {
-        qsizetype seen = m_frames.count();
-        QList<RgbColor> lights;
-        test::waitUntil([&] {
-            for (; seen < m_frames.count(); ++seen) {
-                lights = m_frames.at(seen).lightColors();
-                if (holds(lights))
-                    return true;
-            }
-            return false;
-        });
-        return lights;
-    }
-
-private:
-    std::shared_ptr<FixturePreview> m_preview;
-    test::Frames m_frames;
-};
+using test::allLights;
+using test::javascriptEffect;
+using test::renderingEach;
+using test::RunningPreview;
 
 class JavaScriptEffects : public test::EngineTest
 {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "effect_test_samples.h"
 #include "quor/api/effect.h"
 #include "quor/api/fixture_preview.h"
 #include "quor/fixture_preview.h"
@@ -10,11 +11,13 @@
 #include <QList>
 
 #include <exception>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <variant>
 
-// Listeners to the engine's streams of preview frames and effect errors, for the tests of the
-// preview and of effects.
+// Listeners to the engine's streams of preview frames and effect errors, and a running preview
+// with JavaScript effects to show on it, for the tests of the preview and of effects.
 namespace test {
 
 inline constexpr char errorStreamOperation[] = "effect__create_effect_error_stream";
@@ -86,6 +89,79 @@ private:
 
     std::shared_ptr<State> m_state;
     quor::StreamSubscription m_subscription;
+};
+
+inline Effect javascriptEffect(const QString &source, QList<EffectParameter> parameters = {})
+{
+    return sampleEffect(uniqueId("js"), std::move(parameters)).copyWith({.source = source});
+}
+
+// A program whose render gives every light the colour of `expression`.
+inline QString renderingEach(const QString &expression)
+{
+    return QStringLiteral("function render(light, params, colors, audio, time) {\n"
+                          "    return %1;\n"
+                          "}\n")
+        .arg(expression);
+}
+
+inline QList<RgbColor> allLights(qsizetype count, const RgbColor &color)
+{
+    return QList<RgbColor>(count, color);
+}
+
+// A live preview with its frames, ended when the test is done with it.
+class RunningPreview final
+{
+public:
+    explicit RunningPreview(quint32 lights)
+        : m_preview(await(FixturePreview::create(lights)))
+        , m_frames(m_preview->stream())
+    {
+        await(m_preview->setColorScheme(sampleScheme(QStringLiteral("scheme"))));
+    }
+    ~RunningPreview()
+    {
+        (void)m_preview->delete_();
+        m_preview->dispose();
+    }
+    RunningPreview(const RunningPreview &) = delete;
+    RunningPreview &operator=(const RunningPreview &) = delete;
+
+    const FixturePreview &operator*() const { return *m_preview; }
+    const FixturePreview *operator->() const { return m_preview.get(); }
+    const Frames &frames() const { return m_frames; }
+
+    // The error that kept the effect from starting, if any.
+    std::optional<EffectError> run(const Effect &effect) const
+    {
+        try {
+            await(m_preview->runEffect(effect));
+            return std::nullopt;
+        } catch (const EffectError &error) {
+            return error;
+        }
+    }
+
+    // The lights of the first frame, from the next one on, that satisfies `holds`.
+    QList<RgbColor> lightsOnceThey(const std::function<bool(const QList<RgbColor> &)> &holds) const
+    {
+        qsizetype seen = m_frames.count();
+        QList<RgbColor> lights;
+        waitUntil([&] {
+            for (; seen < m_frames.count(); ++seen) {
+                lights = m_frames.at(seen).lightColors();
+                if (holds(lights))
+                    return true;
+            }
+            return false;
+        });
+        return lights;
+    }
+
+private:
+    std::shared_ptr<FixturePreview> m_preview;
+    Frames m_frames;
 };
 
 // Collects what an effect-error stream delivers.

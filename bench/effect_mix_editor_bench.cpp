@@ -1,0 +1,223 @@
+#include "app_menu.h"
+#include "app_navigation.h"
+#include "data/signal_history.h"
+#include "pages/mixes/effect_mix_editor.h"
+#include "pages/mixes/effect_mix_pane.h"
+#include "pages/mixes/filter_editor_pane.h"
+#include "pages/mixes/filter_panel.h"
+#include "pages/mixes/layer_editor.h"
+#include "pages/mixes/layer_tile.h"
+#include "send_mouse.h"
+#include "support/await.h"
+#include "theme/app_material.h"
+#include "ui_thread_cpu.h"
+#include "widgets/curve_editor.h"
+#include "widgets/preview_fixture.h"
+#include "widgets/tool_panel_builder.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using bench::sendMouse;
+
+// The middle key of every layer's first filter, in plot coordinates.
+constexpr QPointF mixBenchKey(0.5, 0.8);
+
+// A mix of eight layers, each with its own copy of a library effect with a few parameters and
+// three filters: a custom beat curve on brightness, a low pass on a band's average for opacity and
+// a band pass on a band for hue.
+EffectMix mixBenchMix()
+{
+    const LayerTransform beat(Curve({Key(0, 0.2, Interpolation_Cosine()),
+                                     Key(mixBenchKey.x(), mixBenchKey.y(), Interpolation_Cosine()),
+                                     Key(1, 0.2, Interpolation_Cosine())}),
+                              CurveParameters_Custom(),
+                              Binding_Beat(),
+                              Target::brightness);
+    const CurveParameters_LowPass lowPass(0.5, 0.2, 0.1, 0.9);
+    const LayerTransform lows(Curve::fromParameters(lowPass),
+                              lowPass,
+                              Binding_EqLow(EqBindingOption::average2),
+                              Target::opacity);
+    const CurveParameters_BandPass bandPass(0.3, 0.1, 0.7, 0.1, 0, 1);
+    const LayerTransform highs(Curve::fromParameters(bandPass),
+                               bandPass,
+                               Binding_EqMidHigh(EqBindingOption::instant),
+                               Target::hue);
+    QList<Layer> layers;
+    for (int i = 0; i < 8; ++i) {
+        const Effect effect = Effect::create().copyWith(
+            {.name = QStringLiteral("Bench %1").arg(i),
+             .parameters = QList<EffectParameter>{
+                 EffectParameter_Color(
+                     QStringLiteral("Tint"),
+                     EffectColor_ColorReference(ColorReference(ColorRole::primary, std::nullopt))),
+                 EffectParameter_Float(QStringLiteral("Speed"), 0.4, 0, 1)}});
+        test::await(effect.write());
+        layers.append(Layer(QStringLiteral("Layer %1").arg(i),
+                            test::await(effect.embed()),
+                            {beat, lows, highs},
+                            i % 2 ? Blend::screen : Blend::normal));
+    }
+    return EffectMix::create().copyWith({.name = QStringLiteral("Bench"), .layers = layers});
+}
+
+// The shell around a page, shown: navigation, the signal history fed by the engine, the menu and
+// the surface, with an empty page the editor goes into.
+class MixBenchWindow final
+{
+public:
+    MixBenchWindow()
+        : m_page(new QWidget)
+        , m_window(std::make_unique<AppNavigation>(
+              new SignalHistory(new AppMenu(new AppMaterial(m_page)))))
+    {
+        auto *column = new QVBoxLayout(m_page);
+        column->setContentsMargins(0, 0, 0, 0);
+        m_window->resize(1200, 900);
+        m_window->show();
+        test::waitUntil([this] { return m_window->isVisible(); });
+    }
+
+    QWidget *page() const { return m_page; }
+
+private:
+    QWidget *m_page;
+    std::unique_ptr<AppNavigation> m_window;
+};
+
+bool mixBenchPreviewRuns(const EffectMixEditor *editor)
+{
+    const PreviewFixture *preview = editor->preview();
+    return preview->strip() && !preview->strip()->image().isNull();
+}
+
+EffectMixEditor *openMixBenchEditor(QWidget *page, const EffectMix &mix)
+{
+    auto *editor = new EffectMixEditor(EffectColorScheme::create(), mix, [](const EffectMix &) {});
+    page->layout()->addWidget(editor);
+    editor->show();
+    test::waitUntil([editor] { return mixBenchPreviewRuns(editor); });
+    return editor;
+}
+
+double mixBenchMedian(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// From constructing the editor for the mix to the editor shown with its preview running (the
+// first frame of the mix has reached the strip).
+void effectMixEditorOpenToRunningPreview(benchmark::State &state)
+{
+    const EffectMix mix = mixBenchMix();
+    MixBenchWindow window;
+    std::vector<double> millis;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        EffectMixEditor *editor = openMixBenchEditor(window.page(), mix);
+        millis.push_back(double(timer.nsecsElapsed()) / 1e6);
+        state.PauseTiming();
+        delete editor;
+        test::deliverPostedEvents();
+        state.ResumeTiming();
+    }
+    state.counters["median_ms"] = mixBenchMedian(millis);
+    state.counters["max_ms"] = *std::max_element(millis.begin(), millis.end());
+}
+BENCHMARK(effectMixEditorOpenToRunningPreview)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Dragging the key of a filter's curve in its open panel while the preview runs, one pointer
+// movement every state.range(0) milliseconds for three seconds: the time of each movement from
+// the event to the repainted panel, and the share of a core that the UI thread spends meanwhile
+// (movements, preview frames, the signal history and every repaint). With 0 the key is held
+// still: what the open editor costs without the movements.
+void effectMixEditorFilterCurveDrag(benchmark::State &state)
+{
+    const EffectMix mix = mixBenchMix();
+    MixBenchWindow window;
+    EffectMixEditor *editor = openMixBenchEditor(window.page(), mix);
+    LayerTile *tile = editor->effectMixPane()->layerTile(0);
+    tile->setExpanded(true);
+    test::deliverPostedEvents();
+    auto *layerEditor = qobject_cast<LayerEditor *>(tile->body());
+    FilterPanel *filter = layerEditor->filterPanels().constFirst();
+    QTest::mouseClick(filter->anchor(), Qt::LeftButton);
+    test::waitUntil([filter] {
+        return filter->pane() && filter->pane()->curveEditor()
+            && filter->pane()->curveEditor()->samples().size() == 100;
+    });
+    CurveEditor *curveEditor = filter->pane()->curveEditor();
+    QWidget *panel = filter->toolPanel()->panel();
+
+    const auto pointAt = [curveEditor](QPointF plot) {
+        const QMarginsF insets = PlotEditor::plotInsets;
+        const double width = curveEditor->width() - insets.left() - insets.right();
+        const double bottom = curveEditor->height() - insets.bottom();
+        return QPointF(insets.left() + plot.x() * width,
+                       bottom - plot.y() * (bottom - insets.top()));
+    };
+    const QPointF key = pointAt(mixBenchKey);
+    sendMouse(curveEditor, QEvent::MouseMove, key + QPointF(1, 0), Qt::NoButton);
+    sendMouse(curveEditor, QEvent::MouseMove, key, Qt::NoButton);
+    sendMouse(curveEditor, QEvent::MouseButtonPress, key, Qt::LeftButton);
+    sendMouse(curveEditor, QEvent::MouseMove, key + QPointF(0, 6), Qt::LeftButton);
+
+    std::vector<double> millis;
+    for (auto _ : state) {
+        int step = 0;
+        QTimer pointer;
+        pointer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&pointer, &QTimer::timeout, [&] {
+            const QPointF plot(0.3 + 0.01 * (step % 40), 0.3 + 0.01 * (step % 60));
+            ++step;
+            QElapsedTimer timer;
+            timer.start();
+            sendMouse(curveEditor, QEvent::MouseMove, pointAt(plot), Qt::LeftButton);
+            panel->repaint();
+            millis.push_back(double(timer.nsecsElapsed()) / 1e6);
+        });
+        if (state.range(0) > 0)
+            pointer.start(int(state.range(0)));
+        const double cpuStart = bench::threadCpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        QEventLoop loop;
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        loop.exec();
+        state.counters["ui_cpu_percent"]
+            = 100 * (bench::threadCpuSeconds() - cpuStart) / (double(wall.nsecsElapsed()) / 1e9);
+    }
+    sendMouse(curveEditor, QEvent::MouseButtonRelease, key, Qt::NoButton);
+    if (state.range(0) > 0 && curveEditor->curve() == mix.layers().at(0).transforms().at(0).curve())
+        state.SkipWithError("the drag moved no key");
+    // The drag's report reaches the layer before the window goes.
+    test::waitUntil([filter] { return !filter->pane()->hasPendingReport(); });
+    state.counters["moves"] = double(millis.size());
+    if (millis.empty())
+        return;
+    state.counters["median_ms"] = mixBenchMedian(millis);
+    std::sort(millis.begin(), millis.end());
+    state.counters["p99_ms"] = millis[std::size_t(double(millis.size() - 1) * 0.99)];
+}
+BENCHMARK(effectMixEditorFilterCurveDrag)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Arg(0)
+    ->Arg(16)
+    ->Arg(8);
+
+} // namespace
