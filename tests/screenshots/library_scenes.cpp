@@ -45,10 +45,15 @@ Layer librarySceneLayer(const QString &name,
 
 // Mixes of the stored effects; the second in the list's order has two layers, one of them
 // pulsing with the beat.
-void librarySceneStoreMixes(const Effect &aurora, const Effect &beatFlash)
+void librarySceneRemoveMixes()
 {
     for (const EffectMixItem &item : test::await(EffectMix::list()))
         test::await(EffectMix::deleteById(item.id()));
+}
+
+void librarySceneStoreMixes(const Effect &aurora, const Effect &beatFlash)
+{
+    librarySceneRemoveMixes();
     const CurveParameters bandPass = CurveParameters_BandPass(0.3, 0.4, 0.7, 0.6, 0.1, 0.9);
     const LayerTransform pulse(
         Curve::fromParameters(bandPass), bandPass, Binding_Beat(), Target::brightness);
@@ -165,5 +170,7 @@ void shootLibrary(ScreenshotWriter &writer)
     librarySceneStore();
     for (const QString &language : {QStringLiteral("en"), QStringLiteral("fr")})
         shootLibraryIn(writer, language);
+    // The scenes after this one list the library's mixes and store their own.
+    librarySceneRemoveMixes();
     AppLocalizations::setCurrent(QLocale(QStringLiteral("en")));
 }
