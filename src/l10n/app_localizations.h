@@ -167,6 +167,8 @@ public:
     virtual QString createColorScheme() const = 0;
     virtual QString enterANewColorSchemeName() const = 0;
     virtual QString areYouSureYouWantToDeleteThisColorScheme() const = 0;
+    virtual QString createEffectMix() const = 0;
+    virtual QString areYouSureYouWantToDeleteThisEffectMix() const = 0;
 
     virtual QString addParameter() const = 0;
     virtual QString name() const = 0;

@@ -272,6 +272,11 @@ public:
     {
         return message(u"Are you sure you want to delete this color scheme?");
     }
+    QString createEffectMix() const override { return message(u"Create Effect Mix"); }
+    QString areYouSureYouWantToDeleteThisEffectMix() const override
+    {
+        return message(u"Are you sure you want to delete this effect mix?");
+    }
 
     QString addParameter() const override { return message(u"Add Parameter"); }
     QString name() const override { return message(u"Name"); }

@@ -296,6 +296,11 @@ public:
     {
         return message(u"Êtes-vous sûr de vouloir supprimer ce schéma de couleurs ?");
     }
+    QString createEffectMix() const override { return message(u"Créer un mix d''effets"); }
+    QString areYouSureYouWantToDeleteThisEffectMix() const override
+    {
+        return message(u"Êtes-vous sûr de vouloir supprimer ce mixage d''effets?");
+    }
 
     QString addParameter() const override { return message(u"Ajouter un paramètre"); }
     QString name() const override { return message(u"Nom"); }

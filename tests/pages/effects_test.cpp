@@ -84,16 +84,6 @@ protected:
         return editor->session()->workingCopy().source().endsWith(u"// edited");
     }
 
-    QString visibleDialogText() const
-    {
-        QStringList texts;
-        for (QLabel *label : window->waitForDialog()->findChildren<QLabel *>()) {
-            if (label->isVisible())
-                texts.append(label->text());
-        }
-        return texts.join(u'|');
-    }
-
     Effects *effects = nullptr;
 };
 
@@ -374,22 +364,7 @@ protected:
 
     void import(const QStringList &paths)
     {
-        fileDialogs->openAnswer = paths;
-        test::PageWindow::click(page->importButton());
-        test::waitUntil([&] { return fileDialogs->openedWith.has_value(); });
-        EXPECT_EQ(fileDialogs->openedWith, QStringList{"kveffect"});
-        EXPECT_TRUE(fileDialogs->openedMultiple);
-    }
-
-    AppImportDialog *importDialog() const
-    {
-        return window->waitForDialog()->findChild<AppImportDialog *>();
-    }
-
-    void waitForState(ImportDialogState state) const
-    {
-        test::waitUntil([&] { return importDialog()->state() == state; });
-        test::deliverPostedEvents();
+        LibraryListTest::import(paths, QStringLiteral("kveffect"));
     }
 };
 
@@ -407,13 +382,13 @@ TEST_F(EffectsImportTest, TheSecondOfThreeFailingCanBeSkippedOrEndTheImport)
             = effectFile(QStringLiteral("3.kveffect"),
                          effectsTestEffect(QStringLiteral("three"), QStringLiteral("Three")));
         import({first, second, third});
-        waitForState(ImportDialogState::showError);
+        waitForImportState(ImportDialogState::showError);
         EXPECT_TRUE(visibleDialogText().contains(QStringLiteral("Error importing ") + second
                                                  + QStringLiteral(": EngineException(2.kveffect: "
                                                                   "is not an effect file")));
         if (skip) {
             window->clickDialogButton(QStringLiteral("Skip"));
-            waitForState(ImportDialogState::finished);
+            waitForImportState(ImportDialogState::finished);
             EXPECT_TRUE(visibleDialogText().contains(u"2 files imported."));
             window->clickDialogButton(QStringLiteral("Finish"));
             window->waitForNoDialog();
@@ -462,14 +437,14 @@ TEST_F(EffectsImportTest, FilesThatAreNoEffectsEachShowTheirErrorAndStoreNothing
     import(paths);
     for (const auto &file : files) {
         SCOPED_TRACE(file.name);
-        waitForState(ImportDialogState::showError);
+        waitForImportState(ImportDialogState::showError);
         EXPECT_TRUE(visibleDialogText().contains(QString::fromLatin1(file.name)
                                                  + QStringLiteral(": ")
                                                  + QString::fromLatin1(file.error)))
             << visibleDialogText().toStdString();
         window->clickDialogButton(QStringLiteral("Skip"));
     }
-    waitForState(ImportDialogState::finished);
+    waitForImportState(ImportDialogState::finished);
     EXPECT_TRUE(visibleDialogText().contains(u"No files imported."));
     EXPECT_TRUE(effectsTestStoredNames().isEmpty());
 }

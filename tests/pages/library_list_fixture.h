@@ -9,12 +9,14 @@
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_icon_button.h"
+#include "widgets/app_import_dialog.h"
 #include "widgets/app_list_tile.h"
 #include "widgets/app_pulldown_button.h"
 #include "widgets/app_text_box.h"
 #include "widgets/text_input_dialog.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 
@@ -127,13 +129,20 @@ protected:
                                                  });
     }
 
-    void clickRow(const QString &id) const { PageWindow::click(page->row(id)); }
+    void clickRow(const QString &id) const
+    {
+        AppListTile *row = page->row(id);
+        ASSERT_NE(row, nullptr);
+        PageWindow::waitUntilClickable({row});
+        PageWindow::click(row);
+    }
 
     // Opens the row's action menu and chooses the entry with this label.
     void chooseAction(const QString &id, const QString &label) const
     {
         AppPulldownButton *menu = page->actionMenu(id);
         ASSERT_NE(menu, nullptr);
+        PageWindow::waitUntilClickable({menu->button()});
         PageWindow::click(menu->button());
         waitUntil([&] { return menu->menu() && menu->menu()->isVisible(); });
         for (QAction *action : menu->menu()->actions()) {
@@ -168,6 +177,39 @@ protected:
         ASSERT_TRUE(prompt->submitButton()->isEnabled());
         PageWindow::click(prompt->submitButton());
         window->waitForNoDialog();
+    }
+
+    // The texts the open dialog shows, joined by "|".
+    QString visibleDialogText() const
+    {
+        QStringList texts;
+        for (QLabel *label : window->waitForDialog()->findChildren<QLabel *>()) {
+            if (label->isVisible())
+                texts.append(label->text());
+        }
+        return texts.join(u'|');
+    }
+
+    // Starts an import of these files, which the open dialog offers for this one extension.
+    void import(const QStringList &paths, const QString &extension)
+    {
+        fileDialogs->openAnswer = paths;
+        PageWindow::waitUntilClickable({page->importButton()});
+        PageWindow::click(page->importButton());
+        waitUntil([&] { return fileDialogs->openedWith.has_value(); });
+        EXPECT_EQ(fileDialogs->openedWith, QStringList{extension});
+        EXPECT_TRUE(fileDialogs->openedMultiple);
+    }
+
+    AppImportDialog *importDialog() const
+    {
+        return window->waitForDialog()->findChild<AppImportDialog *>();
+    }
+
+    void waitForImportState(ImportDialogState state) const
+    {
+        waitUntil([&] { return importDialog()->state() == state; });
+        deliverPostedEvents();
     }
 
     ScriptedFileDialogs *fileDialogs = nullptr;

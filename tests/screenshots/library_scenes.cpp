@@ -5,6 +5,8 @@
 #include "pages/library/effects.h"
 #include "pages/library/library.h"
 #include "pages/library/library_list_page.h"
+#include "quor/api/effect_mix.h"
+#include "quor/api/transform.h"
 #include "scenes.h"
 #include "screenshot_writer.h"
 #include "support/await.h"
@@ -32,13 +34,55 @@ EffectColorScheme librarySceneScheme(const QString &name, QList<RgbColor> colors
         {.name = name, .roles = quor::OrderedMap<ColorRole, RgbColor>::fromEntries(roles)});
 }
 
-// A small library: effects with names that sort in code-unit order, schemes with their colours.
+// A layer running an embedded copy of the stored effect.
+Layer librarySceneLayer(const QString &name,
+                        const Effect &effect,
+                        Blend blend,
+                        QList<LayerTransform> transforms = {})
+{
+    return Layer(name, test::await(effect.embed()), std::move(transforms), blend);
+}
+
+// Mixes of the stored effects; the second in the list's order has two layers, one of them
+// pulsing with the beat.
+void librarySceneRemoveMixes()
+{
+    for (const EffectMixItem &item : test::await(EffectMix::list()))
+        test::await(EffectMix::deleteById(item.id()));
+}
+
+void librarySceneStoreMixes(const Effect &aurora, const Effect &beatFlash)
+{
+    librarySceneRemoveMixes();
+    const CurveParameters bandPass = CurveParameters_BandPass(0.3, 0.4, 0.7, 0.6, 0.1, 0.9);
+    const LayerTransform pulse(
+        Curve::fromParameters(bandPass), bandPass, Binding_Beat(), Target::brightness);
+    const struct
+    {
+        QString name;
+        QList<Layer> layers;
+    } mixes[] = {
+        {QStringLiteral("Ambient Glow"),
+         {librarySceneLayer(QStringLiteral("Glow"), aurora, Blend::normal)}},
+        {QStringLiteral("Club Night"),
+         {librarySceneLayer(QStringLiteral("Base"), aurora, Blend::normal),
+          librarySceneLayer(QStringLiteral("Kick"), beatFlash, Blend::screen, {pulse})}},
+        {QStringLiteral("Sunrise"), {}},
+        {QStringLiteral("Étoiles"), {}},
+    };
+    for (const auto &mix : mixes)
+        test::await(EffectMix::create().copyWith({.name = mix.name, .layers = mix.layers}).write());
+}
+
+// A small library: effects and mixes with names that sort in code-unit order, schemes with
+// their colours.
 void librarySceneStore()
 {
     for (const EffectItem &item : test::await(Effect::list()))
         test::await(Effect::deleteById(item.id()));
     for (const EffectColorScheme &scheme : test::await(EffectColorScheme::readAll()))
         test::await(scheme.delete_());
+    QList<Effect> effects;
     for (const QString &name :
          {QStringLiteral("Rainbow Chase"),
           QStringLiteral("Beat Flash"),
@@ -46,8 +90,10 @@ void librarySceneStore()
           QStringLiteral("<b>Not bold</b> & \"quoted\""),
           QStringLiteral("a very long effect name that does not fit the list"),
           QStringLiteral("Étincelles")}) {
-        test::await(Effect::create().copyWith({.name = name}).write());
+        effects.append(Effect::create().copyWith({.name = name}));
+        test::await(effects.constLast().write());
     }
+    librarySceneStoreMixes(effects.at(2), effects.at(1));
     test::await(librarySceneScheme(QStringLiteral("Sunset"),
                                    {RgbColor(240, 96, 48),
                                     RgbColor(250, 180, 60),
@@ -66,6 +112,19 @@ void librarySceneStore()
                     .write());
 }
 
+// Whether some light of the preview's strip is lit.
+bool librarySceneIsLit(const PreviewFixture *preview)
+{
+    if (!preview->strip() || preview->strip()->image().isNull())
+        return false;
+    const QImage &lights = preview->strip()->image();
+    for (int x = 0; x < lights.width(); ++x) {
+        if (qGray(lights.pixel(x, lights.height() / 2)) > 0)
+            return true;
+    }
+    return false;
+}
+
 // Shows tab `index` and selects its list's second row.
 void librarySceneSelect(Library *library, int index)
 {
@@ -79,9 +138,9 @@ void librarySceneSelect(Library *library, int index)
     QTest::mouseClick(page->rows().at(1), Qt::LeftButton);
     test::waitUntil([&] { return page->editor() != nullptr; });
     test::deliverPostedEvents();
-    // A running preview has drawn its first frame.
+    // A running preview shows its content: a first frame can still be dark.
     if (auto *preview = page->editor()->findChild<PreviewFixture *>()) {
-        test::waitUntil([&] { return preview->strip() && !preview->strip()->image().isNull(); });
+        test::waitUntil([&] { return librarySceneIsLit(preview); });
         test::deliverPostedEvents();
     }
 }
@@ -111,5 +170,7 @@ void shootLibrary(ScreenshotWriter &writer)
     librarySceneStore();
     for (const QString &language : {QStringLiteral("en"), QStringLiteral("fr")})
         shootLibraryIn(writer, language);
+    // The scenes after this one list the library's mixes and store their own.
+    librarySceneRemoveMixes();
     AppLocalizations::setCurrent(QLocale(QStringLiteral("en")));
 }

@@ -3,6 +3,7 @@
 #include "app_navigation.h"
 #include "l10n/app_localizations.h"
 #include "pages/library/effect_color_schemes.h"
+#include "pages/library/effect_mixes.h"
 #include "pages/library/effects.h"
 #include "widgets/app_tab_bar.h"
 #include "widgets/app_tab_bar_view.h"
@@ -55,8 +56,7 @@ QWidget *Library::buildContent()
 {
     m_tabView = new AppTabBarView(m_tabController);
     m_tabView->setBuilders({
-        // The effect mixes' list comes with the mix editor.
-        [](QWidget *) { return new QWidget; },
+        [](QWidget *) { return new EffectMixes; },
         [](QWidget *) { return new Effects; },
         [](QWidget *) { return new EffectColorSchemes; },
     });
