@@ -17,37 +17,36 @@ namespace quor {
 
 namespace {
 
-// Tells the engine when the user interface's runtime (the application object) goes away, once
-// per process, so the engine stops its threads before the process tears down its statics.
-class ShutdownWatcher final : public QObject
+// Tells the engine, once per process, that the user interface's runtime goes away, so that the
+// engine stops its threads while the application object still stands (a thread may still need
+// it, e.g. to start a script engine) and before the process tears down its statics.
+QuorShutdownFn engineShutdown = nullptr;
+
+void shutDownEngine()
 {
-public:
-    static void attach(QuorShutdownFn callback)
-    {
-        static bool attached = false;
-        if (std::exchange(attached, true))
-            return;
-        if (QCoreApplication *app = QCoreApplication::instance()) {
-            new ShutdownWatcher(callback, app); // owned by the application object
-        } else {
-            static ShutdownWatcher withoutApplication(callback, nullptr);
-        }
-    }
+    if (const QuorShutdownFn callback = std::exchange(engineShutdown, nullptr))
+        callback(nullptr);
+}
 
-    ~ShutdownWatcher() override
-    {
-        if (m_callback)
-            m_callback(nullptr);
-    }
-
-private:
-    ShutdownWatcher(QuorShutdownFn callback, QObject *parent)
-        : QObject(parent), m_callback(callback)
-    {
-    }
-
-    QuorShutdownFn m_callback;
+// Without an application object: at the end of the process.
+struct ShutdownAtExit final
+{
+    ~ShutdownAtExit() { shutDownEngine(); }
 };
+
+void attachEngineShutdown(QuorShutdownFn callback)
+{
+    static bool attached = false;
+    if (std::exchange(attached, true))
+        return;
+    engineShutdown = callback;
+    if (QCoreApplication::instance()) {
+        // Post routines run first thing in the application object's destructor.
+        qAddPostRoutine(&shutDownEngine);
+    } else {
+        static ShutdownAtExit atExit;
+    }
+}
 
 QuorNativeApi nativeApi{QUOR_NATIVE_API_VERSION, &postNativeMessage};
 
@@ -64,7 +63,7 @@ public:
     {
         m_exports->storePostMessage(&postNativeMessage);
         m_exports->initNativeApi(&nativeApi);
-        ShutdownWatcher::attach(m_exports->shutdownCallback());
+        attachEngineShutdown(m_exports->shutdownCallback());
     }
 
     QuorLibApiImpl &api() { return m_api; }
