@@ -13,7 +13,6 @@
 #include "ui_thread_cpu.h"
 #include "widgets/curve_editor.h"
 #include "widgets/preview_fixture.h"
-#include "widgets/tool_panel_builder.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -142,9 +141,10 @@ BENCHMARK(effectMixEditorOpenToRunningPreview)->Unit(benchmark::kMillisecond)->I
 
 // Dragging the key of a filter's curve in its open panel while the preview runs, one pointer
 // movement every state.range(0) milliseconds for three seconds: the time of each movement from
-// the event to the repainted panel, and the share of a core that the UI thread spends meanwhile
-// (movements, preview frames, the signal history and every repaint). With 0 the key is held
-// still: what the open editor costs without the movements.
+// the event to the window's repaint of what it changed (the paint the event loop would do at its
+// next turn), and the share of a core that the UI thread spends meanwhile (movements, preview
+// frames, the signal history and every repaint). With 0 the key is held still: what the open
+// editor costs without the movements.
 void effectMixEditorFilterCurveDrag(benchmark::State &state)
 {
     const EffectMix mix = mixBenchMix();
@@ -161,7 +161,7 @@ void effectMixEditorFilterCurveDrag(benchmark::State &state)
             && filter->pane()->curveEditor()->samples().size() == 100;
     });
     CurveEditor *curveEditor = filter->pane()->curveEditor();
-    QWidget *panel = filter->toolPanel()->panel();
+    QWidget *topLevel = curveEditor->window();
 
     const auto pointAt = [curveEditor](QPointF plot) {
         const QMarginsF insets = PlotEditor::plotInsets;
@@ -187,7 +187,7 @@ void effectMixEditorFilterCurveDrag(benchmark::State &state)
             QElapsedTimer timer;
             timer.start();
             sendMouse(curveEditor, QEvent::MouseMove, pointAt(plot), Qt::LeftButton);
-            panel->repaint();
+            QCoreApplication::sendPostedEvents(topLevel, QEvent::UpdateRequest);
             millis.push_back(double(timer.nsecsElapsed()) / 1e6);
         });
         if (state.range(0) > 0)

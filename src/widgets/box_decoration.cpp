@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -26,16 +28,9 @@ qreal blurredCoverage(qreal x, qreal from, qreal to, qreal sigma)
 }
 
 // A blurred rectangle is the product of its blurred edges across and down, so the image costs
-// one pass. The last one is kept: a panel repaints with the same size far more often than not.
-const QImage &shadowImage(const BoxShadow &shadow, const QSizeF &box)
+// one pass.
+QImage renderShadowImage(const BoxShadow &shadow, const QSizeF &box)
 {
-    static QImage image;
-    static std::optional<BoxShadow> imageShadow;
-    static QSizeF imageBox;
-    if (!image.isNull() && imageShadow == shadow && imageBox == box)
-        return image;
-    imageShadow = shadow;
-    imageBox = box;
     const qreal reach = shadow.reach();
     const qreal sigma = sigmaOf(shadow.blur);
     const int width = int(std::ceil(box.width() + 2 * reach));
@@ -46,7 +41,7 @@ const QImage &shadowImage(const BoxShadow &shadow, const QSizeF &box)
     std::vector<qreal> across(static_cast<size_t>(std::max(width, 0)));
     for (int x = 0; x < width; ++x)
         across[size_t(x)] = blurredCoverage(x + 0.5, left, right, sigma);
-    image = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
+    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     const QColor color = shadow.color;
     for (int y = 0; y < height; ++y) {
@@ -59,6 +54,32 @@ const QImage &shadowImage(const BoxShadow &shadow, const QSizeF &box)
         }
     }
     return image;
+}
+
+// The images of the last few shadows painted: several panels may be open at once, each
+// repainting with its own size far more often than it changes.
+const QImage &shadowImage(const BoxShadow &shadow, const QSizeF &box)
+{
+    struct Entry
+    {
+        BoxShadow shadow;
+        QSizeF box;
+        QImage image;
+    };
+    constexpr std::size_t kept = 8;
+    static std::deque<Entry> entries;
+    const auto found = std::find_if(entries.begin(), entries.end(), [&](const Entry &entry) {
+        return entry.shadow == shadow && entry.box == box;
+    });
+    if (found != entries.end()) {
+        if (found != entries.begin())
+            std::rotate(entries.begin(), found, std::next(found));
+        return entries.front().image;
+    }
+    if (entries.size() == kept)
+        entries.pop_back();
+    entries.push_front({shadow, box, renderShadowImage(shadow, box)});
+    return entries.front().image;
 }
 
 } // namespace

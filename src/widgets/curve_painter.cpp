@@ -19,6 +19,10 @@ namespace {
 constexpr double anchorRadius = 5;
 constexpr double strokeWidth = 2;
 constexpr double shadingOffset = 2;
+// How far the curve's drawing reaches beyond the plot area, in frame units (never smaller than
+// pixels, as the frame is squeezed into the plot): the creation marker's cross 15 left of and
+// below its key, half a stroke and the antialiasing fringe.
+constexpr double curveOverdraw = 15 + strokeWidth / 2 + 2;
 
 QFont curveLabelFont(int pixelSize)
 {
@@ -108,50 +112,102 @@ bool CurvePainter::shouldRepaint(const CurvePainter &previous) const
 {
     const Options &a = m_options;
     const Options &b = previous.m_options;
-    return !(m_curve == previous.m_curve && m_samples == previous.m_samples
+    return !(hasSameGrid(previous) && m_curve == previous.m_curve && m_samples == previous.m_samples
              && m_pointColor == previous.m_pointColor && m_fillColor == previous.m_fillColor
-             && m_insets == previous.m_insets && a.yAxisLabel == b.yAxisLabel
-             && a.xAxisLabel == b.xAxisLabel && a.xAxisTickLabels == b.xAxisTickLabels
-             && a.sparkline == b.sparkline && a.controlPoints == b.controlPoints
-             && a.controlBars == b.controlBars && a.drawAnchors == b.drawAnchors
-             && a.selectedAnchor == b.selectedAnchor && a.newAnchor == b.newAnchor);
+             && a.controlPoints == b.controlPoints && a.controlBars == b.controlBars
+             && a.drawAnchors == b.drawAnchors && a.selectedAnchor == b.selectedAnchor
+             && a.newAnchor == b.newAnchor);
+}
+
+bool CurvePainter::hasSameGrid(const CurvePainter &previous) const
+{
+    const Options &a = m_options;
+    const Options &b = previous.m_options;
+    return m_insets == previous.m_insets && a.yAxisLabel == b.yAxisLabel
+        && a.xAxisLabel == b.xAxisLabel && a.xAxisTickLabels == b.xAxisTickLabels
+        && a.sparkline == b.sparkline;
+}
+
+QRect CurvePainter::curveRect(QSizeF size) const
+{
+    // Samples and handles beyond the unit square (an overshooting interpolation) are drawn
+    // beyond the plot area.
+    double left = 0;
+    double right = 1;
+    double bottom = 0;
+    double top = 1;
+    const auto reach = [&](QPointF point) {
+        left = std::min(left, point.x());
+        right = std::max(right, point.x());
+        bottom = std::min(bottom, point.y());
+        top = std::max(top, point.y());
+    };
+    for (const Key &key : m_curve.field0())
+        reach(KeyExtras::toOffset(key));
+    for (const Sample &sample : m_samples)
+        reach(SampleConversion::toOffset(sample));
+    for (const ControlPoint &point : m_options.controlPoints)
+        reach(point.offset);
+    for (const ControlBar &bar : m_options.controlBars)
+        reach(QPointF(0, bar.height));
+    if (m_options.newAnchor)
+        reach(SampleConversion::toOffset(*m_options.newAnchor));
+
+    const QRectF plot = plotRect(size);
+    const QRectF drawn(
+        QPointF(plot.left() + left * plot.width(), plot.bottom() - top * plot.height()),
+        QPointF(plot.left() + right * plot.width(), plot.bottom() - bottom * plot.height()));
+    const QMarginsF overdraw(curveOverdraw, curveOverdraw, curveOverdraw, curveOverdraw);
+    return drawn.marginsAdded(overdraw).toAlignedRect() & QRect(QPoint(0, 0), size.toSize());
 }
 
 void CurvePainter::paint(QPainter &painter, QSizeF size) const
 {
+    paintGrid(painter, size);
+    paintCurve(painter, size);
+}
+
+void CurvePainter::paintGrid(QPainter &painter, QSizeF size) const
+{
+    if (m_options.sparkline)
+        return;
     painter.save();
     painter.setLayoutDirection(Qt::LeftToRight);
-    if (!m_options.sparkline) {
-        drawTickLines(painter, size);
-        drawPlotBorder(painter, size);
-        if (m_options.xAxisLabel)
-            drawXAxisLabel(painter, size);
-        if (m_options.xAxisTickLabels)
-            drawXAxisTickLabels(painter, size);
-        else
-            drawXAxisTickNumberLabels(painter, size);
-        if (m_options.yAxisLabel)
-            drawYAxisLabel(painter, size);
-        drawYAxisTickLabels(painter, size);
-    }
+    drawTickLines(painter, size);
+    drawPlotBorder(painter, size);
+    if (m_options.xAxisLabel)
+        drawXAxisLabel(painter, size);
+    if (m_options.xAxisTickLabels)
+        drawXAxisTickLabels(painter, size);
+    else
+        drawXAxisTickNumberLabels(painter, size);
+    if (m_options.yAxisLabel)
+        drawYAxisLabel(painter, size);
+    drawYAxisTickLabels(painter, size);
+    painter.restore();
+}
 
+void CurvePainter::paintCurve(QPainter &painter, QSizeF size) const
+{
     const QRectF plot = plotRect(size);
     // A painter smaller than its insets has no plot to squeeze the frame into.
-    if (size.width() > 0 && size.height() > 0 && plot.width() > 0 && plot.height() > 0) {
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.translate(plot.topLeft());
-        painter.scale(plot.width() / size.width(), plot.height() / size.height());
-        if (!m_samples.isEmpty())
-            drawPath(painter, size);
-        if (!m_options.controlPoints.isEmpty())
-            drawControlPoints(painter, size);
-        if (!m_options.controlBars.isEmpty())
-            drawControlBars(painter, size);
-        if (m_options.drawAnchors && !m_options.sparkline && !m_curve.field0().isEmpty())
-            drawAnchors(painter, size);
-        if (m_options.drawAnchors && m_options.newAnchor)
-            drawNewAnchor(painter, size);
-    }
+    if (size.width() <= 0 || size.height() <= 0 || plot.width() <= 0 || plot.height() <= 0)
+        return;
+    painter.save();
+    painter.setLayoutDirection(Qt::LeftToRight);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(plot.topLeft());
+    painter.scale(plot.width() / size.width(), plot.height() / size.height());
+    if (!m_samples.isEmpty())
+        drawPath(painter, size);
+    if (!m_options.controlPoints.isEmpty())
+        drawControlPoints(painter, size);
+    if (!m_options.controlBars.isEmpty())
+        drawControlBars(painter, size);
+    if (m_options.drawAnchors && !m_options.sparkline && !m_curve.field0().isEmpty())
+        drawAnchors(painter, size);
+    if (m_options.drawAnchors && m_options.newAnchor)
+        drawNewAnchor(painter, size);
     painter.restore();
 }
 

@@ -53,7 +53,9 @@ struct CurvePainterOptions
 
 // Draws a response curve on the unit square: grid with labels, the line with its shading, the
 // keys, the key the editor offers to create, and the filter editor's handles. A value: an owner
-// makes a new one on every change and repaints only when shouldRepaint() says so.
+// makes a new one on every change and repaints only when shouldRepaint() says so. The grid and
+// labels stay put while a curve is dragged, so an owner may keep them (paintGrid) and repaint only
+// curveRect() with paintCurve over them when hasSameGrid() says the grid did not change.
 //
 // The line, shading and handles are drawn in a frame of the painter's full size that is then
 // squeezed into the plot area, so circles become ellipses when the plot is not square.
@@ -79,8 +81,12 @@ public:
     // The theme's primary colour, which every user passes as point and fill colour.
     static QColor themeColor();
 
+    // The grid and labels, then the curve over them.
     void paint(QPainter &painter, QSizeF size) const;
+    void paintGrid(QPainter &painter, QSizeF size) const;
+    void paintCurve(QPainter &painter, QSizeF size) const;
     bool shouldRepaint(const CurvePainter &previous) const;
+    bool hasSameGrid(const CurvePainter &previous) const;
 
     const Curve &curve() const { return m_curve; }
     const QList<Sample> &samples() const { return m_samples; }
@@ -89,6 +95,9 @@ public:
 
     // The plot area of a painter of this size.
     QRectF plotRect(QSizeF size) const;
+    // Everything paintCurve may touch: the plot area, the samples and handles beyond it and the
+    // reach of their strokes and of the creation marker.
+    QRect curveRect(QSizeF size) const;
 
 private:
     void drawTickLines(QPainter &painter, QSizeF size) const;

@@ -22,8 +22,29 @@ FilterBackground::FilterBackground(const QColor &background,
         connect(history->notifier(),
                 &SignalDataNotifier::changed,
                 this,
-                qOverload<>(&QWidget::update));
+                &FilterBackground::historyChanged);
+        connect(
+            history, &SignalHistory::readyChanged, this, &FilterBackground::historyReadyChanged);
+        // Without its history it paints nothing, and what is beneath shows again.
+        connect(history, &QObject::destroyed, this, [this] {
+            setAttribute(Qt::WA_OpaquePaintEvent, false);
+            update();
+        });
     }
+    historyReadyChanged();
+}
+
+void FilterBackground::historyReadyChanged()
+{
+    setAttribute(Qt::WA_OpaquePaintEvent,
+                 m_history && m_history->ready() && m_background.alpha() == 255);
+    update();
+}
+
+void FilterBackground::historyChanged()
+{
+    if (TransformBindingUtil::eqBindingOption(m_binding))
+        update(rect().marginsRemoved(m_insets));
 }
 
 void FilterBackground::setBinding(const Binding &binding)

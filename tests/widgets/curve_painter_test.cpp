@@ -1,6 +1,7 @@
 #include "support/await.h"
 #include "support/engine.h"
 #include "widgets/curve_painter.h"
+#include "widgets/curve_plot.h"
 #include "widgets/mini_curve.h"
 
 #include <QImage>
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -212,6 +214,61 @@ TEST(CurvePainter, APainterSmallerThanItsInsetsDrawsNoFrame)
     const QImage image = rendered(
         painterWith({.newAnchor = Sample(0.5, 0.5)}, {Sample(0, 0), Sample(1, 1)}), QSize(30, 30));
     EXPECT_TRUE(boundsOf(image, yellow).isEmpty());
+}
+
+// A plot redraws only the curve's area when nothing but the curve changed: what it then shows
+// must be what a plot given the new painter at once shows, with nothing of the old curve left.
+TEST(CurvePlot, ACurveChangeLooksLikeAFreshPlot)
+{
+    const QList<Sample> line = {Sample(0, 0.2), Sample(0.5, 0.5), Sample(1, 0.8)};
+    const CurvePainter::Options labelled{
+        .selectedAnchor = 1, .xAxisLabel = QString("Beat"), .yAxisLabel = QString("Brightness")};
+    const auto withOptions = [&](CurvePainter::Options options) {
+        options.xAxisLabel = labelled.xAxisLabel;
+        options.yAxisLabel = labelled.yAxisLabel;
+        return options;
+    };
+    const Curve moved({Key(0, 0.2, Interpolation_Linear()),
+                       Key(0.3, 0.95, Interpolation_Linear()),
+                       Key(1, 0.8, Interpolation_Linear())});
+    struct Case
+    {
+        const char *change;
+        CurvePainter to;
+    };
+    const QList<Case> cases = {
+        {"key moved",
+         CurvePainter(Qt::magenta,
+                      moved,
+                      Qt::magenta,
+                      editorInsets,
+                      {Sample(0, 0.2), Sample(0.3, 0.95), Sample(1, 0.8)},
+                      labelled)},
+        {"creation marker reaching into the labels",
+         painterWith(withOptions({.newAnchor = Sample(0.01, 0.02)}), line)},
+        {"samples beyond the plot", painterWith(labelled, {Sample(0, -0.3), Sample(1, 1.4)})},
+        {"handles on the edges",
+         painterWith(withOptions({.controlBars = {ControlBar{
+                                      .height = 1, .color = Qt::green, .activeColor = Qt::yellow}},
+                                  .controlPoints = {ControlPoint{QPointF(1, 0), true}}}),
+                     line)},
+        {"no curve", painterWith(withOptions({.drawAnchors = false}))},
+    };
+    const auto shown = [](const std::vector<CurvePainter> &painters) {
+        CurvePlot plot;
+        plot.resize(canvas);
+        plot.show();
+        for (const CurvePainter &painter : painters) {
+            plot.setPainter(painter);
+            plot.grab();
+        }
+        return plot.grab().toImage();
+    };
+    const CurvePainter start = painterWith(labelled, line);
+    for (const Case &c : cases) {
+        EXPECT_TRUE(shown({start, c.to}) == shown({c.to})) << c.change;
+        EXPECT_TRUE(shown({c.to, start}) == shown({start})) << "back from: " << c.change;
+    }
 }
 
 class MiniCurveTest : public ::testing::Test

@@ -108,6 +108,14 @@ PlotEditor::Labels filterPaneLabels(const LayerTransform &transform, const QWidg
             .xAxisTickLabels = ticks.isEmpty() ? std::nullopt : std::optional(ticks)};
 }
 
+// A drop-down rebuilds its label on every selection; a curve drag, which changes none of them,
+// must not rebuild four labels per pointer movement.
+void filterPaneSelect(AppDropDown *dropDown, const QVariant &selection)
+{
+    if (dropDown->selection() != selection)
+        dropDown->setSelection(selection);
+}
+
 } // namespace
 
 FilterEditorPane::FilterEditorPane(const LayerTransform &transform,
@@ -280,13 +288,13 @@ void FilterEditorPane::editWithDelay(const LayerTransform &transform)
 void FilterEditorPane::showTransform()
 {
     const Binding &binding = m_transform.binding();
-    m_targetDropDown->setSelection(int(m_transform.target()));
-    m_bindingDropDown->setSelection(filterPaneBindingEntryIndex(binding));
+    filterPaneSelect(m_targetDropDown, int(m_transform.target()));
+    filterPaneSelect(m_bindingDropDown, filterPaneBindingEntryIndex(binding));
     const std::optional<EqBindingOption> option = TransformBindingUtil::eqBindingOption(binding);
     m_optionDropDown->setVisible(option.has_value());
     if (option)
-        m_optionDropDown->setSelection(int(*option));
-    m_curveTypeDropDown->setSelection(int(m_transform.curveParameters().curveType()));
+        filterPaneSelect(m_optionDropDown, int(*option));
+    filterPaneSelect(m_curveTypeDropDown, int(m_transform.curveParameters().curveType()));
     showEditor();
 }
 
@@ -296,12 +304,14 @@ void FilterEditorPane::showEditor()
     const Binding &binding = m_transform.binding();
     const bool relabel = m_labelled != std::pair(binding, m_transform.target());
     m_labelled = std::pair(binding, m_transform.target());
-    const PlotEditor::Labels labels = filterPaneLabels(m_transform, this);
 
     if (custom && !m_curveEditor) {
         delete m_filterEditor;
-        m_curveEditor = new CurveEditor(
-            labels, m_transform.curve(), filterPaneIsBeat(binding), binding, this);
+        m_curveEditor = new CurveEditor(filterPaneLabels(m_transform, this),
+                                        m_transform.curve(),
+                                        filterPaneIsBeat(binding),
+                                        binding,
+                                        this);
         connect(m_curveEditor, &CurveEditor::curveChanged, this, &FilterEditorPane::takeCurve);
         m_column->addWidget(m_curveEditor, 1);
         return;
@@ -310,7 +320,7 @@ void FilterEditorPane::showEditor()
         delete m_curveEditor;
         m_filterEditor = new FilterEditor(
             m_transform.curveParameters(),
-            labels,
+            filterPaneLabels(m_transform, this),
             binding,
             [this](const CurveParameters &parameters) { takeParameters(parameters); },
             this);
@@ -319,14 +329,14 @@ void FilterEditorPane::showEditor()
     }
     if (m_curveEditor) {
         if (relabel) {
-            m_curveEditor->setLabels(labels);
+            m_curveEditor->setLabels(filterPaneLabels(m_transform, this));
             m_curveEditor->setBinding(binding);
             m_curveEditor->setLockFirstAndLastKeys(filterPaneIsBeat(binding));
         }
         m_curveEditor->setCurve(m_transform.curve());
     } else {
         if (relabel) {
-            m_filterEditor->setLabels(labels);
+            m_filterEditor->setLabels(filterPaneLabels(m_transform, this));
             m_filterEditor->setBinding(binding);
         }
         m_filterEditor->setParameters(m_transform.curveParameters());
