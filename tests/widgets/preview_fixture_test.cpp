@@ -136,7 +136,11 @@ TEST_F(PreviewFixtureTest, AnotherEffectOrLightCountRecreatesTheSameEffectUpdate
 {
     PreviewFixture *preview = shown({.effect = runnable(QStringLiteral("a"))});
     waitForFrames(preview);
-    const FixturePreview *first = preview->strip()->preview().get();
+    // Held weakly: a preview made later may take the freed one's address, never its owner.
+    std::weak_ptr<FixturePreview> first = preview->strip()->preview();
+    const auto isFirst = [&first](const std::shared_ptr<FixturePreview> &current) {
+        return !first.owner_before(current) && !current.owner_before(first);
+    };
 
     struct Step
     {
@@ -172,12 +176,12 @@ TEST_F(PreviewFixtureTest, AnotherEffectOrLightCountRecreatesTheSameEffectUpdate
         QCoreApplication::processEvents();
         if (step.recreates) {
             test::waitUntil([&] {
-                return preview->strip()->preview() && preview->strip()->preview().get() != first;
+                return preview->strip()->preview() && !isFirst(preview->strip()->preview());
             });
         } else {
-            EXPECT_EQ(preview->strip()->preview().get(), first);
+            EXPECT_TRUE(isFirst(preview->strip()->preview()));
         }
-        first = preview->strip()->preview().get();
+        first = preview->strip()->preview();
         test::waitUntil([&] { return liveHandles() == before + 1; });
     }
     EXPECT_EQ(preview->strip()->lightCount(), 14);
