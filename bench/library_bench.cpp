@@ -1,5 +1,7 @@
 #include "app_menu.h"
 #include "app_navigation.h"
+#include "bench_mix.h"
+#include "pages/library/effect_mixes.h"
 #include "pages/library/effects.h"
 #include "pages/library/library.h"
 #include "pages/library/library_list_page.h"
@@ -52,6 +54,12 @@ struct LibraryBenchWindow
     void clickTab(int index) const
     {
         QTest::mouseClick(library->tabBar()->tabs().at(index), Qt::LeftButton);
+    }
+
+    LibraryListPage *effectMixesPage() const
+    {
+        auto *mixes = qobject_cast<EffectMixes *>(library->tabView()->currentPage());
+        return mixes ? mixes->page() : nullptr;
     }
 
     LibraryListPage *effectsPage() const
@@ -124,5 +132,40 @@ void effectRowToEditorWithPreview(benchmark::State &state)
         });
 }
 BENCHMARK(effectRowToEditorWithPreview)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// From a click on the row of a mix of 8 layers with 3 filters each to its editor shown with the
+// preview running. Each click opens the editor afresh.
+void effectMixRowToEditorWithPreview(benchmark::State &state)
+{
+    constexpr int mixes = 5;
+    for (const EffectMixItem &item : test::await(EffectMix::list()))
+        test::await(EffectMix::deleteById(item.id()));
+    for (int i = 0; i < mixes; ++i)
+        test::await(mixBenchMix().write());
+    LibraryBenchWindow bench;
+    test::waitUntil([&] {
+        return bench.effectMixesPage() && bench.effectMixesPage()->entries().size() == mixes;
+    });
+    bench.waitUntilShown();
+    LibraryListPage *page = bench.effectMixesPage();
+    int row = 0;
+    bench::timeEachCall(
+        state,
+        [&] {
+            QTest::mouseClick(page->rows().at(row), Qt::LeftButton);
+            test::waitUntil([&] {
+                auto *preview
+                    = page->editor() ? page->editor()->findChild<PreviewFixture *>() : nullptr;
+                return preview && preview->strip() && !preview->strip()->image().isNull();
+            });
+            bench.waitUntilShown();
+        },
+        [&] {
+            page->setEditor(nullptr);
+            row = (row + 1) % mixes;
+            test::deliverPostedEvents();
+        });
+}
+BENCHMARK(effectMixRowToEditorWithPreview)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
