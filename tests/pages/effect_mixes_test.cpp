@@ -23,24 +23,6 @@ effectMixesTestMix(const QString &id, const QString &name, const QStringList &la
     return EffectMix(id, name, layers, std::nullopt, std::nullopt);
 }
 
-// The library holds exactly these mixes.
-void effectMixesTestStore(const QList<EffectMix> &mixes)
-{
-    for (const EffectMixItem &item : test::await(EffectMix::list()))
-        test::await(EffectMix::deleteById(item.id()));
-    for (const EffectMix &mix : mixes)
-        test::await(mix.write());
-}
-
-QStringList effectMixesTestStoredNames()
-{
-    QStringList names;
-    for (const EffectMixItem &item : test::await(EffectMix::list()))
-        names.append(item.name());
-    names.sort();
-    return names;
-}
-
 class EffectMixesTest : public test::LibraryListTest, public test::FileFolder
 {
 protected:
@@ -52,7 +34,7 @@ protected:
 
     void show(const QList<EffectMix> &stored)
     {
-        effectMixesTestStore(stored);
+        test::storeExactly<EffectMix>(stored);
         mixes = new EffectMixes;
         showPage(mixes, mixes->page(), stored.size());
     }
@@ -264,7 +246,7 @@ TEST_F(EffectMixesTest, DeletingTheSelectedMixEmptiesTheEditor)
     EXPECT_TRUE(page->placeholder()->isVisible());
     EXPECT_EQ(page->editor(), nullptr);
     EXPECT_FALSE(mixes->list().selected());
-    EXPECT_EQ(effectMixesTestStoredNames(), QStringList{"B"});
+    EXPECT_EQ(test::storedNames<EffectMix>(), QStringList{"B"});
 }
 
 TEST_F(EffectMixesTest, ExportWritesTheStoredMixAndAFailureRemovesTheEmptyFile)
@@ -325,7 +307,7 @@ TEST_F(EffectMixesTest, ImportOfThreeFilesWithTheSecondFailingCanSkipOrCancel)
         } else {
             window->clickDialogButton(QStringLiteral("Cancel"));
             window->waitForNoDialog();
-            EXPECT_EQ(effectMixesTestStoredNames(), QStringList{"One"});
+            EXPECT_EQ(test::storedNames<EffectMix>(), QStringList{"One"});
         }
         window.reset();
     }

@@ -22,24 +22,6 @@ Effect effectsTestEffect(const QString &id, const QString &name)
     return Effect::create().copyWith({.id = id, .name = name});
 }
 
-// The library holds exactly these effects.
-void effectsTestStore(const QList<Effect> &effects)
-{
-    for (const EffectItem &item : test::await(Effect::list()))
-        test::await(Effect::deleteById(item.id()));
-    for (const Effect &effect : effects)
-        test::await(effect.write());
-}
-
-QStringList effectsTestStoredNames()
-{
-    QStringList names;
-    for (const EffectItem &item : test::await(Effect::list()))
-        names.append(item.name());
-    names.sort();
-    return names;
-}
-
 class EffectsTest : public test::LibraryListTest, public test::FileFolder
 {
 protected:
@@ -51,7 +33,7 @@ protected:
 
     void show(const QList<Effect> &stored)
     {
-        effectsTestStore(stored);
+        test::storeExactly<Effect>(stored);
         effects = new Effects;
         showPage(effects, effects->page(), stored.size());
     }
@@ -398,7 +380,7 @@ TEST_F(EffectsImportTest, TheSecondOfThreeFailingCanBeSkippedOrEndTheImport)
         } else {
             window->clickDialogButton(QStringLiteral("Cancel"));
             window->waitForNoDialog();
-            EXPECT_EQ(effectsTestStoredNames(), QStringList{"One"});
+            EXPECT_EQ(test::storedNames<Effect>(), QStringList{"One"});
         }
         window.reset();
     }
@@ -446,7 +428,7 @@ TEST_F(EffectsImportTest, FilesThatAreNoEffectsEachShowTheirErrorAndStoreNothing
     }
     waitForImportState(ImportDialogState::finished);
     EXPECT_TRUE(visibleDialogText().contains(u"No files imported."));
-    EXPECT_TRUE(effectsTestStoredNames().isEmpty());
+    EXPECT_TRUE(test::storedNames<Effect>().isEmpty());
 }
 
 // Rows exist only in view and are refilled while scrolling: what shows and what a click selects

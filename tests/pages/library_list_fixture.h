@@ -27,6 +27,27 @@
 
 namespace test {
 
+// The library holds exactly these entries of one kind (effects, effect mixes).
+template<class T>
+void storeExactly(const QList<T> &entries)
+{
+    for (const auto &item : await(T::list()))
+        await(T::deleteById(item.id()));
+    for (const T &entry : entries)
+        await(entry.write());
+}
+
+// The names of the stored entries of one kind, sorted.
+template<class T>
+QStringList storedNames()
+{
+    QStringList names;
+    for (const auto &item : await(T::list()))
+        names.append(item.name());
+    names.sort();
+    return names;
+}
+
 // The system file dialogs as a test answers them: the open dialog gives `openAnswer`, the save
 // dialog creates `saveAnswer` empty, as the real one does, and gives its path.
 class ScriptedFileDialogs final : public FileDialogs
