@@ -101,18 +101,14 @@ void effectsTabToListShown(benchmark::State &state)
 }
 BENCHMARK(effectsTabToListShown)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// From a click on an effect's row to its editor shown with the preview running (its first
-// frame drawn). Each click opens the editor afresh.
-void effectRowToEditorWithPreview(benchmark::State &state)
+// Clicks the first `rows` rows of a shown list in turn, timing each click to its editor shown
+// with the preview running (its first frame drawn). Each click opens the editor afresh.
+void timeRowToEditorWithPreview(benchmark::State &state,
+                                const LibraryBenchWindow &bench,
+                                LibraryListPage *page,
+                                int rows)
 {
-    libraryBenchStore();
-    LibraryBenchWindow bench;
-    bench.clickTab(1);
-    test::waitUntil([&] {
-        return bench.effectsPage() && bench.effectsPage()->entries().size() == libraryBenchEffects;
-    });
     bench.waitUntilShown();
-    LibraryListPage *page = bench.effectsPage();
     int row = 0;
     bench::timeEachCall(
         state,
@@ -127,14 +123,26 @@ void effectRowToEditorWithPreview(benchmark::State &state)
         },
         [&] {
             page->setEditor(nullptr);
-            row = (row + 1) % 10;
+            row = (row + 1) % rows;
             test::deliverPostedEvents();
         });
 }
+
+// From a click on an effect's row to its editor with a running preview.
+void effectRowToEditorWithPreview(benchmark::State &state)
+{
+    libraryBenchStore();
+    LibraryBenchWindow bench;
+    bench.clickTab(1);
+    test::waitUntil([&] {
+        return bench.effectsPage() && bench.effectsPage()->entries().size() == libraryBenchEffects;
+    });
+    timeRowToEditorWithPreview(state, bench, bench.effectsPage(), 10);
+}
 BENCHMARK(effectRowToEditorWithPreview)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// From a click on the row of a mix of 8 layers with 3 filters each to its editor shown with the
-// preview running. Each click opens the editor afresh.
+// From a click on the row of a mix of 8 layers with 3 filters each to its editor with a running
+// preview.
 void effectMixRowToEditorWithPreview(benchmark::State &state)
 {
     constexpr int mixes = 5;
@@ -146,25 +154,7 @@ void effectMixRowToEditorWithPreview(benchmark::State &state)
     test::waitUntil([&] {
         return bench.effectMixesPage() && bench.effectMixesPage()->entries().size() == mixes;
     });
-    bench.waitUntilShown();
-    LibraryListPage *page = bench.effectMixesPage();
-    int row = 0;
-    bench::timeEachCall(
-        state,
-        [&] {
-            QTest::mouseClick(page->rows().at(row), Qt::LeftButton);
-            test::waitUntil([&] {
-                auto *preview
-                    = page->editor() ? page->editor()->findChild<PreviewFixture *>() : nullptr;
-                return preview && preview->strip() && !preview->strip()->image().isNull();
-            });
-            bench.waitUntilShown();
-        },
-        [&] {
-            page->setEditor(nullptr);
-            row = (row + 1) % mixes;
-            test::deliverPostedEvents();
-        });
+    timeRowToEditorWithPreview(state, bench, bench.effectMixesPage(), mixes);
 }
 BENCHMARK(effectMixRowToEditorWithPreview)->Unit(benchmark::kMillisecond)->Iterations(20);
 

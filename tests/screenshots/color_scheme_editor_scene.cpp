@@ -24,8 +24,7 @@ namespace {
 void shootColorSchemeEditorIn(ScreenshotWriter &writer, const QString &language)
 {
     AppLocalizations::setCurrent(QLocale(language));
-    auto *editor
-        = new ColorSchemeEditor(sunsetScheme(), [](const EffectColorScheme &) {});
+    auto *editor = new ColorSchemeEditor(sunsetScheme(), [](const EffectColorScheme &) {});
     auto window = std::make_unique<AppNavigation>(new AppMenu(new AppMaterial(editor)));
     window->resize(900, 420);
     window->show();
