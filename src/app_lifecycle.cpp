@@ -23,8 +23,11 @@ QCoro::Task<bool> finishesWithin(QFuture<void> future, std::chrono::milliseconds
 {
     QFutureWatcher<void> watcher;
     watcher.setFuture(future);
-    if (!future.isFinished() && !co_await qCoro(&watcher, &QFutureWatcherBase::finished, timeout)) {
-        co_return false;
+    // Not one condition: g++ 12 runs a co_await on the right of && even when the left is false.
+    if (!future.isFinished()) {
+        const auto finished = co_await qCoro(&watcher, &QFutureWatcherBase::finished, timeout);
+        if (!finished)
+            co_return false;
     }
     try {
         future.waitForFinished();
