@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/logging/logger.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Every log line of the walk: the records of the application's loggers and the messages Qt
+// reports, including those Qt reports before the application installs its own handler (which
+// then forwards Qt's messages to the loggers). One at a time, made before the application object.
+class WalkLog final
+{
+public:
+    WalkLog();
+    ~WalkLog();
+    WalkLog(const WalkLog &) = delete;
+    WalkLog &operator=(const WalkLog &) = delete;
+
+    // The warnings and errors logged since the last call, one formatted line each, leaving out
+    // those whose message contains one of `expected`.
+    QStringList takeUnexpectedProblems(const QStringList &expected);
+
+private:
+    void add(Level level, const QString &message, const QString &line);
+
+    struct Problem
+    {
+        QString message;
+        QString line;
+    };
+
+    QList<Problem> m_problems;
+    Logger::Subscription m_subscription;
+};
