@@ -4,6 +4,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -52,17 +53,23 @@ void WalkLog::add(Level level, const QString &message, const QString &line)
         m_problems.append({message, line});
 }
 
-QStringList WalkLog::takeUnexpectedProblems(const QStringList &expected)
+WalkLog::Check WalkLog::take(const QStringList &expected)
 {
-    QStringList unexpected;
+    Check check;
     for (const Problem &problem : std::as_const(m_problems)) {
         const bool isExpected
             = std::any_of(expected.begin(), expected.end(), [&](const QString &e) {
                   return problem.message.contains(e);
               });
         if (!isExpected)
-            unexpected.append(problem.line);
+            check.unexpected.append(problem.line);
+    }
+    for (const QString &e : expected) {
+        if (std::none_of(m_problems.begin(), m_problems.end(), [&](const Problem &problem) {
+                return problem.message.contains(e);
+            }))
+            check.missing.append(e);
     }
     m_problems.clear();
-    return unexpected;
+    return check;
 }

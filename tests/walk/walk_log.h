@@ -17,9 +17,18 @@ public:
     WalkLog(const WalkLog &) = delete;
     WalkLog &operator=(const WalkLog &) = delete;
 
-    // The warnings and errors logged since the last call, one formatted line each, leaving out
-    // those whose message contains one of `expected`.
-    QStringList takeUnexpectedProblems(const QStringList &expected);
+    struct Check
+    {
+        // Formatted lines of the warnings and errors whose message contains none of `expected`.
+        QStringList unexpected;
+        // The entries of `expected` that no warning or error contains: an error that should have
+        // been reported was not.
+        QStringList missing;
+    };
+
+    // Checks the warnings and errors logged since the last call against `expected` and forgets
+    // them.
+    Check take(const QStringList &expected);
 
 private:
     void add(Level level, const QString &message, const QString &line);

@@ -62,8 +62,13 @@ bool WalkRunner::savePicture(int number, const QString &name)
 
 bool WalkRunner::checkLog(const QString &stepName, const QStringList &provoked)
 {
-    const QStringList unexpected = m_log.takeUnexpectedProblems(provoked);
-    for (const QString &line : unexpected)
+    const WalkLog::Check check = m_log.take(provoked);
+    for (const QString &line : check.unexpected)
         std::fprintf(stderr, "walk: step %s logged: %s\n", qPrintable(stepName), qPrintable(line));
-    return unexpected.isEmpty();
+    for (const QString &message : check.missing)
+        std::fprintf(stderr,
+                     "walk: step %s logged no warning or error with \"%s\"\n",
+                     qPrintable(stepName),
+                     qPrintable(message));
+    return check.unexpected.isEmpty() && check.missing.isEmpty();
 }

@@ -10,7 +10,8 @@ class WalkUser;
 
 // Runs the steps in order. After each it writes <folder>/NN-<name>.png of the whole main window
 // (its in-window dialogs included) and reports every warning or error the step logged without
-// declaring it. A step that throws ends the walk; its picture is still written.
+// declaring it, and every one it declares but did not log. A step that throws ends the walk; its
+// picture is still written.
 class WalkRunner final
 {
 public:

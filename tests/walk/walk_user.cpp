@@ -6,6 +6,7 @@
 #include "widgets/app_dialog.h"
 #include "widgets/app_drop_down.h"
 #include "widgets/app_text_box.h"
+#include "widgets/tab_controller.h"
 #include "widgets/text_input_dialog.h"
 
 #include <QAbstractButton>
@@ -13,6 +14,7 @@
 #include <QMainWindow>
 #include <QTest>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -145,4 +147,11 @@ void WalkUser::settle() const
 {
     test::awaitPostedReplies();
     test::deliverPostedEvents();
+    // A tab indicator still sliding would be pictured between two tabs.
+    waitUntil(QStringLiteral("the tab indicators to arrive"), [this] {
+        const QList<TabController *> controllers = m_window->findChildren<TabController *>();
+        return std::none_of(controllers.begin(), controllers.end(), [](const TabController *c) {
+            return c->indexIsChanging();
+        });
+    });
 }
