@@ -9,7 +9,7 @@ folder=$(realpath -m "${1:-build/walk}")
 status=0
 for language in en fr; do
     KELVORA_WALK_PICTURES=$folder QT_QPA_PLATFORM=xcb LANGUAGE=$language LC_ALL=C.UTF-8 \
-        xvfb-run -a build/bin/walk_tests || status=1
+        tests/walk/run_in_xvfb.sh build/bin/walk_tests || status=1
 done
 echo "Pictures written to $folder/en and $folder/fr"
 exit $status

@@ -49,12 +49,15 @@ WalkLog::~WalkLog()
 
 void WalkLog::add(Level level, const QString &message, const QString &line)
 {
-    if (level >= Level::WARNING)
-        m_problems.append({message, line});
+    if (level < Level::WARNING)
+        return;
+    const QMutexLocker lock(&m_mutex);
+    m_problems.append({message, line});
 }
 
 WalkLog::Check WalkLog::take(const QStringList &expected)
 {
+    const QMutexLocker lock(&m_mutex);
     Check check;
     for (const Problem &problem : std::as_const(m_problems)) {
         const bool isExpected

@@ -3,6 +3,7 @@
 #include "core/logging/logger.h"
 
 #include <QList>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,8 @@ private:
         QString line;
     };
 
+    // Qt reports from any thread, and so may the loggers.
+    QMutex m_mutex;
     QList<Problem> m_problems;
     Logger::Subscription m_subscription;
 };
