@@ -19,14 +19,22 @@ const AppLocalizations &libraryStepsTexts()
     return AppLocalizations::of();
 }
 
-// Opens a tab of the library and creates an entry there with this name, which the list then
-// opens in its editor.
-template<class Editor>
-Editor *libraryStepsCreate(WalkUser &user, const QString &tab, const QString &name)
+// Opens a tab of the library and starts creating an entry there: the name prompt stays open with
+// the name typed, for its picture.
+WalkStep libraryStepsStartCreating(const QString &stepName, QString (*tab)(), const QString &name)
 {
-    user.clickText(tab);
-    user.clickNamed(QStringLiteral("create"));
-    user.enterName(name);
+    return {stepName, [tab, name](WalkUser &user) {
+                user.clickText(tab());
+                user.clickNamed(QStringLiteral("create"));
+                user.typeName(name);
+            }};
+}
+
+// Confirms the name prompt; the list then opens the new entry in its editor.
+template<class Editor>
+Editor *libraryStepsCreate(WalkUser &user, const QString &name)
+{
+    user.confirmName();
     return user.waitFor<Editor>(QStringLiteral("the editor of ") + name);
 }
 
@@ -51,8 +59,7 @@ void libraryStepsOpenLibrary(WalkUser &user)
 
 void libraryStepsColorScheme(WalkUser &user)
 {
-    auto *editor = libraryStepsCreate<ColorSchemeEditor>(
-        user, libraryStepsTexts().colorScheme(2), QStringLiteral("Walk Sunset"));
+    auto *editor = libraryStepsCreate<ColorSchemeEditor>(user, QStringLiteral("Walk Sunset"));
     auto *field = user.waitFor<HexColorField>(QStringLiteral("a colour field"), {}, editor);
     QWidget *text = field->textBox()->editor();
     user.click(text);
@@ -63,8 +70,7 @@ void libraryStepsColorScheme(WalkUser &user)
 
 void libraryStepsEffect(WalkUser &user)
 {
-    auto *editor = libraryStepsCreate<EffectEditor>(
-        user, libraryStepsTexts().effect(2), QStringLiteral("Walk Pulse"));
+    auto *editor = libraryStepsCreate<EffectEditor>(user, QStringLiteral("Walk Pulse"));
     auto *code = user.waitFor<QPlainTextEdit>(
         QStringLiteral("the code"),
         [](const QPlainTextEdit *edit) { return !edit->isReadOnly(); },
@@ -80,8 +86,7 @@ void libraryStepsEffect(WalkUser &user)
 // where it runs on a fixture, in the scene editor, and is saved to the library from there.
 void libraryStepsEffectMix(WalkUser &user)
 {
-    auto *editor = libraryStepsCreate<EffectMixEditor>(
-        user, libraryStepsTexts().effectMix(2), QStringLiteral("Walk Mix"));
+    auto *editor = libraryStepsCreate<EffectMixEditor>(user, QStringLiteral("Walk Mix"));
     auto *title = user.waitFor<EditorTitlePane>(QStringLiteral("the editor's title"), {}, editor);
     user.waitUntil(QStringLiteral("the new mix's name over its editor"),
                    [title] { return title->nameLabel()->text() == u"Walk Mix"; });
@@ -93,8 +98,20 @@ QList<WalkStep> librarySteps()
 {
     return {
         {QStringLiteral("library"), &libraryStepsOpenLibrary},
+        libraryStepsStartCreating(
+            QStringLiteral("color-scheme-name"),
+            [] { return libraryStepsTexts().colorScheme(2); },
+            QStringLiteral("Walk Sunset")),
         {QStringLiteral("color-scheme"), &libraryStepsColorScheme},
+        libraryStepsStartCreating(
+            QStringLiteral("effect-name"),
+            [] { return libraryStepsTexts().effect(2); },
+            QStringLiteral("Walk Pulse")),
         {QStringLiteral("effect"), &libraryStepsEffect},
+        libraryStepsStartCreating(
+            QStringLiteral("effect-mix-name"),
+            [] { return libraryStepsTexts().effectMix(2); },
+            QStringLiteral("Walk Mix")),
         {QStringLiteral("effect-mix"), &libraryStepsEffectMix},
     };
 }

@@ -4,7 +4,6 @@
 #include "support/engine.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
-#include "widgets/app_drop_down.h"
 #include "widgets/app_text_box.h"
 #include "widgets/tab_controller.h"
 #include "widgets/text_input_dialog.h"
@@ -106,11 +105,6 @@ void WalkUser::press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifie
     settle();
 }
 
-AppDialog *WalkUser::waitForDialog() const
-{
-    return waitFor<AppDialog>(QStringLiteral("a dialog"));
-}
-
 void WalkUser::waitForNoDialog() const
 {
     waitUntil(QStringLiteral("the dialog to close"),
@@ -118,29 +112,19 @@ void WalkUser::waitForNoDialog() const
     settle();
 }
 
-void WalkUser::enterName(const QString &name) const
+void WalkUser::typeName(const QString &name) const
 {
     auto *prompt = waitFor<TextInputDialog>(QStringLiteral("the name prompt"));
     type(prompt->textBox()->editor(), name);
+}
+
+void WalkUser::confirmName() const
+{
+    auto *prompt = waitFor<TextInputDialog>(QStringLiteral("the name prompt"));
     waitUntil(QStringLiteral("the prompt to accept the name"),
               [prompt] { return prompt->submitButton()->isEnabled(); });
     click(prompt->submitButton());
     waitForNoDialog();
-}
-
-void WalkUser::choose(AppDropDown *dropDown, const QString &label) const
-{
-    qsizetype index = -1;
-    for (qsizetype i = 0; i < dropDown->items().size(); ++i) {
-        if (dropDown->items()[i].label == label)
-            index = i;
-    }
-    if (index < 0)
-        throw std::runtime_error(("no entry \"" + label + "\" to choose").toStdString());
-    click(dropDown->button());
-    waitUntil(QStringLiteral("the menu of \"%1\"").arg(label),
-              [dropDown, index] { return dropDown->menuEntries().size() > index; });
-    click(dropDown->menuEntries().at(index));
 }
 
 void WalkUser::settle() const

@@ -7,9 +7,6 @@
 
 #include <functional>
 
-class AppDialog;
-class AppDropDown;
-
 // Drives the shown application as a user does: finds shown widgets by their type, text or object
 // name anywhere in the main window, clicks and types into them with QTest events, and waits for
 // what should follow. Every wait that is not met in time throws with what it waited for.
@@ -64,13 +61,11 @@ public:
     void type(QWidget *widget, const QString &text) const;
     void press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const;
 
-    // The newest open in-window dialog, waiting for one.
-    AppDialog *waitForDialog() const;
     void waitForNoDialog() const;
-    // Types into the open name prompt and confirms it.
-    void enterName(const QString &name) const;
-    // Opens the drop-down and chooses the entry with this label.
-    void choose(AppDropDown *dropDown, const QString &label) const;
+    // Types into the name prompt, waiting for it to open.
+    void typeName(const QString &name) const;
+    // Confirms the open name prompt and waits for it to close.
+    void confirmName() const;
 
     // Runs the event loop until it has nothing left to do now: layouts, repaints and replies that
     // were already posted.
