@@ -100,6 +100,7 @@ QWidget *LibraryListPage::buildHeader(const Options &options)
     title->setFont(AppMaterial::themeData().textTheme.headlineSmall);
     row->addWidget(title, 1);
     m_createButton = libraryListHeaderButton(MaterialIcons::add, header);
+    m_createButton->setObjectName(QStringLiteral("create"));
     connect(m_createButton, &AppIconButton::clicked, this, &LibraryListPage::createRequested);
     row->addWidget(m_createButton);
     if (options.importable) {

@@ -1,0 +1,59 @@
+#include "app_main.h"
+#include "discarding_system_log.h"
+#include "host/main_window.h"
+#include "l10n/app_localizations.h"
+#include "platform/platform_services.h"
+#include "support/await.h"
+#include "support/temporary_home.h"
+#include "walk_log.h"
+#include "walk_runner.h"
+#include "walk_steps.h"
+#include "walk_user.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+// Starts the whole application against the stand-in engine in a throw-away home and walks
+// through it as a user does, in the language the environment chooses (LANGUAGE=fr for French).
+// Pictures go to $KELVORA_WALK_PICTURES/<language>/, by default walk/<language>/ in the build
+// folder. Exits with 1 when a step fails or anything unexpected is logged.
+int main(int argc, char **argv)
+{
+    const test::TemporaryHome home;
+    qputenv("KELVORA_ENGINE_DATA", QFile::encodeName(home.path() + "/engine"));
+    WalkLog log;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kelvora"));
+    QApplication::setApplicationVersion(QStringLiteral(KELVORA_VERSION));
+    // The stand-in engine is built beside this program.
+    if (qEnvironmentVariableIsEmpty("QBR_LUMO_LOAD_EXTERNAL_LIBRARY_NATIVE_LIB_DIR"))
+        qputenv("QBR_LUMO_LOAD_EXTERNAL_LIBRARY_NATIVE_LIB_DIR",
+                QApplication::applicationDirPath().toLocal8Bit());
+    const QString base = qEnvironmentVariableIsEmpty("KELVORA_WALK_PICTURES")
+        ? QDir(QApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../walk"))
+        : qEnvironmentVariable("KELVORA_WALK_PICTURES");
+    const QString folder = QDir(base).absoluteFilePath(AppLocalizations::of().localeName());
+
+    bool passed = false;
+    {
+        MainWindow window(std::make_unique<DiscardingSystemLog>());
+        PlatformServices::setMainWindow(&window);
+        window.setUpLoggingChannel(&app);
+        startApp();
+
+        WalkUser user(&window);
+        WalkRunner runner(user, log, folder);
+        passed = runner.run(walkSteps());
+        delete window.centralWidget();
+        PlatformServices::setMainWindow(nullptr);
+        test::deliverPostedEvents();
+        passed = runner.finish() && passed;
+    }
+    std::fprintf(
+        stderr, "walk: %s; pictures in %s\n", passed ? "passed" : "FAILED", qPrintable(folder));
+    return passed ? 0 : 1;
+}

@@ -1,0 +1,141 @@
+#include "walk_user.h"
+
+#include "support/await.h"
+#include "support/engine.h"
+#include "widgets/app_button.h"
+#include "widgets/app_dialog.h"
+#include "widgets/app_text_box.h"
+#include "widgets/tab_controller.h"
+#include "widgets/text_input_dialog.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTest>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+QString walkUserTextOf(const QWidget *widget)
+{
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    return {};
+}
+
+} // namespace
+
+WalkUser::WalkUser(QMainWindow *window)
+    : m_window(window)
+{}
+
+void WalkUser::waitUntil(const QString &what, const std::function<bool()> &done) const
+{
+    try {
+        test::waitUntil(done);
+    } catch (const std::runtime_error &) {
+        throw std::runtime_error(("timed out waiting for " + what).toStdString());
+    }
+}
+
+bool WalkUser::isShown(const QWidget *widget)
+{
+    return widget->isVisible() && !widget->rect().isEmpty();
+}
+
+QWidget *WalkUser::waitForNamed(const QString &objectName, const QWidget *root) const
+{
+    return waitFor<QWidget>(
+        QStringLiteral("the widget named \"%1\"").arg(objectName),
+        [&](const QWidget *widget) { return widget->objectName() == objectName; },
+        root);
+}
+
+QWidget *WalkUser::waitForText(const QString &text, const QWidget *root) const
+{
+    return waitFor<QWidget>(
+        QStringLiteral("a button or label \"%1\"").arg(text),
+        [&](const QWidget *widget) { return walkUserTextOf(widget) == text; },
+        root);
+}
+
+// A user clicks what is on top: a widget under a dialog or another widget cannot be clicked.
+void WalkUser::click(QWidget *widget) const
+{
+    QWidget *top = widget->window();
+    const QPoint centre = widget->mapTo(top, widget->rect().center());
+    QWidget *hit = top->childAt(centre);
+    if (hit != widget && !widget->isAncestorOf(hit)) {
+        const QString covering
+            = hit ? QString::fromLatin1(hit->metaObject()->className()) : QStringLiteral("nothing");
+        throw std::runtime_error(QStringLiteral("%1 \"%2\" is covered by %3")
+                                     .arg(QString::fromLatin1(widget->metaObject()->className()),
+                                          walkUserTextOf(widget),
+                                          covering)
+                                     .toStdString());
+    }
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    settle();
+}
+
+void WalkUser::clickText(const QString &text, const QWidget *root) const
+{
+    click(waitForText(text, root));
+}
+
+void WalkUser::clickNamed(const QString &objectName, const QWidget *root) const
+{
+    click(waitForNamed(objectName, root));
+}
+
+void WalkUser::type(QWidget *widget, const QString &text) const
+{
+    widget->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(widget, text);
+    settle();
+}
+
+void WalkUser::press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers) const
+{
+    QTest::keyClick(widget, key, modifiers);
+    settle();
+}
+
+void WalkUser::waitForNoDialog() const
+{
+    waitUntil(QStringLiteral("the dialog to close"),
+              [this] { return findShown<AppDialog>() == nullptr; });
+    settle();
+}
+
+void WalkUser::typeName(const QString &name) const
+{
+    auto *prompt = waitFor<TextInputDialog>(QStringLiteral("the name prompt"));
+    type(prompt->textBox()->editor(), name);
+}
+
+void WalkUser::confirmName() const
+{
+    auto *prompt = waitFor<TextInputDialog>(QStringLiteral("the name prompt"));
+    waitUntil(QStringLiteral("the prompt to accept the name"),
+              [prompt] { return prompt->submitButton()->isEnabled(); });
+    click(prompt->submitButton());
+    waitForNoDialog();
+}
+
+void WalkUser::settle() const
+{
+    test::awaitPostedReplies();
+    test::deliverPostedEvents();
+    // A tab indicator still sliding would be pictured between two tabs.
+    waitUntil(QStringLiteral("the tab indicators to arrive"), [this] {
+        const QList<TabController *> controllers = m_window->findChildren<TabController *>();
+        return std::none_of(controllers.begin(), controllers.end(), [](const TabController *c) {
+            return c->indexIsChanging();
+        });
+    });
+}
