@@ -1,6 +1,7 @@
 #include "pages/fixtures/fixture_details.h"
 #include "pages/fixtures/fixtures.h"
 #include "pages/library/library_list_page.h"
+#include "pages/settings/settings.h"
 #include "settings/fixtures_test_fixture.h"
 #include "support/log_capture.h"
 #include "widgets/app_checkbox.h"
@@ -10,8 +11,10 @@
 #include "widgets/app_list_tile_text.h"
 #include "widgets/app_progress_ring.h"
 #include "widgets/app_pulldown_button.h"
+#include "widgets/app_tab_bar.h"
 #include "widgets/app_text_box.h"
 #include "widgets/elided_label.h"
+#include "widgets/tab_controller.h"
 
 #include <QAction>
 #include <QLabel>
@@ -287,6 +290,29 @@ TEST_F(FixturesPage, MarkupInANameShowsLiterally)
     EXPECT_EQ(rowOnceShown(fixture.id())->text()->shownTitle(), name);
     test::waitUntil([&] { return page->details() && page->details()->mappingRow(0); });
     EXPECT_EQ(page->details()->mappingRow(0)->name->shownText(), device.name());
+}
+
+// The settings page hosts the page as its Fixtures tab; switching tabs disposes it like any page
+// that goes.
+TEST_F(FixturesPage, TheSettingsFixturesTabHostsThePageAndLeavingItEndsEditMode)
+{
+    const Fixture desk
+        = test::fixturesTestFixture(QStringLiteral("fx-desk"), QStringLiteral("Desk"));
+    test::fixturesStoreExactly({desk});
+    auto *settings = new Settings;
+    settings->tabController()->setAnimationDuration(0);
+    window = std::make_unique<test::PageWindow>(settings);
+    const QList<QWidget *> tabs = settings->tabBar()->tabs();
+    test::PageWindow::waitUntilClickable(tabs);
+    test::PageWindow::click(tabs.at(1));
+    test::waitUntil([&] { return qobject_cast<Fixtures *>(settings->currentContent()); });
+    test::waitUntil([&] { return test::fixturesInEditMode(desk.id()); });
+
+    test::PageWindow::click(tabs.at(0));
+    test::waitUntil([&] {
+        test::deliverPostedEvents();
+        return !test::fixturesInEditMode(desk.id());
+    });
 }
 
 } // namespace
