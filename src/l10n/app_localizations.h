@@ -192,6 +192,14 @@ public:
     virtual QString saveToLibraryAs() const = 0;
     virtual QString enterANewEffectMixName() const = 0;
 
+    // The fixtures tab.
+    virtual QString enterAFixtureName() const = 0;
+    virtual QString areYouSureYouWantToDeleteThisFixture() const = 0;
+    virtual QString toConnectThisFixtureToPhysicalLights() const = 0;
+    virtual QString addMappedDevice() const = 0;
+    virtual QString mappingStart() const = 0;
+    virtual QString mappingEnd() const = 0;
+
 protected:
     // A value for a pattern's named argument: a count or a text inserted verbatim.
     struct Argument

@@ -305,4 +305,19 @@ public:
     {
         return message(u"Enter a new effect mix name");
     }
+
+    QString enterAFixtureName() const override { return message(u"Enter a fixture name"); }
+    QString areYouSureYouWantToDeleteThisFixture() const override
+    {
+        return message(u"Are you sure you want to delete this fixture? This will also remove it "
+                       u"from all scenes that use it.");
+    }
+    QString toConnectThisFixtureToPhysicalLights() const override
+    {
+        return message(u"To connect this fixture to physical lights, add fixture devices and map "
+                       u"them to this fixture.");
+    }
+    QString addMappedDevice() const override { return message(u"Add Mapped Device"); }
+    QString mappingStart() const override { return message(u"Start"); }
+    QString mappingEnd() const override { return message(u"End"); }
 };

@@ -338,4 +338,19 @@ public:
     {
         return message(u"Entrez un nom de mixage d''effets");
     }
+
+    QString enterAFixtureName() const override { return message(u"Entrez un nom de fixture"); }
+    QString areYouSureYouWantToDeleteThisFixture() const override
+    {
+        return message(u"Êtes-vous sûr de vouloir supprimer ce dispositif ? Cela le supprimera "
+                       u"également de toutes les scènes qui l''utilisent.");
+    }
+    QString toConnectThisFixtureToPhysicalLights() const override
+    {
+        return message(u"Pour connecter cette fixture à des lumières physiques, ajoutez des "
+                       u"périphériques et mappez-les à cette fixture.");
+    }
+    QString addMappedDevice() const override { return message(u"Ajouter un périphérique mappé"); }
+    QString mappingStart() const override { return message(u"Début"); }
+    QString mappingEnd() const override { return message(u"Fin"); }
 };
