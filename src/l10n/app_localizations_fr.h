@@ -338,4 +338,37 @@ public:
     {
         return message(u"Entrez un nom de mixage d''effets");
     }
+
+    QString model() const override { return message(u"Modèle"); }
+    QString fps() const override { return message(u"IPS"); }
+    QString maxBrightness() const override { return message(u"Luminosité maximale"); }
+    QString areYouSureYouWantToDeleteThisFixture() const override
+    {
+        return message(u"Êtes-vous sûr de vouloir supprimer ce dispositif ? Cela le supprimera "
+                       u"également de toutes les scènes qui l''utilisent.");
+    }
+    QString addingFixture(qint64 current, qint64 total) const override
+    {
+        return message(u"Ajout du dispositif {current, number, ::compact-short} sur "
+                       u"{total, number, ::compact-short}.",
+                       {{u"current", current}, {u"total", total}});
+    }
+    QString fixturesAdded(qint64 count) const override
+    {
+        return message(u"{count, plural, =0{Aucun dispositif ajouté.} one{1 dispositif ajouté.} "
+                       u"other{Ajout de {count, number, ::compact-short} dispositifs.}}",
+                       {{u"count", count}});
+    }
+    QString putNanoleafIntoPairingMode(const QString &name) const override
+    {
+        return message(u"Veuillez mettre Nanoleaf {name} en mode d''appariement\nen maintenant le "
+                       u"bouton d''alimentation enfoncé pendant 5 secondes\njusqu''à ce que les "
+                       u"lumières commencent à clignoter.",
+                       {{u"name", name}});
+    }
+    QString errorAddingFixture(const QString &name, const QString &error) const override
+    {
+        return message(u"Erreur lors de l''ajout du dispositif {name} : {error}",
+                       {{u"name", name}, {u"error", error}});
+    }
 };
