@@ -9,6 +9,7 @@
 #include "widgets/app_alert.h"
 #include "widgets/app_icon.h"
 #include "widgets/app_icon_button.h"
+#include "widgets/app_progress_ring.h"
 #include "widgets/elided_label.h"
 #include "widgets/floating_container.h"
 #include "widgets/material_icons.h"
@@ -59,6 +60,7 @@ QString libraryFailureText(const std::exception &error)
 LibraryListPage::LibraryListPage(Options options, const Logger &log, QWidget *parent)
     : QWidget(parent)
     , m_log(log)
+    , m_glowsWhenEmpty(options.showsLoading)
 {
     auto *column = new QWidget;
     auto *columnLayout = new QVBoxLayout(column);
@@ -71,9 +73,30 @@ LibraryListPage::LibraryListPage(Options options, const Logger &log, QWidget *pa
     connect(m_rows, &LibraryRows::rowTapped, this, &LibraryListPage::rowTapped);
     columnLayout->addWidget(m_rows, 1);
 
-    auto *panel = new FloatingContainer(column);
-    panel->setPaneWidth(options.listWidth);
+    QWidget *editorArea = buildEditorArea(options);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (options.editorInPanel) {
+        column->setFixedWidth(options.listWidth);
+        auto *content = new QWidget;
+        auto *contentLayout = new QHBoxLayout(content);
+        contentLayout->setContentsMargins(0, 0, 0, 0);
+        contentLayout->setSpacing(0);
+        contentLayout->addWidget(column);
+        contentLayout->addWidget(editorArea, 1);
+        layout->addWidget(new FloatingContainer(content));
+    } else {
+        auto *panel = new FloatingContainer(column);
+        panel->setPaneWidth(options.listWidth);
+        layout->addWidget(panel);
+        layout->addWidget(editorArea, 1);
+    }
+    updateEditorArea();
+}
 
+QWidget *LibraryListPage::buildEditorArea(const Options &options)
+{
     auto *editorArea = new QWidget;
     m_editorLayout = new QVBoxLayout(editorArea);
     m_editorLayout->setContentsMargins(0, 0, 0, 0);
@@ -81,12 +104,20 @@ LibraryListPage::LibraryListPage(Options options, const Logger &log, QWidget *pa
     m_placeholder->setTextFormat(Qt::PlainText);
     m_placeholder->setAlignment(Qt::AlignCenter);
     m_editorLayout->addWidget(m_placeholder);
+    if (options.showsLoading) {
+        m_progressRing = new AppProgressRing(editorArea);
+        m_editorLayout->addWidget(m_progressRing, 1, Qt::AlignCenter);
+    }
+    return editorArea;
+}
 
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(panel);
-    layout->addWidget(editorArea, 1);
+void LibraryListPage::updateEditorArea()
+{
+    const bool loading = m_progressRing && !m_loaded;
+    if (m_progressRing)
+        m_progressRing->setVisible(loading);
+    m_placeholder->setVisible(!loading && !m_editor);
+    m_createButton->setGlow(m_glowsWhenEmpty && m_loaded && m_rows->entries().isEmpty());
 }
 
 QWidget *LibraryListPage::buildHeader(const Options &options)
@@ -96,6 +127,8 @@ QWidget *LibraryListPage::buildHeader(const Options &options)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(new AppSpacer(headerGap));
+    if (options.headerHeight)
+        header->setFixedHeight(*options.headerHeight);
     auto *title = new ElidedLabel(options.title);
     title->setFont(AppMaterial::themeData().textTheme.headlineSmall);
     row->addWidget(title, 1);
@@ -118,6 +151,8 @@ void LibraryListPage::setRowBuilders(RowWidgets widgets, RowActions actions)
 void LibraryListPage::setEntries(const QList<LibraryListEntry> &entries)
 {
     m_rows->setEntries(entries);
+    m_loaded = true;
+    updateEditorArea();
 }
 
 void LibraryListPage::setSelectedId(std::optional<QString> id)
@@ -132,9 +167,9 @@ void LibraryListPage::setEditor(QWidget *editor)
         return;
     delete m_editor.data();
     m_editor = editor;
-    m_placeholder->setVisible(!editor);
     if (editor)
         m_editorLayout->addWidget(editor);
+    updateEditorArea();
 }
 
 QCoro::Task<bool> LibraryListPage::requestNavigation()

@@ -16,6 +16,7 @@
 
 class AppIconButton;
 class AppListTile;
+class AppProgressRing;
 class Logger;
 class QLabel;
 class QVBoxLayout;
@@ -43,11 +44,13 @@ struct ConfirmAlert final
     double height = 150;
 };
 
-// The frame every library list shares: on the left a floating panel with the list's title, its
+// The frame every list page shares: on the left a floating panel with the list's title, its
 // create and (optionally) import buttons above one row per entry, each row with its own widgets
 // and a menu of actions; on the right the editor of the selected entry, or a centred hint while
 // nothing is selected. The page knows no engine call: the list that uses it reads and writes,
-// and hands it the entries and the editor.
+// and hands it the entries and the editor. The settings' lists put list and details in one
+// panel, show a progress ring until their first entries arrive and make the create button glow
+// while the list they read is empty.
 class LibraryListPage final : public QWidget
 {
     Q_OBJECT
@@ -63,6 +66,13 @@ public:
         // Shown in the editor area while nothing is selected.
         QString placeholder;
         bool importable = false;
+        // A fixed height for the header row; by default it takes its content's.
+        std::optional<int> headerHeight{};
+        // The floating panel holds the editor area beside the list, not the list alone.
+        bool editorInPanel = false;
+        // Until the first entries arrive the editor area shows a progress ring; once they have
+        // arrived, an empty list makes the create button glow.
+        bool showsLoading = false;
     };
 
     using RowWidgets = LibraryRows::RowWidgets;
@@ -76,8 +86,9 @@ public:
     AppIconButton *importButton() const { return m_importButton; }
 
     void setRowBuilders(RowWidgets widgets, RowActions actions);
-    // One row per entry, in this order.
+    // One row per entry, in this order. The first call marks the list loaded.
     void setEntries(const QList<LibraryListEntry> &entries);
+    bool isLoaded() const { return m_loaded; }
     const QList<LibraryListEntry> &entries() const { return m_rows->entries(); }
     LibraryRows *rowList() const { return m_rows; }
     // The rows in view, top first.
@@ -94,6 +105,8 @@ public:
     void setEditor(QWidget *editor);
     QWidget *editor() const { return m_editor; }
     QLabel *placeholder() const { return m_placeholder; }
+    // Null unless the list shows loading.
+    AppProgressRing *progressRing() const { return m_progressRing; }
 
     // The navigation guard's answer: true when the user may leave the open editor.
     QCoro::Task<bool> requestNavigation();
@@ -118,6 +131,8 @@ signals:
 
 private:
     QWidget *buildHeader(const Options &options);
+    QWidget *buildEditorArea(const Options &options);
+    void updateEditorArea();
 
     const Logger &m_log;
     LibraryRows *m_rows = nullptr;
@@ -126,5 +141,8 @@ private:
     AppIconButton *m_importButton = nullptr;
     QVBoxLayout *m_editorLayout = nullptr;
     QLabel *m_placeholder = nullptr;
+    AppProgressRing *m_progressRing = nullptr;
     QPointer<QWidget> m_editor;
+    bool m_glowsWhenEmpty = false;
+    bool m_loaded = false;
 };

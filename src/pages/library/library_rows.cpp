@@ -89,8 +89,10 @@ LibraryRows::Row LibraryRows::createRow(int slot)
     auto *trailingLayout = new QHBoxLayout(trailing);
     trailingLayout->setContentsMargins(0, 0, 0, 0);
     trailingLayout->setSpacing(0);
-    row.actions = new AppPulldownButton({}, trailing);
-    trailingLayout->addWidget(row.actions);
+    if (m_rowActions) {
+        row.actions = new AppPulldownButton({}, trailing);
+        trailingLayout->addWidget(row.actions);
+    }
     row.tile->setTrailing(trailing);
     connect(row.tile, &AppListTile::tapped, this, [this, slot] {
         const int index = m_rows[slot].index;
@@ -105,6 +107,7 @@ void LibraryRows::fillRow(Row &row, int index)
     const LibraryListEntry &entry = m_entries[index];
     row.index = index;
     row.tile->setTitle(entry.name);
+    row.tile->setSubtitle(entry.subtitle);
     row.tile->setSelected(m_selectedId == entry.id);
     delete row.widgets;
     row.widgets = nullptr;
@@ -116,10 +119,10 @@ void LibraryRows::fillRow(Row &row, int index)
         widgetLayout->setSpacing(0);
         for (QWidget *widget : widgets)
             widgetLayout->addWidget(widget);
-        static_cast<QHBoxLayout *>(row.actions->parentWidget()->layout())
-            ->insertWidget(0, row.widgets);
+        static_cast<QHBoxLayout *>(row.tile->trailing()->layout())->insertWidget(0, row.widgets);
     }
-    row.actions->setItems(m_rowActions ? m_rowActions(entry) : QList<AppPulldownButtonItem>());
+    if (row.actions)
+        row.actions->setItems(m_rowActions(entry));
 }
 
 QList<AppListTile *> LibraryRows::rows() const

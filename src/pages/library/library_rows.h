@@ -16,17 +16,20 @@ struct LibraryListEntry final
 {
     QString id;
     QString name;
+    std::optional<QString> subtitle{};
 };
 
-// The scrolling rows of a library list, one per entry: the name, the entry's own widgets and
-// its action menu. Only the rows in view exist; they are refilled as the list scrolls, so a
-// library of thousands opens as quickly as a short one. Every row has the first row's height.
+// The scrolling rows of a library list, one per entry: the name and optional subtitle, the
+// entry's own widgets and its action menu (none when no actions are given). Only the rows in
+// view exist; they are refilled as the list scrolls, so a library of thousands opens as quickly
+// as a short one. Every row has the first row's height, so a list with subtitles gives every
+// entry one.
 class LibraryRows final : public QScrollArea
 {
     Q_OBJECT
 
 public:
-    // Widgets a row shows before its action menu.
+    // Widgets a row shows before its action menu. Without actions a row has no menu.
     using RowWidgets = std::function<QList<QWidget *>(const LibraryListEntry &entry)>;
     using RowActions = std::function<QList<AppPulldownButtonItem>(const LibraryListEntry &entry)>;
 
