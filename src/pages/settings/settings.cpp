@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/locale_notifier.h"
 #include "pages/about/about.h"
+#include "pages/devices/fixture_devices.h"
 #include "pages/settings/audio.h"
 #include "pages/settings/midi_page.h"
 #include "widgets/app_tab_bar.h"
@@ -113,8 +114,9 @@ QWidget *Settings::buildContent(SettingsTab tab) const
         return new MidiPage;
     case SettingsTab::about:
         return new About;
-    case SettingsTab::fixtures:
     case SettingsTab::devices:
+        return new FixtureDevices;
+    case SettingsTab::fixtures:
         break;
     }
     return new QWidget;
