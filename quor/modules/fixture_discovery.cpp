@@ -1,6 +1,7 @@
 #include "engine_ops.h"
 #include "modules/fixture_network.h"
 #include "modules/simulation.h"
+#include "quor_contract.h"
 
 #include <algorithm>
 #include <mutex>
