@@ -210,7 +210,9 @@ TEST_F(AddDevicesDialog, ClosingEarlyStopsTheDiscovery)
     EXPECT_FALSE(dialog->addButton()->isEnabled());
     window->clickDialogButton(QStringLiteral("Cancel"));
     EXPECT_TRUE(dialog.isNull() || !dialog->isDiscovering());
-    test::waitUntil([] { return test::DiscoveryControls::get().streamCount() == 0; });
+    // The engine ends the discovery at once, not when it next finds a device nobody hears.
+    test::awaitPostedReplies();
+    EXPECT_EQ(test::DiscoveryControls::get().streamCount(), 0);
     window->waitForNoDialog();
     EXPECT_EQ(finishedCalls, 0);
 }
