@@ -28,14 +28,14 @@ protected:
         EngineTest::SetUp();
         AppLocalizations::setCurrent(QLocale(QStringLiteral("en")));
         test::removeAllFixtureDevices();
-        test::DiscoveryControls::get().forgetPairing();
+        test::EngineControls::get().discoveryForgetPairing();
     }
     void TearDown() override
     {
         window.reset();
-        test::waitUntil([] { return test::DiscoveryControls::get().streamCount() == 0; });
+        test::waitUntil([] { return test::EngineControls::get().discoveryStreamCount() == 0; });
         test::removeAllFixtureDevices();
-        test::DiscoveryControls::get().forgetPairing();
+        test::EngineControls::get().discoveryForgetPairing();
     }
 
     void open()
@@ -173,7 +173,7 @@ TEST_F(AddDevicesDialog, SkipAndCancelKeepExactlyTheDevicesPairedSoFar)
     for (Ending ending : {Ending::skip, Ending::cancel}) {
         SCOPED_TRACE(ending == Ending::skip ? "skip" : "cancel");
         test::removeAllFixtureDevices();
-        test::DiscoveryControls::get().forgetPairing();
+        test::EngineControls::get().discoveryForgetPairing();
         finishedCalls = 0;
         open();
         tickOnly({addDialogShapesId, addDialogDeskId, addDialogShelfId, addDialogLinesId});
@@ -198,21 +198,21 @@ TEST_F(AddDevicesDialog, SkipAndCancelKeepExactlyTheDevicesPairedSoFar)
         EXPECT_EQ(test::storedFixtureDeviceIds(), QStringList({addDialogShelfId, addDialogDeskId}));
         EXPECT_EQ(finishedCalls, ending == Ending::skip ? 1 : 0);
         window.reset();
-        test::waitUntil([] { return test::DiscoveryControls::get().streamCount() == 0; });
+        test::waitUntil([] { return test::EngineControls::get().discoveryStreamCount() == 0; });
     }
 }
 
 TEST_F(AddDevicesDialog, ClosingEarlyStopsTheDiscovery)
 {
     open();
-    test::waitUntil([] { return test::DiscoveryControls::get().streamCount() == 1; });
+    test::waitUntil([] { return test::EngineControls::get().discoveryStreamCount() == 1; });
     EXPECT_TRUE(dialog->isDiscovering());
     EXPECT_FALSE(dialog->addButton()->isEnabled());
     window->clickDialogButton(QStringLiteral("Cancel"));
     EXPECT_TRUE(dialog.isNull() || !dialog->isDiscovering());
     // The engine ends the discovery at once, not when it next finds a device nobody hears.
     test::awaitPostedReplies();
-    EXPECT_EQ(test::DiscoveryControls::get().streamCount(), 0);
+    EXPECT_EQ(test::EngineControls::get().discoveryStreamCount(), 0);
     window->waitForNoDialog();
     EXPECT_EQ(finishedCalls, 0);
 }
