@@ -116,8 +116,8 @@ ExtraDevices &extraDevices()
 NetworkDevice extraDevice(std::size_t index)
 {
     const std::string id = "wled-sim" + std::to_string(index + 1);
-    const std::string ip = "10.0." + std::to_string(index / 250) + '.'
-                           + std::to_string(index % 250 + 2);
+    const std::string ip
+        = "10.0." + std::to_string(index / 250) + '.' + std::to_string(index % 250 + 2);
     return {id,
             FixtureType::wled,
             "WLED 0.14.0",
@@ -139,7 +139,9 @@ const std::vector<NetworkDevice> &devices()
 
 const NetworkDevice *find(std::string_view id)
 {
-    const auto matches = [id](const NetworkDevice &device) { return device.id == id; };
+    const auto matches = [id](const NetworkDevice &device) {
+        return device.id == id;
+    };
     const std::vector<NetworkDevice> &all = devices();
     if (const auto found = std::find_if(all.begin(), all.end(), matches); found != all.end())
         return &*found;
@@ -192,8 +194,8 @@ std::vector<Report> discoveryReports()
     ExtraDevices &extras = extraDevices();
     const std::lock_guard lock(extras.mutex);
     for (std::size_t i = 0; i < extras.active; ++i) {
-        const auto after = extraReportsFirst
-                           + extraReportsSpan * std::int64_t(i) / std::int64_t(extras.active);
+        const auto after
+            = extraReportsFirst + extraReportsSpan * std::int64_t(i) / std::int64_t(extras.active);
         reports.push_back({after, &extras.devices[i], false});
     }
     std::stable_sort(reports.begin(), reports.end(), [](const Report &a, const Report &b) {

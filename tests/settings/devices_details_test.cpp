@@ -67,8 +67,8 @@ TEST(DeviceDetailsText, BrightnessShowsWholePercentRoundedHalfUp)
 // Values from outside the knob's range, and a device without lights, show without harm.
 TEST_F(DeviceDetails, OddDeviceValuesShowWithinTheKnobsRange)
 {
-    const std::pair<double, double> cases[] = {
-        {1.7, 1}, {-0.2, 0}, {std::numeric_limits<double>::quiet_NaN(), 0}, {0.3, 0.3}};
+    const std::pair<double, double> cases[]
+        = {{1.7, 1}, {-0.2, 0}, {std::numeric_limits<double>::quiet_NaN(), 0}, {0.3, 0.3}};
     show(deviceDetailsWith(0, 0.5));
     EXPECT_EQ(details->shownFacts()[1], QStringLiteral("0"));
     for (const auto &[stored, shown] : cases) {
@@ -91,8 +91,8 @@ TEST_F(DeviceDetails, RefreshDeviceTakesWhatTheNetworkReports)
     EXPECT_EQ(details->shownFacts(), QStringList({"WLED 0.14.0", "60", "42", "192.168.1.23"}));
     EXPECT_NEAR(details->maxBrightnessKnob()->value(), 0.4, 1e-6) << "the stored brightness";
 
-    const FixtureDevice offline = test::offlineFixtureDevice(QStringLiteral("x"),
-                                                             QStringLiteral("X"));
+    const FixtureDevice offline
+        = test::offlineFixtureDevice(QStringLiteral("x"), QStringLiteral("X"));
     test::await(offline.add());
     details->setDevice(offline);
     test::PageWindow::click(details->refreshButton());
@@ -103,8 +103,8 @@ TEST_F(DeviceDetails, RefreshDeviceTakesWhatTheNetworkReports)
 // A continuous turn of the knob reaches the engine once, with the value it ended on.
 TEST_F(DeviceDetails, AKnobBurstSavesOnceWithTheLastValue)
 {
-    const FixtureDevice device = test::offlineFixtureDevice(QStringLiteral("d"),
-                                                            QStringLiteral("D"));
+    const FixtureDevice device
+        = test::offlineFixtureDevice(QStringLiteral("d"), QStringLiteral("D"));
     test::await(device.add());
     show(device);
     QSignalSpy saved(details, &FixtureDeviceDetails::maxBrightnessSaved);
@@ -135,9 +135,8 @@ TEST_F(DeviceDetails, WarningRowsOnlyForTheWarningHealth)
     };
     show(test::offlineFixtureDevice(QStringLiteral("d"), QStringLiteral("D")));
     for (const Case &c : cases) {
-        details->setDevice(test::offlineFixtureDevice(QStringLiteral("d"),
-                                                      QStringLiteral("D"),
-                                                      c.health));
+        details->setDevice(
+            test::offlineFixtureDevice(QStringLiteral("d"), QStringLiteral("D"), c.health));
         EXPECT_EQ(details->shownWarnings(), c.rows) << c.health.toString().toStdString();
     }
 }

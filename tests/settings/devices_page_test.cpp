@@ -11,8 +11,8 @@
 #include "widgets/app_icon_button.h"
 #include "widgets/app_knob.h"
 #include "widgets/app_list_tile.h"
-#include "widgets/app_progress_ring.h"
 #include "widgets/app_list_tile_text.h"
+#include "widgets/app_progress_ring.h"
 #include "widgets/material_icons.h"
 
 #include <gtest/gtest.h>
@@ -55,9 +55,8 @@ protected:
 
     void waitForRows() const
     {
-        test::waitUntil([this] {
-            return page->listPage()->rows().size() >= page->devices().size();
-        });
+        test::waitUntil(
+            [this] { return page->listPage()->rows().size() >= page->devices().size(); });
         const QList<AppListTile *> rows = page->listPage()->rows();
         test::PageWindow::waitUntilClickable({rows.begin(), rows.end()});
     }
@@ -171,8 +170,8 @@ TEST_F(DevicesPage, DeletingTheSelectedDeviceSelectsTheFirst)
 // the user has just set stays on the knob and is saved.
 TEST_F(DevicesPage, AHealthEventRefreshesWithoutLosingAPendingBrightness)
 {
-    const FixtureDevice device = test::offlineFixtureDevice(QStringLiteral("a"),
-                                                            QStringLiteral("A"));
+    const FixtureDevice device
+        = test::offlineFixtureDevice(QStringLiteral("a"), QStringLiteral("A"));
     store({device});
     open();
     FixtureDeviceDetails *details = page->details();

@@ -47,8 +47,7 @@ int addDevicesStageIndex(AddFixturesDialogState state)
 
 } // namespace
 
-AddFixtureDevicesDialog::AddFixtureDevicesDialog(std::function<void()> onFinished,
-                                                 QWidget *parent)
+AddFixtureDevicesDialog::AddFixtureDevicesDialog(std::function<void()> onFinished, QWidget *parent)
     : QWidget(parent)
     , m_onFinished(std::move(onFinished))
     , m_discoveryTimer(new QTimer(this))
@@ -75,7 +74,9 @@ AddFixtureDevicesDialog::AddFixtureDevicesDialog(std::function<void()> onFinishe
         connect(button, &AppButton::clicked, this, &AddFixtureDevicesDialog::close);
         return button;
     };
-    const auto gap = [] { return new AppSpacer(DialogButtons::buttonGap); };
+    const auto gap = [] {
+        return new AppSpacer(DialogButtons::buttonGap);
+    };
     m_addButton = new AppButton(l10n.add(), AppButtonStyle::primary);
     m_addButton->setEnabled(false);
     connect(m_addButton, &AppButton::clicked, this, &AddFixtureDevicesDialog::startAddingFixtures);
@@ -101,7 +102,8 @@ AddFixtureDevicesDialog::AddFixtureDevicesDialog(std::function<void()> onFinishe
                 QStringLiteral("The paired fixture devices could not be read"));
     startFixtureDiscovery();
     m_discoveryTimer->setSingleShot(true);
-    connect(m_discoveryTimer, &QTimer::timeout, this, &AddFixtureDevicesDialog::stopFixtureDiscovery);
+    connect(
+        m_discoveryTimer, &QTimer::timeout, this, &AddFixtureDevicesDialog::stopFixtureDiscovery);
     m_discoveryTimer->start(discoveryDuration);
 }
 

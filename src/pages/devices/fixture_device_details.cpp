@@ -46,7 +46,8 @@ FixtureDeviceDetails::FixtureDeviceDetails(const FixtureDevice &device, QWidget 
     : QWidget(parent)
     , m_device(device)
     , m_maxBrightness(knobBrightness(device.maxBrightness()))
-    , m_saveTimer(new DeferredReport(saveDelay, [this] { saveMaxBrightness(); }, this))
+    , m_saveTimer(new DeferredReport(
+          saveDelay, [this] { saveMaxBrightness(); }, this))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -172,8 +173,8 @@ QWidget *FixtureDeviceDetails::buildDeviceDetails()
     auto *column = new QVBoxLayout(facts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    const QString labels[] = {
-        l10n.model(), l10n.light(2), l10n.fps(), QStringLiteral("IP Address")};
+    const QString labels[]
+        = {l10n.model(), l10n.light(2), l10n.fps(), QStringLiteral("IP Address")};
     for (const QString &text : labels) {
         auto *row = new QHBoxLayout;
         auto *label = new AppLabel(text);

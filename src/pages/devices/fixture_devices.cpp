@@ -90,15 +90,14 @@ QCoro::Task<> FixtureDevices::refresh()
     QList<FixtureDevice> devices = co_await resultOf(FixtureDevice::all());
     if (!self)
         co_return;
-    const std::optional<QString> selectedId = self->m_selectedDevice
-                                                  ? std::optional(self->m_selectedDevice->id())
-                                                  : std::nullopt;
+    const std::optional<QString> selectedId
+        = self->m_selectedDevice ? std::optional(self->m_selectedDevice->id()) : std::nullopt;
     self->m_devices = std::move(devices);
     self->m_loaded = true;
     if (self->m_devices.isEmpty())
         self->m_selectedDevice.reset();
-    else if (const std::optional<FixtureDevice> same = selectedId ? self->find(*selectedId)
-                                                                  : std::nullopt)
+    else if (const std::optional<FixtureDevice> same
+             = selectedId ? self->find(*selectedId) : std::nullopt)
         self->m_selectedDevice = same;
     else
         self->m_selectedDevice = self->m_devices.first();
@@ -175,9 +174,8 @@ QList<QWidget *> FixtureDevices::rowWidgets(const QString &id)
     auto *remove = new AppIconButton(new AppIcon(MaterialIcons::remove));
     remove->setObjectName(QLatin1StringView(deleteButtonName));
     remove->setCursor(Qt::PointingHandCursor);
-    connect(remove, &AppIconButton::clicked, this, [this, device = *device] {
-        deleteFixture(device);
-    });
+    connect(
+        remove, &AppIconButton::clicked, this, [this, device = *device] { deleteFixture(device); });
     widgets.append(remove);
     return widgets;
 }
@@ -193,7 +191,8 @@ void FixtureDevices::buildDeviceDetails()
         return;
     }
     auto *details = new FixtureDeviceDetails(*m_selectedDevice);
-    connect(details, &FixtureDeviceDetails::maxBrightnessSaved, this, &FixtureDevices::startRefresh);
+    connect(
+        details, &FixtureDeviceDetails::maxBrightnessSaved, this, &FixtureDevices::startRefresh);
     m_details = details;
     m_page->setEditor(details);
 }
