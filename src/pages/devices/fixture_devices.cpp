@@ -23,7 +23,7 @@ const Logger &fixtureDevicesLog()
     return Logger::get(QStringLiteral("kelvora.fixture_devices"));
 }
 
-const char *const deleteButtonName = "deleteFixtureDevice";
+const char *const fixtureDevicesDeleteButtonName = "deleteFixtureDevice";
 
 } // namespace
 
@@ -59,7 +59,7 @@ FixtureDevices::~FixtureDevices() = default;
 AppIconButton *FixtureDevices::deleteButton(const QString &id) const
 {
     AppListTile *row = m_page->row(id);
-    return row ? row->findChild<AppIconButton *>(QLatin1StringView(deleteButtonName)) : nullptr;
+    return row ? row->findChild<AppIconButton *>(QLatin1StringView(fixtureDevicesDeleteButtonName)) : nullptr;
 }
 
 void FixtureDevices::startEventListener()
@@ -172,7 +172,7 @@ QList<QWidget *> FixtureDevices::rowWidgets(const QString &id)
     if (AppIcon *health = FixtureHealthIcon::forHealth(device->health()))
         widgets.append(health);
     auto *remove = new AppIconButton(new AppIcon(MaterialIcons::remove));
-    remove->setObjectName(QLatin1StringView(deleteButtonName));
+    remove->setObjectName(QLatin1StringView(fixtureDevicesDeleteButtonName));
     remove->setCursor(Qt::PointingHandCursor);
     connect(
         remove, &AppIconButton::clicked, this, [this, device = *device] { deleteFixture(device); });
