@@ -192,11 +192,18 @@ public:
     virtual QString saveToLibraryAs() const = 0;
     virtual QString enterANewEffectMixName() const = 0;
 
+    // The fixtures tab.
+    virtual QString enterAFixtureName() const = 0;
+    virtual QString areYouSureYouWantToDeleteThisFixture() const = 0;
+    virtual QString toConnectThisFixtureToPhysicalLights() const = 0;
+    virtual QString addMappedDevice() const = 0;
+    virtual QString mappingStart() const = 0;
+    virtual QString mappingEnd() const = 0;
+
     // Fixture devices: details, discovery and pairing.
     virtual QString model() const = 0;
     virtual QString fps() const = 0;
     virtual QString maxBrightness() const = 0;
-    virtual QString areYouSureYouWantToDeleteThisFixture() const = 0;
     // current counts from 1.
     virtual QString addingFixture(qint64 current, qint64 total) const = 0;
     virtual QString fixturesAdded(qint64 count) const = 0;

@@ -306,14 +306,24 @@ public:
         return message(u"Enter a new effect mix name");
     }
 
-    QString model() const override { return message(u"Model"); }
-    QString fps() const override { return message(u"FPS"); }
-    QString maxBrightness() const override { return message(u"Max Brightness"); }
+    QString enterAFixtureName() const override { return message(u"Enter a fixture name"); }
     QString areYouSureYouWantToDeleteThisFixture() const override
     {
         return message(u"Are you sure you want to delete this fixture? This will also remove it "
                        u"from all scenes that use it.");
     }
+    QString toConnectThisFixtureToPhysicalLights() const override
+    {
+        return message(u"To connect this fixture to physical lights, add fixture devices and map "
+                       u"them to this fixture.");
+    }
+    QString addMappedDevice() const override { return message(u"Add Mapped Device"); }
+    QString mappingStart() const override { return message(u"Start"); }
+    QString mappingEnd() const override { return message(u"End"); }
+
+    QString model() const override { return message(u"Model"); }
+    QString fps() const override { return message(u"FPS"); }
+    QString maxBrightness() const override { return message(u"Max Brightness"); }
     QString addingFixture(qint64 current, qint64 total) const override
     {
         return message(u"Adding fixture {current, number, ::compact-short} of "

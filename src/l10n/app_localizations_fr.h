@@ -339,14 +339,24 @@ public:
         return message(u"Entrez un nom de mixage d''effets");
     }
 
-    QString model() const override { return message(u"Modèle"); }
-    QString fps() const override { return message(u"IPS"); }
-    QString maxBrightness() const override { return message(u"Luminosité maximale"); }
+    QString enterAFixtureName() const override { return message(u"Entrez un nom de fixture"); }
     QString areYouSureYouWantToDeleteThisFixture() const override
     {
         return message(u"Êtes-vous sûr de vouloir supprimer ce dispositif ? Cela le supprimera "
                        u"également de toutes les scènes qui l''utilisent.");
     }
+    QString toConnectThisFixtureToPhysicalLights() const override
+    {
+        return message(u"Pour connecter cette fixture à des lumières physiques, ajoutez des "
+                       u"périphériques et mappez-les à cette fixture.");
+    }
+    QString addMappedDevice() const override { return message(u"Ajouter un périphérique mappé"); }
+    QString mappingStart() const override { return message(u"Début"); }
+    QString mappingEnd() const override { return message(u"Fin"); }
+
+    QString model() const override { return message(u"Modèle"); }
+    QString fps() const override { return message(u"IPS"); }
+    QString maxBrightness() const override { return message(u"Luminosité maximale"); }
     QString addingFixture(qint64 current, qint64 total) const override
     {
         return message(u"Ajout du dispositif {current, number, ::compact-short} sur "

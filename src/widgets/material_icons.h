@@ -37,5 +37,6 @@ inline constexpr char32_t gradient = 0xe3e9;
 inline constexpr char32_t brightnessMedium = 0xe1ae;
 inline constexpr char32_t waterDrop = 0xe798;
 inline constexpr char32_t palette = 0xe40a;
+inline constexpr char32_t dragHandle = 0xe25d;
 
 } // namespace MaterialIcons

@@ -42,6 +42,7 @@ int main(int argc, char **argv)
         {"effect_editor", &shootEffectEditor},
         {"library", &shootLibrary},
         {"settings", &shootSettings},
+        {"fixtures", &shootFixtures},
         {"mixes", &shootMixes},
         {"effect_mix_editor", &shootEffectMixEditor},
         {"devices", &shootDevices},

@@ -39,6 +39,9 @@ void shootMixes(ScreenshotWriter &writer);
 // The effect-mix editor with two of its layers expanded and a filter panel open over a running
 // preview, and the pane with its header, in English and French.
 void shootEffectMixEditor(ScreenshotWriter &writer);
+// The fixtures tab with a fixture's mapping shown, and the add-fixture dialog's name and device
+// stages, in English and French.
+void shootFixtures(ScreenshotWriter &writer);
 // The devices tab with a device's details and warnings, the add-devices dialog while discovering
 // and at a pairing failure, in English and French.
 void shootDevices(ScreenshotWriter &writer);

@@ -64,7 +64,7 @@ public:
         QString title;
         int listWidth = 200;
         // Shown in the editor area while nothing is selected.
-        QString placeholder;
+        QString placeholder{};
         bool importable = false;
         // A fixed height for the header row; by default it takes its content's.
         std::optional<int> headerHeight{};

@@ -5,6 +5,7 @@
 #include "l10n/locale_notifier.h"
 #include "pages/about/about.h"
 #include "pages/devices/fixture_devices.h"
+#include "pages/fixtures/fixtures.h"
 #include "pages/settings/audio.h"
 #include "pages/settings/midi_page.h"
 #include "widgets/app_tab_bar.h"
@@ -114,10 +115,10 @@ QWidget *Settings::buildContent(SettingsTab tab) const
         return new MidiPage;
     case SettingsTab::about:
         return new About;
+    case SettingsTab::fixtures:
+        return new Fixtures;
     case SettingsTab::devices:
         return new FixtureDevices;
-    case SettingsTab::fixtures:
-        break;
     }
     return new QWidget;
 }
