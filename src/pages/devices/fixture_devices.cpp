@@ -59,7 +59,8 @@ FixtureDevices::~FixtureDevices() = default;
 AppIconButton *FixtureDevices::deleteButton(const QString &id) const
 {
     AppListTile *row = m_page->row(id);
-    return row ? row->findChild<AppIconButton *>(QLatin1StringView(fixtureDevicesDeleteButtonName)) : nullptr;
+    return row ? row->findChild<AppIconButton *>(QLatin1StringView(fixtureDevicesDeleteButtonName))
+               : nullptr;
 }
 
 void FixtureDevices::startEventListener()
