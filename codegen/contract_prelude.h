@@ -117,3 +117,11 @@ QUOR_EXPORT void quor_test_midi_set_port(const char *name, const char *unique_id
 QUOR_EXPORT void quor_test_audio_add_device(const char *id, const char *name, int32_t channels);
 /* How many audio-level streams are open. */
 QUOR_EXPORT int64_t quor_test_levels_stream_count(void);
+/* How many discovery streams are open. */
+QUOR_EXPORT int64_t quor_test_discovery_stream_count(void);
+/* Forgets which Nanoleaf devices were asked to enter pairing mode: the next pairing of each
+ * answers "not in pairing mode" again. */
+QUOR_EXPORT void quor_test_discovery_forget_pairing(void);
+/* Puts that many more simulated WLED devices on the network, reported within the first 3 s of a
+ * discovery; 0 takes them off. */
+QUOR_EXPORT void quor_test_discovery_simulate_devices(int32_t count);

@@ -1,7 +1,9 @@
 #include "engine_ops.h"
 #include "modules/fixture_network.h"
 #include "modules/simulation.h"
+#include "quor_contract.h"
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 #include <string>
@@ -60,7 +62,7 @@ bool browse()
     Discovery &all = discovery();
     const std::lock_guard lock(all.mutex);
     const simulation::Duration now = simulation::elapsed();
-    const std::vector<fixture_network::Report> &reports = fixture_network::discoveryReports();
+    const std::vector<fixture_network::Report> reports = fixture_network::discoveryReports();
     for (Session &session : all.sessions) {
         while (session.reported < reports.size()
                && session.started + reports[session.reported].after <= now) {
@@ -142,3 +144,26 @@ PairingResult fixtureResultPair(FixtureResult that)
 }
 
 } // namespace quor::engine::fixture_discovery
+
+extern "C" int64_t quor_test_discovery_stream_count(void)
+{
+    using namespace quor::engine::fixture_discovery;
+    Discovery &all = discovery();
+    const std::lock_guard lock(all.mutex);
+    return std::count_if(all.sessions.begin(), all.sessions.end(), [](const Session &session) {
+        return !session.sink.isClosed();
+    });
+}
+
+extern "C" void quor_test_discovery_forget_pairing(void)
+{
+    using namespace quor::engine::fixture_discovery;
+    Pairing &state = pairing();
+    const std::lock_guard lock(state.mutex);
+    state.askedForPairingMode.clear();
+}
+
+extern "C" void quor_test_discovery_simulate_devices(int32_t count)
+{
+    quor::engine::fixture_network::simulateExtraDevices(std::size_t(std::max(count, 0)));
+}

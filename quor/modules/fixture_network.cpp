@@ -6,7 +6,9 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <deque>
 #include <limits>
+#include <mutex>
 
 namespace quor::engine::fixture_network {
 
@@ -93,6 +95,40 @@ QString qt(const std::string &text)
     return QString::fromStdString(text);
 }
 
+constexpr simulation::Duration extraReportsFirst = 200ms;
+constexpr simulation::Duration extraReportsSpan = 2800ms;
+
+// Devices put on the network for a measurement. They are only ever added, so a pointer to one
+// stays valid while discovery and health checks use it; `active` says how many are on.
+struct ExtraDevices
+{
+    std::mutex mutex;
+    std::deque<NetworkDevice> devices;
+    std::size_t active = 0;
+};
+
+ExtraDevices &extraDevices()
+{
+    static ExtraDevices extras;
+    return extras;
+}
+
+NetworkDevice extraDevice(std::size_t index)
+{
+    const std::string id = "wled-sim" + std::to_string(index + 1);
+    const std::string ip
+        = "10.0." + std::to_string(index / 250) + '.' + std::to_string(index % 250 + 2);
+    return {id,
+            FixtureType::wled,
+            "WLED 0.14.0",
+            30,
+            30,
+            wledAddress(id, "Simulated Strip " + std::to_string(index + 1), ip),
+            std::nullopt,
+            {},
+            std::nullopt};
+}
+
 } // namespace
 
 const std::vector<NetworkDevice> &devices()
@@ -103,11 +139,26 @@ const std::vector<NetworkDevice> &devices()
 
 const NetworkDevice *find(std::string_view id)
 {
-    const std::vector<NetworkDevice> &all = devices();
-    const auto found = std::find_if(all.begin(), all.end(), [id](const NetworkDevice &device) {
+    const auto matches = [id](const NetworkDevice &device) {
         return device.id == id;
-    });
-    return found == all.end() ? nullptr : &*found;
+    };
+    const std::vector<NetworkDevice> &all = devices();
+    if (const auto found = std::find_if(all.begin(), all.end(), matches); found != all.end())
+        return &*found;
+    ExtraDevices &extras = extraDevices();
+    const std::lock_guard lock(extras.mutex);
+    const auto end = extras.devices.begin() + std::ptrdiff_t(extras.active);
+    const auto found = std::find_if(extras.devices.begin(), end, matches);
+    return found == end ? nullptr : &*found;
+}
+
+void simulateExtraDevices(std::size_t count)
+{
+    ExtraDevices &extras = extraDevices();
+    const std::lock_guard lock(extras.mutex);
+    while (extras.devices.size() < count)
+        extras.devices.push_back(extraDevice(extras.devices.size()));
+    extras.active = count;
 }
 
 bool reachable(const NetworkDevice &device, simulation::Duration at)
@@ -126,9 +177,9 @@ FixtureHealth health(const NetworkDevice &device, simulation::Duration at)
     return FixtureHealth_Ok{};
 }
 
-const std::vector<Report> &discoveryReports()
+std::vector<Report> discoveryReports()
 {
-    static const std::vector<Report> reports = [] {
+    static const std::vector<Report> builtIn = [] {
         const auto device = [](std::string_view id) { return find(id); };
         return std::vector<Report>{
             {400ms, device("nanoleaf-4d2f"), true},
@@ -139,6 +190,17 @@ const std::vector<Report> &discoveryReports()
             {3200ms, device("nanoleaf-77c0"), false},
         };
     }();
+    std::vector<Report> reports = builtIn;
+    ExtraDevices &extras = extraDevices();
+    const std::lock_guard lock(extras.mutex);
+    for (std::size_t i = 0; i < extras.active; ++i) {
+        const auto after
+            = extraReportsFirst + extraReportsSpan * std::int64_t(i) / std::int64_t(extras.active);
+        reports.push_back({after, &extras.devices[i], false});
+    }
+    std::stable_sort(reports.begin(), reports.end(), [](const Report &a, const Report &b) {
+        return a.after < b.after;
+    });
     return reports;
 }
 

@@ -45,7 +45,11 @@ struct Report
     const NetworkDevice *device;
     bool stale;
 };
-const std::vector<Report> &discoveryReports();
+std::vector<Report> discoveryReports();
+
+// Puts `count` more WLED devices on the network, reported one after another within the first
+// three seconds of a discovery; 0 takes them off again. For measuring a crowded network.
+void simulateExtraDevices(std::size_t count);
 
 // What the engine keeps in a paired device's engineData: its kind and where it answered.
 std::string engineData(FixtureType type, const FixtureAddress &address);

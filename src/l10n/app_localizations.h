@@ -200,6 +200,16 @@ public:
     virtual QString mappingStart() const = 0;
     virtual QString mappingEnd() const = 0;
 
+    // Fixture devices: details, discovery and pairing.
+    virtual QString model() const = 0;
+    virtual QString fps() const = 0;
+    virtual QString maxBrightness() const = 0;
+    // current counts from 1.
+    virtual QString addingFixture(qint64 current, qint64 total) const = 0;
+    virtual QString fixturesAdded(qint64 count) const = 0;
+    virtual QString putNanoleafIntoPairingMode(const QString &name) const = 0;
+    virtual QString errorAddingFixture(const QString &name, const QString &error) const = 0;
+
 protected:
     // A value for a pattern's named argument: a count or a text inserted verbatim.
     struct Argument

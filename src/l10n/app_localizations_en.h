@@ -320,4 +320,31 @@ public:
     QString addMappedDevice() const override { return message(u"Add Mapped Device"); }
     QString mappingStart() const override { return message(u"Start"); }
     QString mappingEnd() const override { return message(u"End"); }
+
+    QString model() const override { return message(u"Model"); }
+    QString fps() const override { return message(u"FPS"); }
+    QString maxBrightness() const override { return message(u"Max Brightness"); }
+    QString addingFixture(qint64 current, qint64 total) const override
+    {
+        return message(u"Adding fixture {current, number, ::compact-short} of "
+                       u"{total, number, ::compact-short}.",
+                       {{u"current", current}, {u"total", total}});
+    }
+    QString fixturesAdded(qint64 count) const override
+    {
+        return message(u"{count, plural, =0{No fixtures added.} one{Added 1 fixture.} "
+                       u"other{Added {count, number, ::compact-short} fixtures.}}",
+                       {{u"count", count}});
+    }
+    QString putNanoleafIntoPairingMode(const QString &name) const override
+    {
+        return message(u"Please put Nanoleaf {name} into pairing\nmode by holding down the power "
+                       u"for 5 seconds\nuntil the lights start flashing.",
+                       {{u"name", name}});
+    }
+    QString errorAddingFixture(const QString &name, const QString &error) const override
+    {
+        return message(u"Error adding fixture {name}: {error}",
+                       {{u"name", name}, {u"error", error}});
+    }
 };

@@ -353,4 +353,32 @@ public:
     QString addMappedDevice() const override { return message(u"Ajouter un périphérique mappé"); }
     QString mappingStart() const override { return message(u"Début"); }
     QString mappingEnd() const override { return message(u"Fin"); }
+
+    QString model() const override { return message(u"Modèle"); }
+    QString fps() const override { return message(u"IPS"); }
+    QString maxBrightness() const override { return message(u"Luminosité maximale"); }
+    QString addingFixture(qint64 current, qint64 total) const override
+    {
+        return message(u"Ajout du dispositif {current, number, ::compact-short} sur "
+                       u"{total, number, ::compact-short}.",
+                       {{u"current", current}, {u"total", total}});
+    }
+    QString fixturesAdded(qint64 count) const override
+    {
+        return message(u"{count, plural, =0{Aucun dispositif ajouté.} one{1 dispositif ajouté.} "
+                       u"other{Ajout de {count, number, ::compact-short} dispositifs.}}",
+                       {{u"count", count}});
+    }
+    QString putNanoleafIntoPairingMode(const QString &name) const override
+    {
+        return message(u"Veuillez mettre Nanoleaf {name} en mode d''appariement\nen maintenant le "
+                       u"bouton d''alimentation enfoncé pendant 5 secondes\njusqu''à ce que les "
+                       u"lumières commencent à clignoter.",
+                       {{u"name", name}});
+    }
+    QString errorAddingFixture(const QString &name, const QString &error) const override
+    {
+        return message(u"Erreur lors de l''ajout du dispositif {name} : {error}",
+                       {{u"name", name}, {u"error", error}});
+    }
 };

@@ -45,6 +45,7 @@ int main(int argc, char **argv)
         {"fixtures", &shootFixtures},
         {"mixes", &shootMixes},
         {"effect_mix_editor", &shootEffectMixEditor},
+        {"devices", &shootDevices},
     };
     int failed = 0;
     for (const auto &scene : scenes) {

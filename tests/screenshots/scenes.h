@@ -42,3 +42,6 @@ void shootEffectMixEditor(ScreenshotWriter &writer);
 // The fixtures tab with a fixture's mapping shown, and the add-fixture dialog's name and device
 // stages, in English and French.
 void shootFixtures(ScreenshotWriter &writer);
+// The devices tab with a device's details and warnings, the add-devices dialog while discovering
+// and at a pairing failure, in English and French.
+void shootDevices(ScreenshotWriter &writer);

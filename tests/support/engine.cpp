@@ -65,6 +65,12 @@ EngineControls &EngineControls::get()
             symbol<decltype(&quor_test_midi_set_port)>(h, "quor_test_midi_set_port"),
             symbol<decltype(&quor_test_audio_add_device)>(h, "quor_test_audio_add_device"),
             symbol<decltype(&quor_test_levels_stream_count)>(h, "quor_test_levels_stream_count"),
+            symbol<decltype(&quor_test_discovery_stream_count)>(h,
+                                                                "quor_test_discovery_stream_count"),
+            symbol<decltype(&quor_test_discovery_forget_pairing)>(
+                h, "quor_test_discovery_forget_pairing"),
+            symbol<decltype(&quor_test_discovery_simulate_devices)>(
+                h, "quor_test_discovery_simulate_devices"),
         };
     }();
     return controls;

@@ -28,6 +28,9 @@ struct EngineControls
     decltype(&quor_test_midi_set_port) midiSetPort;
     decltype(&quor_test_audio_add_device) audioAddDevice;
     decltype(&quor_test_levels_stream_count) levelsStreamCount;
+    decltype(&quor_test_discovery_stream_count) discoveryStreamCount;
+    decltype(&quor_test_discovery_forget_pairing) discoveryForgetPairing;
+    decltype(&quor_test_discovery_simulate_devices) discoverySimulateDevices;
 };
 
 // Returns once every reply the engine has posted so far has been delivered: replies arrive in

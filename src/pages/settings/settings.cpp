@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/locale_notifier.h"
 #include "pages/about/about.h"
+#include "pages/devices/fixture_devices.h"
 #include "pages/fixtures/fixtures.h"
 #include "pages/settings/audio.h"
 #include "pages/settings/midi_page.h"
@@ -117,7 +118,7 @@ QWidget *Settings::buildContent(SettingsTab tab) const
     case SettingsTab::fixtures:
         return new Fixtures;
     case SettingsTab::devices:
-        break;
+        return new FixtureDevices;
     }
     return new QWidget;
 }

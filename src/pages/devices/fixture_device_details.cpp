@@ -1,0 +1,260 @@
+#include "pages/devices/fixture_device_details.h"
+
+#include "core/detached_task.h"
+#include "core/future_result.h"
+#include "core/logging/logger.h"
+#include "l10n/app_localizations.h"
+#include "pages/devices/fixture_health_icon.h"
+#include "widgets/app_button.h"
+#include "widgets/app_card.h"
+#include "widgets/app_icon.h"
+#include "widgets/app_knob.h"
+#include "widgets/app_label.h"
+#include "widgets/deferred_report.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const Logger &deviceDetailsLog()
+{
+    return Logger::get(QStringLiteral("kelvora.fixture_devices"));
+}
+
+// The engine's value as the knob can show it: within 0 to 1, and 0 for a value that is no number.
+double knobBrightness(double value)
+{
+    return std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
+}
+
+QLabel *deviceDetailsPlainLabel(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+FixtureDeviceDetails::FixtureDeviceDetails(const FixtureDevice &device, QWidget *parent)
+    : QWidget(parent)
+    , m_device(device)
+    , m_maxBrightness(knobBrightness(device.maxBrightness()))
+    , m_saveTimer(new DeferredReport(
+          saveDelay, [this] { saveMaxBrightness(); }, this))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    setMaximumWidth(maxWidth);
+
+    column->addWidget(new AppCard(buildDeviceDetails()));
+    column->addWidget(new AppCard(buildSettings()));
+    m_warnings = new QVBoxLayout;
+    m_warnings->setContentsMargins(AppCard::outerMargin, 0, AppCard::outerMargin, 0);
+    m_warnings->setSpacing(6);
+    column->addLayout(m_warnings);
+    column->addStretch(1);
+
+    showFacts();
+    buildMaxBrightness();
+    buildHealthWarnings();
+}
+
+FixtureDeviceDetails::~FixtureDeviceDetails()
+{
+    // An edit made just before the pane goes is stored, not lost.
+    m_saveTimer->flush();
+}
+
+void FixtureDeviceDetails::setDevice(const FixtureDevice &device)
+{
+    if (device == m_device)
+        return;
+    if (device.id() != m_device.id())
+        m_saveTimer->flush();
+    takeDevice(device);
+}
+
+void FixtureDeviceDetails::takeDevice(const FixtureDevice &device)
+{
+    const bool keepBrightness = keepsEditedBrightness(device);
+    m_device = device;
+    if (!keepBrightness) {
+        m_maxBrightness = knobBrightness(device.maxBrightness());
+        buildMaxBrightness();
+    }
+    showFacts();
+    buildHealthWarnings();
+}
+
+bool FixtureDeviceDetails::keepsEditedBrightness(const FixtureDevice &device) const
+{
+    if (device.id() != m_device.id())
+        return false;
+    return m_saveTimer->isPending() || m_savesInFlight.value(device.id()) > 0;
+}
+
+QString FixtureDeviceDetails::brightnessText(double value)
+{
+    return QString::number(qint64(std::floor(value * 100 + 0.5))) + QLatin1Char('%');
+}
+
+QStringList FixtureDeviceDetails::shownWarnings() const
+{
+    QStringList texts;
+    for (const QLabel *label : m_warningTexts)
+        texts.append(label->text());
+    return texts;
+}
+
+QStringList FixtureDeviceDetails::shownFacts() const
+{
+    QStringList texts;
+    for (const QLabel *label : m_factValues)
+        texts.append(label->text());
+    return texts;
+}
+
+void FixtureDeviceDetails::setMaxBrightness(double value)
+{
+    m_maxBrightness = value;
+    m_saveTimer->restart();
+}
+
+void FixtureDeviceDetails::saveMaxBrightness()
+{
+    runDetached(storeMaxBrightness(m_device, m_maxBrightness),
+                deviceDetailsLog(),
+                QStringLiteral("The maximum brightness of a fixture device could not be saved"));
+}
+
+QCoro::Task<> FixtureDeviceDetails::storeMaxBrightness(FixtureDevice device, double value)
+{
+    // Also runs from the destructor: nothing of the pane is touched once it has gone.
+    QPointer<FixtureDeviceDetails> self(this);
+    const QString id = device.id();
+    ++m_savesInFlight[id];
+    const auto answered = [self, id] {
+        if (self && --self->m_savesInFlight[id] <= 0)
+            self->m_savesInFlight.remove(id);
+    };
+    try {
+        co_await resultOf(device.setMaxBrightness(value));
+    } catch (...) {
+        answered();
+        throw;
+    }
+    answered();
+    if (self)
+        emit self->maxBrightnessSaved(id);
+}
+
+QCoro::Task<> FixtureDeviceDetails::refreshDeviceConfig()
+{
+    QPointer<FixtureDeviceDetails> self(this);
+    const std::optional<FixtureDevice> refreshed = co_await resultOf(m_device.refreshConfig());
+    if (!self || !refreshed || refreshed->id() != self->m_device.id())
+        co_return;
+    self->takeDevice(*refreshed);
+}
+
+QWidget *FixtureDeviceDetails::buildDeviceDetails()
+{
+    const AppLocalizations &l10n = AppLocalizations::of(this);
+    auto *facts = new QWidget;
+    auto *column = new QVBoxLayout(facts);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    const QString labels[]
+        = {l10n.model(), l10n.light(2), l10n.fps(), QStringLiteral("IP Address")};
+    for (const QString &text : labels) {
+        auto *row = new QHBoxLayout;
+        auto *label = new AppLabel(text);
+        label->setFixedWidth(labelWidth);
+        row->addWidget(label);
+        QLabel *value = deviceDetailsPlainLabel(QString());
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        row->addWidget(value, 1);
+        m_factValues.append(value);
+        column->addLayout(row);
+    }
+    m_refreshButton = new AppButton(QStringLiteral("Refresh Device"), AppButtonStyle::secondary);
+    connect(m_refreshButton, &AppButton::clicked, this, [this] {
+        runDetached(refreshDeviceConfig(),
+                    deviceDetailsLog(),
+                    QStringLiteral("The configuration of a fixture device could not be read"));
+    });
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(m_refreshButton);
+    column->addLayout(buttonRow);
+    return facts;
+}
+
+void FixtureDeviceDetails::showFacts()
+{
+    QString ipAddress;
+    try {
+        ipAddress = m_device.networkAddress().ipAddress();
+    } catch (const std::exception &e) {
+        deviceDetailsLog().warning(QStringLiteral("The address of a fixture device is unknown"),
+                                   LogError::fromException(e));
+    }
+    const QString values[] = {m_device.model(),
+                              QString::number(m_device.lightCount()),
+                              QString::number(m_device.fps()),
+                              ipAddress};
+    for (qsizetype i = 0; i < m_factValues.size(); ++i)
+        m_factValues[i]->setText(values[i]);
+}
+
+QWidget *FixtureDeviceDetails::buildSettings()
+{
+    auto *settings = new QWidget;
+    m_knobRow = new QHBoxLayout(settings);
+    m_knobRow->setContentsMargins(0, 0, 0, 0);
+    m_knobRow->addWidget(new AppLabel(AppLocalizations::of(this).maxBrightness()), 1);
+    return settings;
+}
+
+void FixtureDeviceDetails::buildMaxBrightness()
+{
+    // The knob keeps the value it shows; a value from the device needs a knob of its own.
+    delete m_knob;
+    m_knob = new AppKnob(m_maxBrightness, 0, 1, {0.1, 0.01}, &FixtureDeviceDetails::brightnessText);
+    m_knob->setFixedWidth(knobBoxWidth);
+    connect(m_knob, &AppKnob::valueChanged, this, &FixtureDeviceDetails::setMaxBrightness);
+    m_knobRow->addWidget(m_knob);
+}
+
+void FixtureDeviceDetails::buildHealthWarnings()
+{
+    while (QLayoutItem *item = m_warnings->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_warningTexts.clear();
+    if (!m_device.health().is<FixtureHealth_Warning>())
+        return;
+    for (const QString &text : m_device.health().as<FixtureHealth_Warning>().field0()) {
+        auto *row = new QWidget;
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(8);
+        layout->addWidget(FixtureHealthIcon::warningIcon(warningIconSize), 0, Qt::AlignTop);
+        QLabel *label = deviceDetailsPlainLabel(text);
+        label->setWordWrap(true);
+        layout->addWidget(label, 1);
+        m_warningTexts.append(label);
+        m_warnings->addWidget(row);
+    }
+}

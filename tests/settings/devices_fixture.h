@@ -1,0 +1,68 @@
+#pragma once
+
+#include "quor/api/fixture_device.h"
+#include "support/await.h"
+#include "widgets/app_knob.h"
+
+#include <QTest>
+#include <QWindow>
+
+#include <algorithm>
+#include <optional>
+
+namespace test {
+
+// A paired device the simulated network does not know, so that no health check changes it.
+inline FixtureDevice offlineFixtureDevice(const QString &id,
+                                          const QString &name,
+                                          FixtureHealth health = FixtureHealth_Ok(),
+                                          double maxBrightness = 1.0)
+{
+    return FixtureDevice(id,
+                         name,
+                         QStringLiteral("Model ") + id,
+                         12,
+                         30,
+                         maxBrightness,
+                         std::move(health),
+                         QString());
+}
+
+inline void removeAllFixtureDevices()
+{
+    for (const FixtureDevice &paired : await(FixtureDevice::all()))
+        await(paired.delete_());
+}
+
+inline QStringList storedFixtureDeviceIds()
+{
+    QStringList ids;
+    for (const FixtureDevice &device : await(FixtureDevice::all()))
+        ids.append(device.id());
+    return ids;
+}
+
+inline std::optional<FixtureDevice> storedFixtureDevice(const QString &id)
+{
+    const QList<FixtureDevice> all = await(FixtureDevice::all());
+    const auto found = std::find_if(
+        all.begin(), all.end(), [&id](const FixtureDevice &device) { return device.id() == id; });
+    return found == all.end() ? std::nullopt : std::optional(*found);
+}
+
+// Drags the knob as a user does: pressed on its ring, moved by each step in turn (upwards
+// raises), released.
+inline void dragKnob(AppKnob *knob, const QList<int> &stepsUp)
+{
+    QWidget *top = knob->window();
+    QWindow *window = top->windowHandle();
+    QPoint at = knob->mapTo(top, knob->ringRect().center());
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    for (int step : stepsUp) {
+        at -= QPoint(0, step);
+        QTest::mouseMove(window, at);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+}
+
+} // namespace test
