@@ -1,0 +1,3 @@
+#include "pages/scenes/create_scene_dialog.h"
+
+void showCreateSceneDialog(QWidget *, std::function<void(const Scene &)>) {}
