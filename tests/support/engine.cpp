@@ -65,6 +65,8 @@ EngineControls &EngineControls::get()
             symbol<decltype(&quor_test_midi_set_port)>(h, "quor_test_midi_set_port"),
             symbol<decltype(&quor_test_audio_add_device)>(h, "quor_test_audio_add_device"),
             symbol<decltype(&quor_test_levels_stream_count)>(h, "quor_test_levels_stream_count"),
+            symbol<decltype(&quor_test_midi_send_note)>(h, "quor_test_midi_send_note"),
+            symbol<decltype(&quor_test_midi_stream_count)>(h, "quor_test_midi_stream_count"),
         };
     }();
     return controls;

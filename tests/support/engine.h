@@ -28,6 +28,8 @@ struct EngineControls
     decltype(&quor_test_midi_set_port) midiSetPort;
     decltype(&quor_test_audio_add_device) audioAddDevice;
     decltype(&quor_test_levels_stream_count) levelsStreamCount;
+    decltype(&quor_test_midi_send_note) midiSendNote;
+    decltype(&quor_test_midi_stream_count) midiStreamCount;
 };
 
 // Returns once every reply the engine has posted so far has been delivered: replies arrive in
