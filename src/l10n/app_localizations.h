@@ -192,6 +192,19 @@ public:
     virtual QString saveToLibraryAs() const = 0;
     virtual QString enterANewEffectMixName() const = 0;
 
+    // The scenes page and the MIDI binding dialog.
+    virtual QString enterANewSceneName() const = 0;
+    // The placeholder of a scene copy's name.
+    virtual QString enterANewSceneNameForCopy() const = 0;
+    virtual QString areYouSureYouWantToDeleteThisScene() const = 0;
+    virtual QString addMidiBinding() const = 0;
+    virtual QString pressTheButtonOnYourMidiController() const = 0;
+    // The channel as players count it, from 1.
+    virtual QString midiChannel(const QString &channel) const = 0;
+    virtual QString midiNote(const QString &note) const = 0;
+    virtual QString thisWillReplaceBindingTo(const QString &description) const = 0;
+    virtual QString couldNotAddTheMidiBinding(const QString &error) const = 0;
+
 protected:
     // A value for a pattern's named argument: a count or a text inserted verbatim.
     struct Argument
