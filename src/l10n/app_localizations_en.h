@@ -305,4 +305,18 @@ public:
     {
         return message(u"Enter a new effect mix name");
     }
+
+    QString loadAnEffectMixToThisFixture() const override
+    {
+        return message(u"Load an effect mix to this fixture.");
+    }
+    QString selectColorSchemeToLoad() const override
+    {
+        return message(u"Select Color Scheme to Load");
+    }
+    QString loadingWillReplaceTheCurrentColorScheme() const override
+    {
+        return message(u"Loading will replace the current color scheme.");
+    }
+    QString newSceneName() const override { return message(u"Enter a new scene name"); }
 };
