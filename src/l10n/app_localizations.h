@@ -205,6 +205,13 @@ public:
     virtual QString thisWillReplaceBindingTo(const QString &description) const = 0;
     virtual QString couldNotAddTheMidiBinding(const QString &error) const = 0;
 
+    // Scenes: the scene editor, its colour-scheme pane and the create-scene dialog.
+    virtual QString loadAnEffectMixToThisFixture() const = 0;
+    virtual QString selectColorSchemeToLoad() const = 0;
+    virtual QString loadingWillReplaceTheCurrentColorScheme() const = 0;
+    // The placeholder of the create-scene dialog's name field.
+    virtual QString newSceneName() const = 0;
+
 protected:
     // A value for a pattern's named argument: a count or a text inserted verbatim.
     struct Argument

@@ -337,4 +337,18 @@ public:
     {
         return message(u"The MIDI binding could not be added: {error}", {{u"error", error}});
     }
+
+    QString loadAnEffectMixToThisFixture() const override
+    {
+        return message(u"Load an effect mix to this fixture.");
+    }
+    QString selectColorSchemeToLoad() const override
+    {
+        return message(u"Select Color Scheme to Load");
+    }
+    QString loadingWillReplaceTheCurrentColorScheme() const override
+    {
+        return message(u"Loading will replace the current color scheme.");
+    }
+    QString newSceneName() const override { return message(u"Enter a new scene name"); }
 };

@@ -371,4 +371,18 @@ public:
     {
         return message(u"Impossible d''ajouter la liaison MIDI : {error}", {{u"error", error}});
     }
+
+    QString loadAnEffectMixToThisFixture() const override
+    {
+        return message(u"Charger un mix d''effets sur ce luminaire.");
+    }
+    QString selectColorSchemeToLoad() const override
+    {
+        return message(u"Sélectionnez le schéma de couleurs à charger");
+    }
+    QString loadingWillReplaceTheCurrentColorScheme() const override
+    {
+        return message(u"Le chargement remplacera le schéma de couleurs actuel.");
+    }
+    QString newSceneName() const override { return message(u"Entrez un nom de scène"); }
 };

@@ -44,6 +44,7 @@ int main(int argc, char **argv)
         {"settings", &shootSettings},
         {"mixes", &shootMixes},
         {"effect_mix_editor", &shootEffectMixEditor},
+        {"scene_editor", &shootSceneEditor},
     };
     int failed = 0;
     for (const auto &scene : scenes) {

@@ -39,3 +39,7 @@ void shootMixes(ScreenshotWriter &writer);
 // The effect-mix editor with two of its layers expanded and a filter panel open over a running
 // preview, and the pane with its header, in English and French.
 void shootEffectMixEditor(ScreenshotWriter &writer);
+// The scene editor with the whole scene, with one fixture and its mix, with the colour-scheme
+// pane open and with the effect-mix setup; the add-fixture dialog and the create-scene dialog's
+// three stages, in English and French.
+void shootSceneEditor(ScreenshotWriter &writer);
