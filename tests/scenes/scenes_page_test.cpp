@@ -6,14 +6,19 @@
 #include "pages/library/library_list_page.h"
 #include "pages/library_list_fixture.h"
 #include "pages/scene_editor/scene_editor.h"
+#include "pages/scene_editor/scene_preview.h"
+#include "pages/scenes/create_scene_dialog.h"
 #include "pages/scenes/scene_list.h"
 #include "pages/scenes/scenes.h"
 #include "quor/api/midi.h"
+#include "scene_editor_fixture.h"
 #include "support/log_capture.h"
 #include "widgets/app_icon.h"
 #include "widgets/app_list_tile_text.h"
 #include "widgets/app_progress_ring.h"
+#include "widgets/app_text_box.h"
 #include "widgets/elided_label.h"
+#include "widgets/preview_fixture.h"
 #include "widgets/reorderable_list.h"
 
 #include <QSplitter>
@@ -55,8 +60,7 @@ protected:
     {
         for (const MidiBinding &stored : test::await(MidiBinding::list()))
             test::await(stored.remove());
-        for (const SceneItem &item : test::await(Scene::list()))
-            test::await(test::await(Scene::read(item.id())).delete_());
+        test::clearStoredScenery();
     }
 
     // A stored scene, with an id beyond what a double holds exactly.
@@ -396,6 +400,57 @@ TEST_F(ScenesPageTest, ActivatingASceneThatIsGoneIsLogged)
                             QStringLiteral("Could not activate the scene %1").arg(gone.id()));
     });
     EXPECT_EQ(scenes->activeSceneId(), std::nullopt);
+}
+
+// A scene made in the create-scene dialog is listed and selected, through the open editor's
+// question.
+TEST_F(ScenesPageTest, CreatesASceneAndSelectsIt)
+{
+    test::storeColorScheme(QStringLiteral("Warm"), {});
+    const Scene intro = store(QStringLiteral("Intro"));
+    open();
+    clickRow(scenesPageKey(intro.id()));
+    edit(editorOf(intro.id()), QStringLiteral("Intro, unsaved"));
+
+    test::PageWindow::click(scenes->sceneList()->addButton());
+    auto *dialog = window->waitForDialog()->findChild<CreateSceneDialog *>();
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClicks(dialog->nameBox()->editor(), QStringLiteral("Finale"));
+    QTest::keyClick(dialog->nameBox()->editor(), Qt::Key_Return);
+    test::waitUntil([&] { return dialog->colorSchemeNextButton()->isEnabled(); });
+    test::PageWindow::click(dialog->colorSchemeNextButton());
+    window->clickDialogButton(QStringLiteral("Create"));
+    test::waitUntil([&] {
+        return window->openDialog() && !window->openDialog()->findChild<CreateSceneDialog *>();
+    });
+    window->clickDialogButton(QStringLiteral("Don't Save"));
+    waitForRows(2);
+    const qint64 created = storedIds().last();
+    EXPECT_EQ(rowNames(), (QStringList{"Intro", "Finale"}));
+    EXPECT_EQ(editorOf(created)->titlePane()->nameLabel()->text(), QStringLiteral("Finale"));
+    EXPECT_EQ(highlightedId(), scenesPageKey(created));
+}
+
+// Every live preview of the page and its subscription to the engine's events go with it.
+TEST_F(ScenesPageTest, LeavingThePageReleasesItsPreviews)
+{
+    const qint64 handlesBefore = test::sceneEditorLiveHandles();
+    const Scene live = test::storeScene(
+        QStringLiteral("Live"),
+        {{test::storeFixture(QStringLiteral("Left")), test::sceneMix(QStringLiteral("Wash"))},
+         {test::storeFixture(QStringLiteral("Right")), test::sceneMix(QStringLiteral("Chase"))}});
+    test::await(Scene::activateById(live.id()));
+    open();
+    SceneEditor *editor = editorOf(live.id());
+    test::waitUntil([&] {
+        return editor->scenePreview()
+            && editor->scenePreview()->findChildren<PreviewFixture *>().size() == 2;
+    });
+    test::waitUntil([&] { return test::sceneEditorLiveHandles() >= handlesBefore + 2; });
+
+    window.reset();
+    test::waitUntil([&] { return test::sceneEditorLiveHandles() == handlesBefore; });
+    EXPECT_EQ(editedScene().value(), std::nullopt);
 }
 
 } // namespace
