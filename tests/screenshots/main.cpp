@@ -45,6 +45,7 @@ int main(int argc, char **argv)
         {"mixes", &shootMixes},
         {"effect_mix_editor", &shootEffectMixEditor},
         {"scene_editor", &shootSceneEditor},
+        {"scenes_page", &shootScenesPage},
     };
     int failed = 0;
     for (const auto &scene : scenes) {

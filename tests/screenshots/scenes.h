@@ -43,3 +43,6 @@ void shootEffectMixEditor(ScreenshotWriter &writer);
 // pane open and with the effect-mix setup; the add-fixture dialog and the create-scene dialog's
 // three stages, in English and French.
 void shootSceneEditor(ScreenshotWriter &writer);
+// The scenes page with an active and a selected scene beside the selected scene's editor, and the
+// MIDI binding dialog before and after a note that is bound already, in English and French.
+void shootScenesPage(ScreenshotWriter &writer);
