@@ -210,7 +210,10 @@ TEST_F(SceneFixturesTest, ThePreviewShowsOneLiveRowPerFixtureInNameOrder)
             });
     }
 
-    // The offer of the fixture without a mix loads a blank one; its row then previews it.
+    // The row of the fixture without a mix takes no taps; its offer loads a blank mix, and the
+    // row then previews it.
+    test::PageWindow::click(preview->rows()[0].box, QPoint(5, 5));
+    EXPECT_EQ(editor->selectedFixtureId(), std::nullopt);
     test::PageWindow::click(preview->rows()[0].loadButton);
     auto *dialog = m_window->waitForDialog()->findChild<LoadEffectMixDialog *>();
     ASSERT_NE(dialog, nullptr);

@@ -72,6 +72,7 @@ ColorSchemePane::ColorSchemePane(EffectColorScheme colorScheme,
 
     auto *pane = new FloatingContainer(content);
     pane->setMargin(margin);
+    pane->setPadding(padding);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pane);

@@ -31,6 +31,7 @@ public:
     static constexpr int swatchSize = 15;
     static constexpr QSize colorPanelSize{200, 250};
     static constexpr int editRowsGap = 8;
+    static constexpr QMargins padding{10, 4, 10, 4};
 
     // One role as the header's swatch and the edit row show it.
     struct RoleView

@@ -52,7 +52,12 @@ FixturePane::FixturePane(OnSelect onSelect, OnAdd onAdd, OnRemove onRemove, QWid
 void FixturePane::setFixtures(const QList<Fixture> &fixtures,
                               const std::optional<QString> &selectedId)
 {
+    // Most edits of the scene leave its fixtures as they are: the open menu stays as it is.
+    if (m_shown && fixtures == m_fixtures && selectedId == m_selectedId)
+        return;
+    m_shown = true;
     m_fixtures = fixtures;
+    m_selectedId = selectedId;
     // English in every language.
     QList<AppDropDownItem> items{{.value = QVariant(),
                                   .label = QStringLiteral("All Fixtures"),

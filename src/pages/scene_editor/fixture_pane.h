@@ -47,6 +47,8 @@ private:
     OnAdd m_onAdd;
     OnRemove m_onRemove;
     QList<Fixture> m_fixtures;
+    std::optional<QString> m_selectedId;
+    bool m_shown = false;
     AppIconButton *m_backButton;
     AppDropDown *m_dropDown;
     AppIconButton *m_addButton;

@@ -57,7 +57,7 @@ protected:
 
 // Takes a widget out of the editor; it goes once the event that made the change has been
 // handled, as that event may have come from inside it (a tap on a preview row).
-void discard(QWidget *widget)
+void sceneEditorDiscard(QWidget *widget)
 {
     if (!widget)
         return;
@@ -67,7 +67,7 @@ void discard(QWidget *widget)
     widget->deleteLater();
 }
 
-QCoro::Task<> loadStoredScene(Scene stored)
+QCoro::Task<> sceneEditorLoadStored(Scene stored)
 {
     co_await resultOf(stored.load());
 }
@@ -75,10 +75,10 @@ QCoro::Task<> loadStoredScene(Scene stored)
 // The engine takes the stored scene up again in place of the unsaved version it was running.
 // The question waits for the read, so that a failed read keeps it open; the load is not
 // awaited.
-QFuture<void> reloadStoredScene(qint64 sceneId)
+QFuture<void> sceneEditorReloadStored(qint64 sceneId)
 {
     return Scene::read(sceneId).then([](const Scene &stored) {
-        runDetached(loadStoredScene(stored),
+        runDetached(sceneEditorLoadStored(stored),
                     sceneEditorLog(),
                     QStringLiteral("The stored scene %1 could not be loaded").arg(stored.id()));
     });
@@ -105,7 +105,7 @@ SceneEditor::SceneEditor(qint64 sceneId,
            .saved = [this](const Scene &saved) { m_onSceneUpdated(saved, false); },
            .discarded =
                [](const Scene &unsaved) {
-                   return reloadStoredScene(unsaved.id());
+                   return sceneEditorReloadStored(unsaved.id());
                }},
           sceneEditorLog()))
 {
@@ -231,7 +231,7 @@ void SceneEditor::showEffectMixPane(const Scene &scene)
         return;
     }
     if (m_effectMixPane) {
-        discard(m_effectMixPane);
+        sceneEditorDiscard(m_effectMixPane);
         m_effectMixPane = nullptr;
         m_effectMixPaneFixtureId.reset();
         m_editColumn->addStretch(1);
@@ -267,7 +267,7 @@ void SceneEditor::showPreview(const Scene &scene, const QList<Fixture> &fixtures
         mode = PreviewMode::setup;
 
     if (!m_preview || mode != m_previewMode || m_selectedFixtureId != m_previewFixtureId) {
-        discard(m_preview);
+        sceneEditorDiscard(m_preview);
         m_previewMode = mode;
         m_previewFixtureId = m_selectedFixtureId;
         m_preview = buildPreview(mode, scene);
