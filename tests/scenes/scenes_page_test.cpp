@@ -74,12 +74,13 @@ protected:
         return scene;
     }
 
-    void open()
+    void open(bool waitUntilLoaded = true)
     {
         const qsizetype stored = test::await(Scene::list()).size();
         scenes = new Scenes;
         showPage(new AppEvents(scenes), scenes->sceneList()->panel(), stored);
-        test::waitUntil([&] { return scenes->isLoaded(); });
+        if (waitUntilLoaded)
+            test::waitUntil([&] { return scenes->isLoaded(); });
     }
 
     SceneEditor *editorOf(qint64 id) const
@@ -137,6 +138,25 @@ TEST_F(ScenesPageTest, StartsWithTheActiveSceneSelected)
     // Leaving the page publishes no edited scene any more.
     window.reset();
     EXPECT_EQ(editedScene().value(), std::nullopt);
+}
+
+// Without the active scene's id the page cannot tell what to show: it keeps its progress ring.
+TEST_F(ScenesPageTest, AFailedReadAtStartKeepsTheProgressRing)
+{
+    store(QStringLiteral("Intro"));
+    test::LogCapture log;
+    test::scriptReply("scene__scene_active_scene_id", R"([1, "engine busy"])");
+    open(false);
+    test::waitUntil([&] {
+        return log.contains(Level::WARNING,
+                            QStringLiteral("Could not read the fixtures and the active scene"));
+    });
+    test::deliverPostedEvents();
+    EXPECT_FALSE(scenes->isLoaded());
+    ASSERT_NE(scenes->progressRing(), nullptr);
+    EXPECT_TRUE(scenes->progressRing()->isVisible());
+    EXPECT_EQ(rowNames(), QStringList{"Intro"});
+    EXPECT_EQ(scenes->editor(), nullptr);
 }
 
 TEST_F(ScenesPageTest, StartsWithNothingSelectedWhenNoSceneIsActive)
