@@ -112,6 +112,13 @@ QUOR_EXPORT bool quor_test_fixture_in_edit_mode(const char *fixture_id);
 /* Plugs in (present) or unplugs a simulated MIDI input port with a text unique id, beside the
  * built-in ones. */
 QUOR_EXPORT void quor_test_midi_set_port(const char *name, const char *unique_id, bool present);
+/* Plays a note on the MIDI input port with that name and text unique id, connected or not: open
+ * MIDI event streams receive it and its binding, if any, is carried out. */
+QUOR_EXPORT void
+quor_test_midi_send_note(const char *name, const char *unique_id, uint8_t channel, uint8_t note);
+/* How many MIDI event streams are open as far as the engine knows: a stream that the user
+ * interface cancelled counts until a note sent after the cancellation finds it closed. */
+QUOR_EXPORT int64_t quor_test_midi_stream_count(void);
 /* Adds (or replaces, by id) a simulated audio input device with that many enabled channels named
  * "Input 1", "Input 2"...; it carries the synthetic signal like the built-in input. */
 QUOR_EXPORT void quor_test_audio_add_device(const char *id, const char *name, int32_t channels);

@@ -434,3 +434,22 @@ extern "C" void quor_test_midi_set_port(const char *name, const char *unique_id,
     if (present)
         plugged.ports.push_back({id, 0, {60}, std::nullopt});
 }
+
+extern "C" void
+quor_test_midi_send_note(const char *name, const char *unique_id, uint8_t channel, uint8_t note)
+{
+    using namespace quor::engine;
+    using namespace quor::engine::midi;
+    if (!name || !unique_id)
+        return;
+    deliver({{name, MidiPortUniqueId_String{unique_id}}, channel, note});
+}
+
+extern "C" int64_t quor_test_midi_stream_count(void)
+{
+    using namespace quor::engine::midi;
+    Input &in = input();
+    const std::lock_guard lock(in.mutex);
+    return std::count_if(
+        in.sinks.begin(), in.sinks.end(), [](const auto &sink) { return !sink.isClosed(); });
+}

@@ -209,6 +209,25 @@ public:
     virtual QString fixturesAdded(qint64 count) const = 0;
     virtual QString putNanoleafIntoPairingMode(const QString &name) const = 0;
     virtual QString errorAddingFixture(const QString &name, const QString &error) const = 0;
+    // The scenes page and the MIDI binding dialog.
+    virtual QString enterANewSceneName() const = 0;
+    // The placeholder of a scene copy's name.
+    virtual QString enterANewSceneNameForCopy() const = 0;
+    virtual QString areYouSureYouWantToDeleteThisScene() const = 0;
+    virtual QString addMidiBinding() const = 0;
+    virtual QString pressTheButtonOnYourMidiController() const = 0;
+    // The channel as players count it, from 1.
+    virtual QString midiChannel(const QString &channel) const = 0;
+    virtual QString midiNote(const QString &note) const = 0;
+    virtual QString thisWillReplaceBindingTo(const QString &description) const = 0;
+    virtual QString couldNotAddTheMidiBinding(const QString &error) const = 0;
+
+    // Scenes: the scene editor, its colour-scheme pane and the create-scene dialog.
+    virtual QString loadAnEffectMixToThisFixture() const = 0;
+    virtual QString selectColorSchemeToLoad() const = 0;
+    virtual QString loadingWillReplaceTheCurrentColorScheme() const = 0;
+    // The placeholder of the create-scene dialog's name field.
+    virtual QString newSceneName() const = 0;
 
 protected:
     // A value for a pattern's named argument: a count or a text inserted verbatim.

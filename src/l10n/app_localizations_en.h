@@ -347,4 +347,49 @@ public:
         return message(u"Error adding fixture {name}: {error}",
                        {{u"name", name}, {u"error", error}});
     }
+    QString enterANewSceneName() const override { return message(u"Enter a new scene name"); }
+    QString enterANewSceneNameForCopy() const override
+    {
+        return message(u"Enter a new scene name");
+    }
+    QString areYouSureYouWantToDeleteThisScene() const override
+    {
+        return message(u"Are you sure you want to delete this scene?");
+    }
+    QString addMidiBinding() const override { return message(u"Add MIDI Binding"); }
+    QString pressTheButtonOnYourMidiController() const override
+    {
+        return message(u"Press the button on your MIDI controller to bind to this action.");
+    }
+    QString midiChannel(const QString &channel) const override
+    {
+        return message(u"Channel {channel}", {{u"channel", channel}});
+    }
+    QString midiNote(const QString &note) const override
+    {
+        return message(u"Note {note}", {{u"note", note}});
+    }
+    QString thisWillReplaceBindingTo(const QString &description) const override
+    {
+        return message(u"This will replace binding to {description}.",
+                       {{u"description", description}});
+    }
+    QString couldNotAddTheMidiBinding(const QString &error) const override
+    {
+        return message(u"The MIDI binding could not be added: {error}", {{u"error", error}});
+    }
+
+    QString loadAnEffectMixToThisFixture() const override
+    {
+        return message(u"Load an effect mix to this fixture.");
+    }
+    QString selectColorSchemeToLoad() const override
+    {
+        return message(u"Select Color Scheme to Load");
+    }
+    QString loadingWillReplaceTheCurrentColorScheme() const override
+    {
+        return message(u"Loading will replace the current color scheme.");
+    }
+    QString newSceneName() const override { return message(u"Enter a new scene name"); }
 };

@@ -381,4 +381,50 @@ public:
         return message(u"Erreur lors de l''ajout du dispositif {name} : {error}",
                        {{u"name", name}, {u"error", error}});
     }
+    QString enterANewSceneName() const override { return message(u"Entrez un nom de scène"); }
+    QString enterANewSceneNameForCopy() const override
+    {
+        return message(u"Entrez un nouveau nom de scène");
+    }
+    QString areYouSureYouWantToDeleteThisScene() const override
+    {
+        return message(u"Êtes-vous sûr de vouloir supprimer cette scène ?");
+    }
+    QString addMidiBinding() const override { return message(u"Ajouter une liaison MIDI"); }
+    QString pressTheButtonOnYourMidiController() const override
+    {
+        return message(
+            u"Appuyez sur le bouton de votre contrôleur MIDI pour l''associer à cette action.");
+    }
+    QString midiChannel(const QString &channel) const override
+    {
+        return message(u"Canal {channel}", {{u"channel", channel}});
+    }
+    QString midiNote(const QString &note) const override
+    {
+        return message(u"Note {note}", {{u"note", note}});
+    }
+    QString thisWillReplaceBindingTo(const QString &description) const override
+    {
+        return message(u"Cela remplacera l''association à {description}.",
+                       {{u"description", description}});
+    }
+    QString couldNotAddTheMidiBinding(const QString &error) const override
+    {
+        return message(u"Impossible d''ajouter la liaison MIDI : {error}", {{u"error", error}});
+    }
+
+    QString loadAnEffectMixToThisFixture() const override
+    {
+        return message(u"Charger un mix d''effets sur ce luminaire.");
+    }
+    QString selectColorSchemeToLoad() const override
+    {
+        return message(u"Sélectionnez le schéma de couleurs à charger");
+    }
+    QString loadingWillReplaceTheCurrentColorScheme() const override
+    {
+        return message(u"Le chargement remplacera le schéma de couleurs actuel.");
+    }
+    QString newSceneName() const override { return message(u"Entrez un nom de scène"); }
 };

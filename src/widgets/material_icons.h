@@ -38,5 +38,8 @@ inline constexpr char32_t brightnessMedium = 0xe1ae;
 inline constexpr char32_t waterDrop = 0xe798;
 inline constexpr char32_t palette = 0xe40a;
 inline constexpr char32_t dragHandle = 0xe25d;
+inline constexpr char32_t unfoldMore = 0xe5d7;
+inline constexpr char32_t unfoldLess = 0xe5d6;
+inline constexpr char32_t libraryBooks = 0xe02f;
 
 } // namespace MaterialIcons

@@ -238,7 +238,10 @@ void WindowOverlay::paintEvent(QPaintEvent *event)
 void WindowOverlay::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    if (m_kind == Kind::modal && !m_dismissed)
+    // A press on a part of the content that takes no presses (a label, a row that cannot be
+    // tapped) is passed up to here too; it is not one outside the content.
+    const bool onContent = m_content && m_content->geometry().contains(event->position().toPoint());
+    if (m_kind == Kind::modal && !m_dismissed && !onContent)
         emit barrierPressed();
 }
 

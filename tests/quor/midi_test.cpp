@@ -1,8 +1,14 @@
+#include "effect_mix_test_samples.h"
 #include "quor/api/app_events.h"
 #include "quor/api/midi.h"
 #include "quor/api/scene.h"
 #include "simulation_test_support.h"
 #include "support/engine_test.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +194,56 @@ TEST_F(Midi, ABoundNoteActivatesItsScene)
     test::waitUntil(
         [&] { return events.items().contains(AppEvent(AppEvent_SceneChanged(bound.id()))); });
     EXPECT_EQ(test::await(Scene::activeSceneId()), bound.id());
+}
+
+// The test controls play a note without a connection and count the open event streams; ids
+// beyond what a double holds pass the bridge, the binding and the stored document exactly.
+TEST_F(Midi, ANoteSentByTheTestControlReachesStreamsAndBindingsExactly)
+{
+    test::EngineControls &controls = test::EngineControls::get();
+    const qint64 farId = (qint64(1) << 53) + 1;
+    const Scene far = test::sampleScene(farId, QStringLiteral("Far"));
+    test::await(far.write());
+    const MidiBinding toFar = binding(MidiEvent(keyboard, 3, 61), farId);
+    test::await(toFar.add());
+
+    const qint64 streamsBefore = controls.midiStreamCount();
+    test::Recorder<AppEvent> appEvents(createAppEventStream());
+    {
+        test::Recorder<MidiEvent> events(createMidiEventStream());
+        test::waitUntil([&] { return controls.midiStreamCount() == streamsBefore + 1; });
+        controls.midiSendNote("Virtual Keyboard", "virtual-keyboard", 3, 61);
+        test::waitUntil([&] { return !events.items().isEmpty(); });
+        EXPECT_EQ(events.items(), QList<MidiEvent>{MidiEvent(keyboard, 3, 61)});
+    }
+    // The engine finds a cancelled stream closed when it next sends on it.
+    controls.midiSendNote("Virtual Keyboard", "virtual-keyboard", 3, 61);
+    EXPECT_EQ(controls.midiStreamCount(), streamsBefore);
+    test::waitUntil(
+        [&] { return appEvents.items().contains(AppEvent(AppEvent_SceneChanged(farId))); });
+    EXPECT_EQ(test::await(Scene::activeSceneId()), farId);
+    EXPECT_EQ(test::await(MidiBinding::list()), QList<MidiBinding>{toFar});
+
+    QFile stored(qEnvironmentVariable("KELVORA_ENGINE_DATA") + QStringLiteral("/state.json"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QJsonObject document = QJsonDocument::fromJson(stored.readAll()).object();
+    const QJsonValue storedScene = document.value(QStringLiteral("scenes"))
+                                       .toObject()
+                                       .value(QStringLiteral("items"))
+                                       .toArray()
+                                       .last()
+                                       .toObject()
+                                       .value(QStringLiteral("id"));
+    EXPECT_EQ(storedScene.toInteger(), farId);
+    const QJsonValue storedBinding = document.value(QStringLiteral("midi"))
+                                         .toObject()
+                                         .value(QStringLiteral("bindings"))
+                                         .toArray()
+                                         .first()
+                                         .toObject()
+                                         .value(QStringLiteral("sceneId"));
+    EXPECT_EQ(storedBinding.toInteger(), farId);
+    test::await(far.delete_());
 }
 
 } // namespace

@@ -46,6 +46,8 @@ int main(int argc, char **argv)
         {"mixes", &shootMixes},
         {"effect_mix_editor", &shootEffectMixEditor},
         {"devices", &shootDevices},
+        {"scene_editor", &shootSceneEditor},
+        {"scenes_page", &shootScenesPage},
     };
     int failed = 0;
     for (const auto &scene : scenes) {

@@ -45,3 +45,10 @@ void shootFixtures(ScreenshotWriter &writer);
 // The devices tab with a device's details and warnings, the add-devices dialog while discovering
 // and at a pairing failure, in English and French.
 void shootDevices(ScreenshotWriter &writer);
+// The scene editor with the whole scene, with one fixture and its mix, with the colour-scheme
+// pane open and with the effect-mix setup; the add-fixture dialog and the create-scene dialog's
+// three stages, in English and French.
+void shootSceneEditor(ScreenshotWriter &writer);
+// The scenes page with an active and a selected scene beside the selected scene's editor, and the
+// MIDI binding dialog before and after a note that is bound already, in English and French.
+void shootScenesPage(ScreenshotWriter &writer);

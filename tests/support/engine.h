@@ -31,6 +31,8 @@ struct EngineControls
     decltype(&quor_test_discovery_stream_count) discoveryStreamCount;
     decltype(&quor_test_discovery_forget_pairing) discoveryForgetPairing;
     decltype(&quor_test_discovery_simulate_devices) discoverySimulateDevices;
+    decltype(&quor_test_midi_send_note) midiSendNote;
+    decltype(&quor_test_midi_stream_count) midiStreamCount;
 };
 
 // Returns once every reply the engine has posted so far has been delivered: replies arrive in

@@ -238,6 +238,18 @@ TEST_F(DialogTest, ClosingWithoutAResultCompletesWithNone)
     }
 }
 
+TEST_F(DialogTest, APressOnContentThatTakesNoPressesKeepsItOpen)
+{
+    auto *content = new QWidget;
+    QFuture<std::optional<int>> result = showAppDialog<int>(content, m_context);
+    QPointer<AppDialog> dialog = openedDialog();
+    waitForShown(dialog);
+    clickAt(content, content->rect().center());
+    flushDeletes();
+    EXPECT_FALSE(result.isFinished());
+    EXPECT_FALSE(dialog.isNull());
+}
+
 TEST_F(DialogTest, ClosesOnceAndGoesAwayAfterwards)
 {
     QFuture<std::optional<QString>> result = showAppDialog<QString>(new QWidget, m_context);

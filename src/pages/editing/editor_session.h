@@ -21,6 +21,9 @@ public:
         std::function<void(const T &)> edited{};
         std::function<void(const T &)> undone{};
         std::function<void(const T &)> saved{};
+        // "Don't Save" in the unsaved-changes question; the question closes once the returned
+        // future has completed, and stays open when it fails.
+        std::function<QFuture<void>(const T &)> discarded{};
     };
 
     EditorSession(QWidget *editor, T item, HostReports reports, const Logger &log)
@@ -77,6 +80,11 @@ public:
 
 private:
     QFuture<void> writeWorkingCopy() const override { return m_item.write(); }
+
+    QFuture<void> discardWorkingCopy() const override
+    {
+        return m_reports.discarded ? m_reports.discarded(m_item) : QtFuture::makeReadyFuture();
+    }
 
     void reportSaved() override
     {

@@ -90,9 +90,10 @@ QCoro::Task<std::optional<bool>> EditorSessionBase::askToSaveChanges()
         = AppAlertAction{texts.save(), AppButtonStyle::primary, [self] {
                              return self ? self->writeWorkingCopy() : QtFuture::makeReadyFuture();
                          }};
-    options.secondaryAction = AppAlertAction{texts.dontSave(), AppButtonStyle::secondary, [] {
-                                                 return QtFuture::makeReadyFuture();
-                                             }};
+    options.secondaryAction
+        = AppAlertAction{texts.dontSave(), AppButtonStyle::secondary, [self] {
+                             return self ? self->discardWorkingCopy() : QtFuture::makeReadyFuture();
+                         }};
     const std::optional<AppAlertResult> result
         = co_await resultOf(showAppAlertDialog(m_editor,
                                                createAlertText(texts.doYouWantToSaveYourChanges()),

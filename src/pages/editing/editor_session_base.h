@@ -56,6 +56,8 @@ protected:
 
     // The write of the current working copy.
     virtual QFuture<void> writeWorkingCopy() const = 0;
+    // What "Don't Save" does before the user leaves.
+    virtual QFuture<void> discardWorkingCopy() const = 0;
     virtual void reportSaved() = 0;
 
 private:

@@ -69,14 +69,29 @@ LibraryListPage::LibraryListPage(Options options, const Logger &log, QWidget *pa
     columnLayout->addWidget(buildHeader(options));
     columnLayout->addWidget(new AppSpacer(std::nullopt, listGap));
 
-    m_rows = new LibraryRows;
-    connect(m_rows, &LibraryRows::rowTapped, this, &LibraryListPage::rowTapped);
-    columnLayout->addWidget(m_rows, 1);
+    if (options.reorderable) {
+        m_reorderableRows = new LibraryReorderableRows;
+        connect(m_reorderableRows,
+                &LibraryReorderableRows::rowTapped,
+                this,
+                &LibraryListPage::rowTapped);
+        connect(
+            m_reorderableRows, &LibraryReorderableRows::rowMoved, this, &LibraryListPage::rowMoved);
+        columnLayout->addWidget(m_reorderableRows, 1);
+    } else {
+        m_rows = new LibraryRows;
+        connect(m_rows, &LibraryRows::rowTapped, this, &LibraryListPage::rowTapped);
+        columnLayout->addWidget(m_rows, 1);
+    }
 
-    QWidget *editorArea = buildEditorArea(options);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    if (!options.editorArea) {
+        layout->addWidget(new FloatingContainer(column));
+        return;
+    }
+    QWidget *editorArea = buildEditorArea(options);
     if (options.editorInPanel) {
         column->setFixedWidth(options.listWidth);
         auto *content = new QWidget;
@@ -113,22 +128,25 @@ QWidget *LibraryListPage::buildEditorArea(const Options &options)
 
 void LibraryListPage::updateEditorArea()
 {
+    if (m_glowsWhenEmpty)
+        m_createButton->setGlow(m_loaded && entries().isEmpty());
+    if (!m_placeholder)
+        return;
     const bool loading = m_progressRing && !m_loaded;
     if (m_progressRing)
         m_progressRing->setVisible(loading);
     m_placeholder->setVisible(!loading && !m_editor);
-    m_createButton->setGlow(m_glowsWhenEmpty && m_loaded && m_rows->entries().isEmpty());
 }
 
 QWidget *LibraryListPage::buildHeader(const Options &options)
 {
     auto *header = new QWidget;
+    if (options.headerHeight > 0)
+        header->setFixedHeight(options.headerHeight);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(new AppSpacer(headerGap));
-    if (options.headerHeight)
-        header->setFixedHeight(*options.headerHeight);
+    row->addWidget(new AppSpacer(options.titleIndent));
     auto *title = new ElidedLabel(options.title);
     title->setFont(AppMaterial::themeData().textTheme.headlineSmall);
     row->addWidget(title, 1);
@@ -146,24 +164,59 @@ QWidget *LibraryListPage::buildHeader(const Options &options)
 
 void LibraryListPage::setRowBuilders(RowWidgets widgets, RowActions actions)
 {
-    m_rows->setRowBuilders(std::move(widgets), std::move(actions));
+    setRowBuilders({.leading = {}, .widgets = std::move(widgets), .actions = std::move(actions)});
+}
+
+void LibraryListPage::setRowBuilders(LibraryRowBuilders builders)
+{
+    if (m_rows)
+        m_rows->setRowBuilders(std::move(builders));
+    else
+        m_reorderableRows->setRowBuilders(std::move(builders));
 }
 
 void LibraryListPage::setEntries(const QList<LibraryListEntry> &entries)
 {
-    m_rows->setEntries(entries);
+    if (m_rows)
+        m_rows->setEntries(entries);
+    else
+        m_reorderableRows->setEntries(entries);
     m_loaded = true;
     updateEditorArea();
+}
+
+const QList<LibraryListEntry> &LibraryListPage::entries() const
+{
+    return m_rows ? m_rows->entries() : m_reorderableRows->entries();
+}
+
+QList<AppListTile *> LibraryListPage::rows() const
+{
+    return m_rows ? m_rows->rows() : m_reorderableRows->rows();
+}
+
+AppListTile *LibraryListPage::row(const QString &id) const
+{
+    return m_rows ? m_rows->row(id) : m_reorderableRows->row(id);
+}
+
+AppPulldownButton *LibraryListPage::actionMenu(const QString &id) const
+{
+    return m_rows ? m_rows->actionMenu(id) : m_reorderableRows->actionMenu(id);
 }
 
 void LibraryListPage::setSelectedId(std::optional<QString> id)
 {
     m_selectedId = std::move(id);
-    m_rows->setSelectedId(m_selectedId);
+    if (m_rows)
+        m_rows->setSelectedId(m_selectedId);
+    else
+        m_reorderableRows->setSelectedId(m_selectedId);
 }
 
 void LibraryListPage::setEditor(QWidget *editor)
 {
+    Q_ASSERT(m_editorLayout);
     if (editor == m_editor)
         return;
     delete m_editor.data();

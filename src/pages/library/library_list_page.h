@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/library/library_reorderable_rows.h"
 #include "pages/library/library_rows.h"
 #include "widgets/app_button.h"
 #include "widgets/app_pulldown_button.h"
@@ -66,8 +67,16 @@ public:
         // Shown in the editor area while nothing is selected.
         QString placeholder{};
         bool importable = false;
-        // A fixed height for the header row; by default it takes its content's.
-        std::optional<int> headerHeight{};
+        // Rows the user puts in order by dragging (rowMoved). Every row is built, so this is for
+        // lists of a few dozen entries.
+        bool reorderable = false;
+        // The header's height; 0 makes it as high as its buttons.
+        int headerHeight = 0;
+        // The gap before the title.
+        int titleIndent = headerGap;
+        // Without the editor area the list panel takes the page's whole width, and the owner
+        // places the editor.
+        bool editorArea = true;
         // The floating panel holds the editor area beside the list, not the list alone.
         bool editorInPanel = false;
         // Until the first entries arrive the editor area shows a progress ring; once they have
@@ -75,8 +84,8 @@ public:
         bool showsLoading = false;
     };
 
-    using RowWidgets = LibraryRows::RowWidgets;
-    using RowActions = LibraryRows::RowActions;
+    using RowWidgets = decltype(LibraryRowBuilders::widgets);
+    using RowActions = decltype(LibraryRowBuilders::actions);
 
     LibraryListPage(Options options, const Logger &log, QWidget *parent = nullptr);
 
@@ -86,22 +95,27 @@ public:
     AppIconButton *importButton() const { return m_importButton; }
 
     void setRowBuilders(RowWidgets widgets, RowActions actions);
+    void setRowBuilders(LibraryRowBuilders builders);
     // One row per entry, in this order. The first call marks the list loaded.
     void setEntries(const QList<LibraryListEntry> &entries);
     bool isLoaded() const { return m_loaded; }
-    const QList<LibraryListEntry> &entries() const { return m_rows->entries(); }
+    const QList<LibraryListEntry> &entries() const;
+    // The rows of a list that is not reorderable, else null.
     LibraryRows *rowList() const { return m_rows; }
+    // The rows of a reorderable list, else null.
+    LibraryReorderableRows *reorderableRows() const { return m_reorderableRows; }
     // The rows in view, top first.
-    QList<AppListTile *> rows() const { return m_rows->rows(); }
+    QList<AppListTile *> rows() const;
     // The row of the entry with this id while it is in view, or null.
-    AppListTile *row(const QString &id) const { return m_rows->row(id); }
-    AppPulldownButton *actionMenu(const QString &id) const { return m_rows->actionMenu(id); }
+    AppListTile *row(const QString &id) const;
+    AppPulldownButton *actionMenu(const QString &id) const;
 
     const std::optional<QString> &selectedId() const { return m_selectedId; }
     // Highlights the entry's row; none highlights no row.
     void setSelectedId(std::optional<QString> id);
 
     // Shows the editor (taking ownership) in place of the previous one; null shows the hint.
+    // Not for a page without the editor area.
     void setEditor(QWidget *editor);
     QWidget *editor() const { return m_editor; }
     QLabel *placeholder() const { return m_placeholder; }
@@ -128,6 +142,9 @@ signals:
     void createRequested();
     void importRequested();
     void rowTapped(const QString &id);
+    // A row of a reorderable list was dropped at another place: the entry moves from `oldIndex`
+    // to `newIndex`, its place after the move.
+    void rowMoved(int oldIndex, int newIndex);
 
 private:
     QWidget *buildHeader(const Options &options);
@@ -136,6 +153,7 @@ private:
 
     const Logger &m_log;
     LibraryRows *m_rows = nullptr;
+    LibraryReorderableRows *m_reorderableRows = nullptr;
     std::optional<QString> m_selectedId;
     AppIconButton *m_createButton = nullptr;
     AppIconButton *m_importButton = nullptr;

@@ -2,7 +2,6 @@
 
 #include "widgets/app_list_tile.h"
 
-#include <QHBoxLayout>
 #include <QScrollBar>
 
 LibraryRows::LibraryRows(QWidget *parent)
@@ -19,10 +18,9 @@ LibraryRows::LibraryRows(QWidget *parent)
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &LibraryRows::placeRows);
 }
 
-void LibraryRows::setRowBuilders(RowWidgets widgets, RowActions actions)
+void LibraryRows::setRowBuilders(LibraryRowBuilders builders)
 {
-    m_rowWidgets = std::move(widgets);
-    m_rowActions = std::move(actions);
+    m_builders = std::move(builders);
 }
 
 void LibraryRows::setEntries(const QList<LibraryListEntry> &entries)
@@ -33,7 +31,7 @@ void LibraryRows::setEntries(const QList<LibraryListEntry> &entries)
     if (m_rowHeight == 0 && !m_entries.isEmpty()) {
         m_rows.append(createRow(0));
         fillRow(m_rows.first(), 0);
-        m_rowHeight = m_rows.first().tile->sizeHint().height();
+        m_rowHeight = m_rows.first().view.tile()->sizeHint().height();
     }
     m_canvas->setFixedHeight(int(m_entries.size()) * m_rowHeight);
     placeRows();
@@ -44,7 +42,7 @@ void LibraryRows::setSelectedId(const std::optional<QString> &id)
     m_selectedId = id;
     for (Row &row : m_rows) {
         if (row.index >= 0)
-            row.tile->setSelected(m_selectedId == m_entries[row.index].id);
+            row.view.tile()->setSelected(m_selectedId == m_entries[row.index].id);
     }
 }
 
@@ -70,31 +68,20 @@ void LibraryRows::placeRows()
         const int index = first + slot;
         if (slot >= needed) {
             row.index = -1;
-            row.tile->hide();
+            row.view.tile()->hide();
             continue;
         }
         if (row.index != index)
             fillRow(row, index);
-        row.tile->setGeometry(0, index * m_rowHeight, width, m_rowHeight);
-        row.tile->show();
+        row.view.tile()->setGeometry(0, index * m_rowHeight, width, m_rowHeight);
+        row.view.tile()->show();
     }
 }
 
 LibraryRows::Row LibraryRows::createRow(int slot)
 {
-    Row row;
-    row.tile = new AppListTile(QString(), std::nullopt, m_canvas);
-    row.tile->setTappable(true);
-    auto *trailing = new QWidget;
-    auto *trailingLayout = new QHBoxLayout(trailing);
-    trailingLayout->setContentsMargins(0, 0, 0, 0);
-    trailingLayout->setSpacing(0);
-    if (m_rowActions) {
-        row.actions = new AppPulldownButton({}, trailing);
-        trailingLayout->addWidget(row.actions);
-    }
-    row.tile->setTrailing(trailing);
-    connect(row.tile, &AppListTile::tapped, this, [this, slot] {
+    Row row{LibraryRow(m_canvas)};
+    connect(row.view.tile(), &AppListTile::tapped, this, [this, slot] {
         const int index = m_rows[slot].index;
         if (index >= 0)
             emit rowTapped(m_entries[index].id);
@@ -106,23 +93,7 @@ void LibraryRows::fillRow(Row &row, int index)
 {
     const LibraryListEntry &entry = m_entries[index];
     row.index = index;
-    row.tile->setTitle(entry.name);
-    row.tile->setSubtitle(entry.subtitle);
-    row.tile->setSelected(m_selectedId == entry.id);
-    delete row.widgets;
-    row.widgets = nullptr;
-    const QList<QWidget *> widgets = m_rowWidgets ? m_rowWidgets(entry) : QList<QWidget *>();
-    if (!widgets.isEmpty()) {
-        row.widgets = new QWidget;
-        auto *widgetLayout = new QHBoxLayout(row.widgets);
-        widgetLayout->setContentsMargins(0, 0, 0, 0);
-        widgetLayout->setSpacing(0);
-        for (QWidget *widget : widgets)
-            widgetLayout->addWidget(widget);
-        static_cast<QHBoxLayout *>(row.tile->trailing()->layout())->insertWidget(0, row.widgets);
-    }
-    if (row.actions)
-        row.actions->setItems(m_rowActions(entry));
+    row.view.fill(entry, m_builders, m_selectedId == entry.id);
 }
 
 QList<AppListTile *> LibraryRows::rows() const
@@ -136,7 +107,7 @@ QList<AppListTile *> LibraryRows::rows() const
         shown.begin(), shown.end(), [](const Row *a, const Row *b) { return a->index < b->index; });
     QList<AppListTile *> tiles;
     for (const Row *row : shown)
-        tiles.append(row->tile);
+        tiles.append(row->view.tile());
     return tiles;
 }
 
@@ -152,11 +123,11 @@ const LibraryRows::Row *LibraryRows::rowOf(const QString &id) const
 AppListTile *LibraryRows::row(const QString &id) const
 {
     const Row *found = rowOf(id);
-    return found ? found->tile : nullptr;
+    return found ? found->view.tile() : nullptr;
 }
 
 AppPulldownButton *LibraryRows::actionMenu(const QString &id) const
 {
     const Row *found = rowOf(id);
-    return found ? found->actions : nullptr;
+    return found ? found->view.actions() : nullptr;
 }

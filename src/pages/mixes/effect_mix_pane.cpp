@@ -105,6 +105,15 @@ void EffectMixPane::setEffectMix(const EffectMix &mix)
     showLayers();
 }
 
+void EffectMixPane::setColorScheme(const EffectColorScheme &colorScheme)
+{
+    if (colorScheme == m_colorScheme)
+        return;
+    m_colorScheme = colorScheme;
+    for (LayerEditor *editor : findChildren<LayerEditor *>())
+        editor->setColorScheme(colorScheme);
+}
+
 LayerTile *EffectMixPane::layerTile(int index) const
 {
     if (index < 0 || index >= m_layerKeys.size())

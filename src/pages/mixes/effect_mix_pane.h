@@ -47,6 +47,9 @@ public:
     // The owner's mix: one that differs from the working copy replaces it. Answers still
     // awaited for a mix with another id are dropped when they arrive.
     void setEffectMix(const EffectMix &mix);
+    // The scheme the layers are shown in, when the owner's scheme changes under the pane.
+    void setColorScheme(const EffectColorScheme &colorScheme);
+    const EffectColorScheme &colorScheme() const { return m_colorScheme; }
 
     ReorderableList *layerList() const { return m_layerList; }
     // Null for an index without a layer.
