@@ -69,8 +69,10 @@ void engineStepsReadBack(WalkUser &)
                            && scene.fixtures().contains(right->id()),
                        "\"Walk Scene\" does not hold both fixtures");
     const EffectMix *leftMix = scene.effectMixes().find(left->id());
-    engineStepsRequire(leftMix && leftMix->layers().size() == 1,
-                       "\"Walk Left\" has no mix with one layer in \"Walk Scene\"");
+    engineStepsRequire(leftMix && leftMix->layers().size() == 1
+                           && leftMix->layers().first().effect()
+                           && leftMix->layers().first().effect()->name() == u"Walk Pulse",
+                       "\"Walk Left\" does not run \"Walk Pulse\" in \"Walk Scene\"");
 
     const QList<MidiBinding> bindings = test::await(MidiBinding::list());
     engineStepsRequire(bindings.size() == 1

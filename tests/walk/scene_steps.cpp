@@ -2,7 +2,10 @@
 #include "l10n/app_localizations.h"
 #include "pages/editing/editor_title_pane.h"
 #include "pages/midi/add_midi_binding_dialog.h"
+#include "pages/mixes/effect_chooser.h"
 #include "pages/mixes/effect_mix_pane.h"
+#include "pages/mixes/layer_editor.h"
+#include "pages/mixes/layer_tile.h"
 #include "pages/scene_editor/color_scheme_pick_list.h"
 #include "pages/scene_editor/effect_mix_setup.h"
 #include "pages/scene_editor/fixture_checklist.h"
@@ -167,6 +170,16 @@ void sceneStepsAddLayer(WalkUser &user)
     user.click(pane->addLayerButton());
     user.waitUntil(QStringLiteral("the new layer"),
                    [pane] { return pane->effectMix().layers().size() == 1; });
+    auto *tile = user.waitFor<LayerTile>(QStringLiteral("the layer's tile"), {}, pane);
+    if (!tile->isExpanded())
+        user.click(tile->header());
+    auto *layerEditor = user.waitFor<LayerEditor>(QStringLiteral("the layer's editor"), {}, tile);
+    user.chooseDropDownEntry(layerEditor->effectChooser()->dropDown(),
+                             QStringLiteral("Walk Pulse"));
+    user.waitUntil(QStringLiteral("the layer running Walk Pulse"), [pane] {
+        const std::optional<Effect> &effect = pane->effectMix().layers().constFirst().effect();
+        return effect && effect->name() == u"Walk Pulse";
+    });
 }
 
 void sceneStepsSave(WalkUser &user)
