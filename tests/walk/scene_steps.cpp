@@ -29,6 +29,7 @@
 #include "widgets/app_list_tile.h"
 #include "widgets/app_list_tile_text.h"
 #include "widgets/app_text_box.h"
+#include "widgets/preview_fixture_fixed.h"
 
 #include <QLabel>
 
@@ -85,6 +86,17 @@ QStringList sceneStepsRowNames(const SceneList *list)
     for (const AppListTile *row : list->rows())
         names.append(row->text()->title());
     return names;
+}
+
+// Waits until a live strip below `root` shows the engine's lights.
+void sceneStepsWaitForLights(WalkUser &user, const QWidget *root)
+{
+    user.waitUntil(QStringLiteral("the preview's lights"), [&] {
+        const QList<PreviewFixtureFixed *> strips = root->findChildren<PreviewFixtureFixed *>();
+        return std::any_of(strips.begin(), strips.end(), [](const PreviewFixtureFixed *strip) {
+            return WalkUser::isShown(strip) && !strip->image().isNull();
+        });
+    });
 }
 
 void sceneStepsOpen(WalkUser &user)
@@ -180,6 +192,7 @@ void sceneStepsAddLayer(WalkUser &user)
         const std::optional<Effect> &effect = pane->effectMix().layers().constFirst().effect();
         return effect && effect->name() == u"Walk Pulse";
     });
+    sceneStepsWaitForLights(user, sceneStepsEditor(user)->previewArea());
 }
 
 void sceneStepsSave(WalkUser &user)
@@ -196,6 +209,7 @@ void sceneStepsSave(WalkUser &user)
     user.waitUntil(QStringLiteral("the whole scene's preview"), [editor] {
         return editor->scenePreview() && WalkUser::isShown(editor->scenePreview());
     });
+    sceneStepsWaitForLights(user, editor->scenePreview());
 }
 
 void sceneStepsPlay()
