@@ -9,6 +9,7 @@
 #include "pages/mixes/layer_editor.h"
 #include "pages/mixes/layer_tile.h"
 #include "send_mouse.h"
+#include "shell_window.h"
 #include "support/await.h"
 #include "theme/app_material.h"
 #include "ui_thread_cpu.h"
@@ -30,30 +31,6 @@
 namespace {
 
 using bench::sendMouse;
-
-// The shell around a page, shown: navigation, the signal history fed by the engine, the menu and
-// the surface, with an empty page the editor goes into.
-class MixBenchWindow final
-{
-public:
-    MixBenchWindow()
-        : m_page(new QWidget)
-        , m_window(std::make_unique<AppNavigation>(
-              new SignalHistory(new AppMenu(new AppMaterial(m_page)))))
-    {
-        auto *column = new QVBoxLayout(m_page);
-        column->setContentsMargins(0, 0, 0, 0);
-        m_window->resize(1200, 900);
-        m_window->show();
-        test::waitUntil([this] { return m_window->isVisible(); });
-    }
-
-    QWidget *page() const { return m_page; }
-
-private:
-    QWidget *m_page;
-    std::unique_ptr<AppNavigation> m_window;
-};
 
 bool mixBenchPreviewRuns(const EffectMixEditor *editor)
 {
@@ -81,7 +58,7 @@ double mixBenchMedian(std::vector<double> values)
 void effectMixEditorOpenToRunningPreview(benchmark::State &state)
 {
     const EffectMix mix = mixBenchMix();
-    MixBenchWindow window;
+    bench::ShellWindow window;
     std::vector<double> millis;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -107,7 +84,7 @@ BENCHMARK(effectMixEditorOpenToRunningPreview)->Unit(benchmark::kMillisecond)->I
 void effectMixEditorFilterCurveDrag(benchmark::State &state)
 {
     const EffectMix mix = mixBenchMix();
-    MixBenchWindow window;
+    bench::ShellWindow window;
     EffectMixEditor *editor = openMixBenchEditor(window.page(), mix);
     LayerTile *tile = editor->effectMixPane()->layerTile(0);
     tile->setExpanded(true);

@@ -5,6 +5,7 @@
 #include "data/signal_history.h"
 #include "pages/scene_editor/scene_editor.h"
 #include "pages/scene_editor/scene_preview.h"
+#include "shell_window.h"
 #include "support/await.h"
 #include "theme/app_material.h"
 #include "ui_thread_cpu.h"
@@ -43,29 +44,6 @@ SceneBenchScene sceneBenchScene()
     return {scene, std::make_shared<const FixtureMap>(test::await(FixtureExtra::allMap()))};
 }
 
-// The shell around an empty page, shown.
-class SceneBenchWindow final
-{
-public:
-    SceneBenchWindow()
-        : m_page(new QWidget)
-        , m_window(std::make_unique<AppNavigation>(
-              new SignalHistory(new AppMenu(new AppMaterial(m_page)))))
-    {
-        auto *column = new QVBoxLayout(m_page);
-        column->setContentsMargins(0, 0, 0, 0);
-        m_window->resize(1200, 900);
-        m_window->show();
-        test::waitUntil([this] { return m_window->isVisible(); });
-    }
-
-    QWidget *page() const { return m_page; }
-
-private:
-    QWidget *m_page;
-    std::unique_ptr<AppNavigation> m_window;
-};
-
 bool sceneBenchAllRunning(const SceneEditor *editor)
 {
     const QList<ScenePreview::Row> &rows = editor->scenePreview()->rows();
@@ -90,7 +68,7 @@ SceneEditor *openSceneBenchEditor(QWidget *page, const SceneBenchScene &bench)
 void sceneEditorOpenToRunningPreviews(benchmark::State &state)
 {
     const SceneBenchScene bench = sceneBenchScene();
-    SceneBenchWindow window;
+    bench::ShellWindow window;
     std::vector<double> millis;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -113,7 +91,7 @@ BENCHMARK(sceneEditorOpenToRunningPreviews)->Unit(benchmark::kMillisecond)->Iter
 void sceneEditorEightPreviewsUiCpu(benchmark::State &state)
 {
     const SceneBenchScene bench = sceneBenchScene();
-    SceneBenchWindow window;
+    bench::ShellWindow window;
     SceneEditor *editor = openSceneBenchEditor(window.page(), bench);
     bench::measureUiThreadCpu(state);
     delete editor;

@@ -227,7 +227,6 @@ public:
     virtual QString selectColorSchemeToLoad() const = 0;
     virtual QString loadingWillReplaceTheCurrentColorScheme() const = 0;
     // The placeholder of the create-scene dialog's name field.
-    virtual QString newSceneName() const = 0;
 
 protected:
     // A value for a pattern's named argument: a count or a text inserted verbatim.

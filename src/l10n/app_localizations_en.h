@@ -391,5 +391,4 @@ public:
     {
         return message(u"Loading will replace the current color scheme.");
     }
-    QString newSceneName() const override { return message(u"Enter a new scene name"); }
 };

@@ -426,5 +426,4 @@ public:
     {
         return message(u"Le chargement remplacera le schéma de couleurs actuel.");
     }
-    QString newSceneName() const override { return message(u"Entrez un nom de scène"); }
 };

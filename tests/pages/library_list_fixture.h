@@ -161,21 +161,7 @@ protected:
     // Opens the row's action menu and chooses the entry with this label.
     void chooseAction(const QString &id, const QString &label) const
     {
-        AppPulldownButton *menu = page->actionMenu(id);
-        ASSERT_NE(menu, nullptr);
-        PageWindow::waitUntilClickable({menu->button()});
-        PageWindow::click(menu->button());
-        waitUntil([&] { return menu->menu() && menu->menu()->isVisible(); });
-        for (QAction *action : menu->menu()->actions()) {
-            if (action->text() == label) {
-                QTest::mouseClick(menu->menu(),
-                                  Qt::LeftButton,
-                                  {},
-                                  menu->menu()->actionGeometry(action).center());
-                return;
-            }
-        }
-        FAIL() << "no action " << label.toStdString();
+        PageWindow::choose(page->actionMenu(id), label);
     }
 
     QStringList actionLabels(const QString &id) const

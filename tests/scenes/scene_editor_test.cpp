@@ -203,6 +203,14 @@ TEST_F(SceneEditorTest, TheInfoBarSaysWhenTheSceneIsNotLive)
     EXPECT_EQ(editor->infoBar()->text(), QString());
     editor->setValues(stored.id(), stored, std::nullopt, test::storedFixtureMap());
     EXPECT_EQ(editor->infoBar()->text(), notLive);
+
+    // Another scene while the first stays live: the bar speaks of the scene now shown.
+    const Scene other = test::storeScene(QStringLiteral("Other"), {});
+    editor->setValues(stored.id(), stored, stored.id(), test::storedFixtureMap());
+    editor->setValues(other.id(), other, stored.id(), test::storedFixtureMap());
+    EXPECT_EQ(editor->infoBar()->text(), notLive);
+    editor->setValues(stored.id(), stored, stored.id(), test::storedFixtureMap());
+    EXPECT_EQ(editor->infoBar()->text(), QString());
 }
 
 TEST_F(SceneEditorTest, ThePreviewAreaFollowsTheChosenFixture)

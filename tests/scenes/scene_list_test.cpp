@@ -124,18 +124,7 @@ protected:
 
     void chooseMenuEntry(qint64 id, const QString &label) const
     {
-        AppPulldownButton *menu = list->menu(id);
-        ASSERT_NE(menu, nullptr);
-        test::PageWindow::click(menu->button());
-        ASSERT_NE(menu->menu(), nullptr);
-        for (QAction *action : menu->menu()->actions()) {
-            if (action->text() == label) {
-                action->trigger();
-                menu->menu()->close();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no menu entry " << label.toStdString();
+        test::PageWindow::choose(list->menu(id), label);
     }
 
     SceneList *list = nullptr;

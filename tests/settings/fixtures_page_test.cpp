@@ -74,19 +74,7 @@ protected:
     void chooseAction(const QString &id, const QString &label) const
     {
         rowOnceShown(id);
-        AppPulldownButton *menu = page->listPage()->actionMenu(id);
-        ASSERT_NE(menu, nullptr);
-        test::PageWindow::waitUntilClickable({menu->button()});
-        QTest::mouseClick(menu->button(), Qt::LeftButton);
-        ASSERT_NE(menu->menu(), nullptr);
-        for (QAction *action : menu->menu()->actions()) {
-            if (action->text() == label) {
-                action->trigger();
-                menu->menu()->close();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no action " << label.toStdString();
+        test::PageWindow::choose(page->listPage()->actionMenu(id), label);
     }
 
     QStringList subtitles() const

@@ -5,7 +5,10 @@
 #include "support/await.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
+#include "widgets/app_icon_button.h"
+#include "widgets/app_pulldown_button.h"
 
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -93,6 +96,21 @@ void PageWindow::waitUntilClickable(const QList<QWidget *> &widgets)
 void PageWindow::click(QWidget *widget, QPoint point)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, point.isNull() ? widget->rect().center() : point);
+}
+
+void PageWindow::choose(AppPulldownButton *menu, const QString &label)
+{
+    ASSERT_NE(menu, nullptr);
+    waitUntilClickable({menu->button()});
+    click(menu->button());
+    waitUntil([menu] { return menu->menu() && menu->menu()->isVisible(); });
+    for (QAction *action : menu->menu()->actions()) {
+        if (action->text() == label) {
+            click(menu->menu(), menu->menu()->actionGeometry(action).center());
+            return;
+        }
+    }
+    ADD_FAILURE() << "no menu entry " << label.toStdString();
 }
 
 } // namespace test

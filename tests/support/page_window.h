@@ -11,6 +11,7 @@
 class AppDialog;
 class AppMenu;
 class AppNavigation;
+class AppPulldownButton;
 
 namespace test {
 
@@ -52,6 +53,9 @@ public:
 
     // Clicks the widget at its centre (or at `point`), as a user does.
     static void click(QWidget *widget, QPoint point = {});
+
+    // Opens the pull-down menu and clicks its entry with this label, as a user does.
+    static void choose(AppPulldownButton *menu, const QString &label);
 
 private:
     std::unique_ptr<QWidget> m_window;

@@ -1,6 +1,7 @@
 #include "walk_log.h"
 
 #include "core/logging/log_line.h"
+#include "core/logging/setup_logging.h"
 
 #include <QtGlobal>
 
@@ -10,22 +11,6 @@
 namespace {
 
 WalkLog *currentWalkLog = nullptr;
-
-Level walkLevelOf(QtMsgType type)
-{
-    switch (type) {
-    case QtDebugMsg:
-        return Level::FINE;
-    case QtInfoMsg:
-        return Level::INFO;
-    case QtWarningMsg:
-        return Level::WARNING;
-    case QtCriticalMsg:
-    case QtFatalMsg:
-        return Level::SEVERE;
-    }
-    return Level::WARNING;
-}
 
 } // namespace
 
@@ -38,7 +23,7 @@ WalkLog::WalkLog()
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
         std::fprintf(stderr, "qt: %s\n", qPrintable(text));
         if (currentWalkLog)
-            currentWalkLog->add(walkLevelOf(type), text, QStringLiteral("qt: ") + text);
+            currentWalkLog->add(qtMessageLevel(type), text, QStringLiteral("qt: ") + text);
     });
 }
 

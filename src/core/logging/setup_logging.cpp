@@ -36,22 +36,6 @@ Outputs &outputs()
     return storage.value;
 }
 
-Level levelOf(QtMsgType type)
-{
-    switch (type) {
-    case QtDebugMsg:
-        return Level::FINE;
-    case QtInfoMsg:
-        return Level::INFO;
-    case QtWarningMsg:
-        return Level::WARNING;
-    case QtCriticalMsg:
-    case QtFatalMsg:
-        return Level::SEVERE;
-    }
-    return Level::WARNING;
-}
-
 void forwardQtMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     // An output that makes Qt complain while handling a Qt message would recurse; such a
@@ -67,7 +51,7 @@ void forwardQtMessage(QtMsgType type, const QMessageLogContext &context, const Q
     const QString message = category.isEmpty() || category == u"default"
         ? text
         : category + QStringLiteral(": ") + text;
-    const Level level = levelOf(type);
+    const Level level = qtMessageLevel(type);
     QCoreApplication *app = QCoreApplication::instance();
     // The outputs live on the UI thread; a fatal message is logged at once since Qt aborts
     // right after this handler returns.
@@ -83,6 +67,22 @@ void forwardQtMessage(QtMsgType type, const QMessageLogContext &context, const Q
 }
 
 } // namespace
+
+Level qtMessageLevel(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg:
+        return Level::FINE;
+    case QtInfoMsg:
+        return Level::INFO;
+    case QtWarningMsg:
+        return Level::WARNING;
+    case QtCriticalMsg:
+    case QtFatalMsg:
+        return Level::SEVERE;
+    }
+    return Level::WARNING;
+}
 
 QString logsDirectory()
 {

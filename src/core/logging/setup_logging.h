@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/logging/level.h"
+
 #include <QString>
+#include <QtGlobal>
 
 // The identifier under which the application's records appear in the system log.
 inline const QString applicationIdentifier = QStringLiteral("com.kelvora.app");
@@ -14,3 +17,6 @@ void setupLogging();
 // HOME/Library/Logs/Kelvora, else XDG_STATE_HOME/Kelvora/logs, else <temp>/Kelvora/logs, skipping
 // variables that are unset or empty. Not created here.
 QString logsDirectory();
+
+// The log level of one of Qt's own messages.
+Level qtMessageLevel(QtMsgType type);

@@ -39,7 +39,7 @@ void LibraryRow::fill(const LibraryListEntry &entry,
     if (!builders.actions)
         return;
     if (!m_actions) {
-        m_actions = new AppPulldownButton;
+        m_actions = new AppPulldownButton(QList<AppPulldownButtonItem>());
         m_trailingLayout->addWidget(m_actions);
     }
     m_actions->setItems(builders.actions(entry));

@@ -133,7 +133,6 @@ void SceneEditor::setValues(qint64 sceneId,
 {
     m_fixtures = std::move(fixtures);
     m_activeSceneId = activeSceneId;
-    updateInfoBar();
     const Scene previous = std::exchange(m_scene, scene);
     if (sceneId != m_sceneId) {
         m_sceneId = sceneId;
@@ -141,6 +140,7 @@ void SceneEditor::setValues(qint64 sceneId,
         m_selectedFixtureId.reset();
         QTimer::singleShot(0, this, [this] { m_toolPanelController.hide(); });
     }
+    updateInfoBar();
     m_session->hostChanged(previous, scene);
     showWorkingCopy();
 }

@@ -111,7 +111,7 @@ QWidget *CreateSceneDialog::buildNameStage()
 {
     auto *content = new QWidget;
     m_nameBox = new AppTextBox(1);
-    m_nameBox->setPlaceholder(AppLocalizations::of(this).newSceneName());
+    m_nameBox->setPlaceholder(AppLocalizations::of(this).enterANewSceneName());
     m_nameBox->setContentPadding(QMargins(createSceneNamePadding,
                                           createSceneNamePadding,
                                           createSceneNamePadding,
