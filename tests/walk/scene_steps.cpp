@@ -275,6 +275,12 @@ void sceneStepsDuplicate(WalkUser &user)
         const AppListTile *row = page->sceneList()->row(copy);
         return row && row->isSelected() && WalkUser::isShown(row);
     });
+    // The copy is not the scene that plays.
+    SceneEditor *editor = sceneStepsEditor(user);
+    user.waitUntil(QStringLiteral("the copy's editor saying it is not live"), [&] {
+        return editor->session()->workingCopy().id() == copy
+            && editor->infoBar()->text() == u"Scene is not live, activate it to make it live.";
+    });
 }
 
 // Drags the copy above the scene by its name.
@@ -313,6 +319,14 @@ void sceneStepsDelete(WalkUser &user)
     SceneList *list = sceneStepsPage(user)->sceneList();
     user.waitUntil(QStringLiteral("the copy gone"),
                    [list] { return sceneStepsRowNames(list) == QStringList{sceneStepsName}; });
+    // The scene left is selected in its place, and it is the one that plays.
+    const qint64 id = sceneStepsIdOf(user, sceneStepsName);
+    Scenes *page = sceneStepsPage(user);
+    user.waitUntil(QStringLiteral("the live scene in the editor"), [&] {
+        const SceneEditor *editor = page->editor();
+        return editor && editor->session()->workingCopy().id() == id
+            && editor->infoBar()->text().isEmpty();
+    });
 }
 
 } // namespace
