@@ -2,6 +2,8 @@
 #include "quor/api/effect_color.h"
 #include "quor/api/effect_mix.h"
 #include "quor/api/fixture.h"
+#include "quor/api/midi.h"
+#include "quor/api/scene.h"
 #include "support/await.h"
 #include "walk_steps.h"
 #include "walk_user.h"
@@ -24,18 +26,6 @@ std::optional<Item> engineStepsNamed(const QList<Item> &items, const QString &na
     const auto found = std::find_if(
         items.begin(), items.end(), [&](const Item &item) { return item.name() == name; });
     return found == items.end() ? std::nullopt : std::optional<Item>(*found);
-}
-
-// Two fixtures in the engine, as the fixtures page will make them, for the steps that use them.
-void engineStepsSeedFixtures(WalkUser &user)
-{
-    for (const QString &name : {QStringLiteral("Walk Left"), QStringLiteral("Walk Right")})
-        test::await(Fixture::create(name).write());
-    const QList<Fixture> fixtures = test::await(Fixture::all());
-    engineStepsRequire(engineStepsNamed(fixtures, QStringLiteral("Walk Left"))
-                           && engineStepsNamed(fixtures, QStringLiteral("Walk Right")),
-                       "the engine does not list the two fixtures written");
-    user.settle();
 }
 
 // What the walk made through the pages is in the engine as the user left it.
@@ -64,6 +54,34 @@ void engineStepsReadBack(WalkUser &)
     const EffectMix mix = test::await(EffectMix::read(mixItem->id()));
     engineStepsRequire(mix.layers().isEmpty() && !mix.sceneId() && !mix.fixtureId(),
                        "\"Walk Mix\" is not stored as a new library mix");
+
+    const QList<Fixture> fixtures = test::await(Fixture::all());
+    const auto left = engineStepsNamed(fixtures, QStringLiteral("Walk Left"));
+    const auto right = engineStepsNamed(fixtures, QStringLiteral("Walk Right"));
+    engineStepsRequire(left && right,
+                       "the fixtures \"Walk Left\" and \"Walk Right\" are not stored");
+
+    const QList<SceneItem> scenes = test::await(Scene::list());
+    engineStepsRequire(scenes.size() == 1 && scenes.first().name() == u"Walk Scene",
+                       "the scenes stored are not \"Walk Scene\" alone");
+    const Scene scene = test::await(Scene::read(scenes.first().id()));
+    engineStepsRequire(scene.fixtures().contains(left->id())
+                           && scene.fixtures().contains(right->id()),
+                       "\"Walk Scene\" does not hold both fixtures");
+    const EffectMix *leftMix = scene.effectMixes().find(left->id());
+    engineStepsRequire(leftMix && leftMix->layers().size() == 1
+                           && leftMix->layers().first().effect()
+                           && leftMix->layers().first().effect()->name() == u"Walk Pulse",
+                       "\"Walk Left\" does not run \"Walk Pulse\" in \"Walk Scene\"");
+
+    const QList<MidiBinding> bindings = test::await(MidiBinding::list());
+    engineStepsRequire(bindings.size() == 1
+                           && bindings.first().action()
+                               == MidiAction(MidiAction_ActivateScene(scene.id()))
+                           && bindings.first().event().note() == 60,
+                       "the note is not bound to \"Walk Scene\"");
+    engineStepsRequire(test::await(Scene::activeSceneId()) == scene.id(),
+                       "\"Walk Scene\" is not the active scene");
 }
 
 } // namespace
@@ -71,7 +89,6 @@ void engineStepsReadBack(WalkUser &)
 QList<WalkStep> engineSteps()
 {
     return {
-        {QStringLiteral("seed-fixtures"), &engineStepsSeedFixtures},
         {QStringLiteral("read-back"), &engineStepsReadBack},
     };
 }

@@ -9,9 +9,12 @@
 QList<WalkStep> startSteps();
 QList<WalkStep> librarySteps();
 QList<WalkStep> settingsSteps();
+QList<WalkStep> fixtureSteps();
+QList<WalkStep> sceneSteps();
 QList<WalkStep> engineSteps();
 
 inline QList<WalkStep> walkSteps()
 {
-    return startSteps() + librarySteps() + settingsSteps() + engineSteps();
+    return startSteps() + librarySteps() + settingsSteps() + fixtureSteps() + sceneSteps()
+        + engineSteps();
 }

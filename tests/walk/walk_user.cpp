@@ -4,6 +4,9 @@
 #include "support/engine.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
+#include "widgets/app_drop_down.h"
+#include "widgets/app_icon_button.h"
+#include "widgets/app_pulldown_button.h"
 #include "widgets/app_text_box.h"
 #include "widgets/tab_controller.h"
 #include "widgets/text_input_dialog.h"
@@ -11,7 +14,9 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <stdexcept>
@@ -102,6 +107,59 @@ void WalkUser::type(QWidget *widget, const QString &text) const
 void WalkUser::press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers) const
 {
     QTest::keyClick(widget, key, modifiers);
+    settle();
+}
+
+void WalkUser::chooseMenuEntry(AppPulldownButton *menu, const QString &text) const
+{
+    click(menu->button());
+    waitUntil(QStringLiteral("the menu to open"),
+              [menu] { return menu->menu() && menu->menu()->isVisible(); });
+    QMenu *open = menu->menu();
+    const QList<QAction *> actions = open->actions();
+    const auto entry = std::find_if(actions.begin(), actions.end(), [&](const QAction *action) {
+        return action->text() == text;
+    });
+    if (entry == actions.end())
+        throw std::runtime_error(
+            QStringLiteral("the menu has no entry \"%1\"").arg(text).toStdString());
+    QTest::mouseClick(open, Qt::LeftButton, {}, open->actionGeometry(*entry).center());
+    waitUntil(QStringLiteral("the menu to close"), [open] { return !open->isVisible(); });
+    settle();
+}
+
+void WalkUser::chooseDropDownEntry(AppDropDown *dropDown, const QString &label) const
+{
+    const QList<AppDropDownItem> &items = dropDown->items();
+    const auto item = std::find_if(items.begin(), items.end(), [&](const AppDropDownItem &each) {
+        return each.label == label;
+    });
+    if (item == items.end())
+        throw std::runtime_error(
+            QStringLiteral("the drop-down has no entry \"%1\"").arg(label).toStdString());
+    if (!dropDown->isMenuOpen())
+        click(dropDown->button());
+    waitUntil(QStringLiteral("the drop-down's menu"), [dropDown, &items] {
+        return dropDown->menuEntries().size() == items.size()
+            && isShown(dropDown->menuEntries().constLast());
+    });
+    click(dropDown->menuEntries().at(item - items.begin()));
+    waitUntil(QStringLiteral("the drop-down's menu to close"),
+              [dropDown] { return !dropDown->isMenuOpen(); });
+    settle();
+}
+
+void WalkUser::drag(QWidget *from, QPoint offset) const
+{
+    QWidget *top = from->window();
+    QWindow *handle = top->windowHandle();
+    const QPoint start = from->mapTo(top, from->rect().center());
+    constexpr int steps = 6;
+    QTest::mouseMove(handle, start);
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= steps; ++step)
+        QTest::mouseMove(handle, start + offset * step / steps);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, start + offset);
     settle();
 }
 

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class AppDropDown;
+class AppPulldownButton;
 // Drives the shown application as a user does: finds shown widgets by their type, text or object
 // name anywhere in the main window, clicks and types into them with QTest events, and waits for
 // what should follow. Every wait that is not met in time throws with what it waited for.
@@ -60,6 +62,13 @@ public:
     // Focuses the widget as a click would and types `text` into it.
     void type(QWidget *widget, const QString &text) const;
     void press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const;
+
+    // Opens the row's or pane's menu and chooses the entry with this text.
+    void chooseMenuEntry(AppPulldownButton *menu, const QString &text) const;
+    // Opens the drop-down and clicks the entry with this label.
+    void chooseDropDownEntry(AppDropDown *dropDown, const QString &label) const;
+    // Presses on `from`, moves the mouse by `offset` in steps as a hand does, and releases.
+    void drag(QWidget *from, QPoint offset) const;
 
     void waitForNoDialog() const;
     // Types into the name prompt, waiting for it to open.
