@@ -41,8 +41,13 @@ AppAlert::AppAlert(const QString &title,
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
-    if (content)
-        body->addWidget(content, 0, Qt::AlignCenter);
+    // Centred in height between stretches, but given the full width: a layout that centres a
+    // word-wrapped label gives it only its size hint's width, which Qt guesses narrow.
+    if (content) {
+        body->addStretch();
+        body->addWidget(content);
+        body->addStretch();
+    }
     layout->addLayout(body, 1);
 
     const AppLocalizations &texts = AppLocalizations::of(this);
