@@ -1,3 +1,6 @@
+#include "quor/quor_lib.h"
+#include "support/engine.h"
+
 #include <QApplication>
 #include <QDir>
 
@@ -14,5 +17,12 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QBR_LUMO_LOAD_EXTERNAL_LIBRARY_NATIVE_LIB_DIR"))
         qputenv("QBR_LUMO_LOAD_EXTERNAL_LIBRARY_NATIVE_LIB_DIR", QApplication::applicationDirPath().toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A page that went while an engine call was on its way leaves a task waiting for the reply;
+    // letting every reply arrive ends those tasks before the leak check at exit.
+    if (QuorLib::instance().isInitialized()) {
+        test::EngineControls::get().reset();
+        test::awaitPostedReplies();
+    }
+    return result;
 }
