@@ -153,10 +153,13 @@ TEST_F(LayerTransformPreview, ABoundLayerFollowsTheMusicAndAnUnboundOneHoldsStil
 TEST_F(LayerTransformPreview, TheLongestAverageOfABandMovesTheLayerLessThanTheInstantLevel)
 {
     test::RunningPreview preview(1);
-    // How far the brightness ranges over a second and a half.
+    // How far the brightness ranges over a second and a half. The slowly swelling low mids, not
+    // the kick: with the tests' faster simulated clock the preview's frames fall on only three
+    // points of each beat, which may all miss the kick.
     const auto range = [&preview](EqBindingOption option) {
-        test::await(preview->runEffectMix(mixOf({solidLayer(
-            {250, 250, 250}, {followingTransform(Target::brightness, Binding_EqLow(option))})})));
+        test::await(preview->runEffectMix(mixOf(
+            {solidLayer({250, 250, 250},
+                        {followingTransform(Target::brightness, Binding_EqMidLow(option))})})));
         const std::set<qint64> reds = distinct(comingReds(preview, 45));
         return *reds.rbegin() - *reds.begin();
     };
