@@ -68,5 +68,6 @@ echo "kills with a change in progress: $in_progress (kept by the store: $stored)
 for kind in "${!by_kind[@]}"; do
     echo "  $kind: ${by_kind[$kind]}"
 done
-echo "changes completed: $changes, store size: $(stat -c %s "$data/state.json" 2>/dev/null || echo 0) bytes"
+size=$(stat -c %s "$data/state.json" 2>/dev/null || echo 0)
+echo "changes completed: $changes, store size: $size bytes"
 echo "time: $((SECONDS - started)) s"
