@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -115,6 +116,7 @@ void Store::ensureLoaded()
         return;
     }
     m_path = QDir(directory).filePath(QStringLiteral("state.json"));
+    removeInterruptedSaves(m_path);
     read(m_path);
 }
 
@@ -144,6 +146,36 @@ void Store::read(const QString &path)
         return;
     }
     m_document = document.object();
+}
+
+// A save writes a temporary file beside the document and renames it over the document; an engine
+// killed before the rename leaves that file behind, as large as the document, once per kill.
+void Store::removeInterruptedSaves(const QString &path)
+{
+    const QFileInfo document(path);
+    const QDir directory = document.absoluteDir();
+    // Temporary names add a dot and six letters; set-aside copies are longer. The folder is the
+    // engine's own, so nothing else there has such a name.
+    const QRegularExpression temporary(
+        QStringLiteral("^%1\\.[A-Za-z]{6}$").arg(QRegularExpression::escape(document.fileName())));
+    const QStringList candidates = directory.entryList({document.fileName() + QStringLiteral(".*")},
+                                                       QDir::Files | QDir::Hidden);
+    for (const QString &name : candidates) {
+        if (!temporary.match(name).hasMatch())
+            continue;
+        QFile file(directory.filePath(name));
+        if (file.remove()) {
+            log(LogLevel::Info,
+                logger,
+                QStringLiteral("engine state: removed %1, left by a save cut short")
+                    .arg(file.fileName())
+                    .toStdString());
+        } else {
+            logError(QStringLiteral("engine state: %1, left by a save cut short, could not be "
+                                    "removed (%2)")
+                         .arg(file.fileName(), file.errorString()));
+        }
+    }
 }
 
 void Store::setAside(const QString &path, const QString &problem)

@@ -36,6 +36,7 @@ public:
 private:
     void ensureLoaded();
     void read(const QString &path);
+    void removeInterruptedSaves(const QString &path);
     void setAside(const QString &path, const QString &problem);
     void save();
 

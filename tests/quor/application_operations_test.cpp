@@ -176,6 +176,32 @@ TEST(EnginePersistence, KillingTheEngineMidWriteLeavesACompleteFile)
     }
 }
 
+TEST(EnginePersistence, AStartRemovesWhatSavesCutShortLeftBehindAndNothingElse)
+{
+    QTemporaryDir data;
+    runPhase(QStringLiteral("write"), data.path(), QStringLiteral("Write"));
+    // A kill between writing a save's temporary file and renaming it over the document leaves
+    // the temporary file behind, once per kill.
+    const QDir folder(data.path());
+    const QStringList cutShort{QStringLiteral("state.json.QwErTy"),
+                               QStringLiteral("state.json.abcdef")};
+    const QStringList kept{QStringLiteral("state.json"),
+                           QStringLiteral("state.json.Ab1234"),
+                           QStringLiteral("state.json.corrupt-20260101T000000Z"),
+                           QStringLiteral("state.json.QwErTyU"),
+                           QStringLiteral("xstate.json.QwErTy")};
+    for (const QString &name : cutShort + kept.mid(1)) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"ui\": {\"windowWid");
+    }
+    runPhase(QStringLiteral("read"), data.path(), QStringLiteral("Read"));
+    QStringList expected = kept;
+    expected.sort();
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name).join(u' '),
+              expected.join(u' '));
+}
+
 TEST(EnginePersistence, CorruptStateIsSetAsideAndTheEngineStartsEmpty)
 {
     if (QuorLib::instance().isInitialized())

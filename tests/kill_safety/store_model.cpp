@@ -1,0 +1,36 @@
+#include "store_model.h"
+
+#include <QCryptographicHash>
+
+namespace kill_safety {
+
+namespace {
+
+constexpr qsizetype storeModelPadding = 6000;
+
+} // namespace
+
+QString StoreModel::text() const
+{
+    QString out;
+    for (auto it = effects.begin(); it != effects.end(); ++it)
+        out += QStringLiteral("effect %1 %2\n").arg(it.key(), it.value());
+    for (const auto &[id, name] : scenes)
+        out += QStringLiteral("scene %1 %2\n").arg(QString::number(id), name);
+    for (auto it = devices.begin(); it != devices.end(); ++it)
+        out += QStringLiteral("device %1 %2\n").arg(it.key(), it.value());
+    return out;
+}
+
+QString StoreModel::fingerprint() const
+{
+    const QByteArray digest = QCryptographicHash::hash(text().toUtf8(), QCryptographicHash::Sha1);
+    return QString::fromLatin1(digest.toHex().left(16));
+}
+
+QString effectSourceFor(const QString &name, const QString &program)
+{
+    return QStringLiteral("// %1\n// %2\n%3").arg(name, QString(storeModelPadding, u'k'), program);
+}
+
+} // namespace kill_safety
