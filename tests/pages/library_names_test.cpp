@@ -1,0 +1,127 @@
+#include "library_list_fixture.h"
+#include "pages/editing/editor_title_pane.h"
+#include "pages/library/effect_color_schemes.h"
+#include "pages/library/effect_mixes.h"
+#include "pages/library/effects.h"
+#include "support/hostile_names.h"
+#include "widgets/app_list_tile_text.h"
+#include "widgets/elided_label.h"
+
+#include <functional>
+
+namespace {
+
+// One library list: how to build its page and read back what the engine stored.
+struct LibraryNamesList
+{
+    const char *noun;
+    std::function<std::pair<QWidget *, LibraryListPage *>()> create;
+    std::function<QStringList()> storedNames;
+    int listWidth;
+};
+
+const QList<LibraryNamesList> &libraryNamesLists()
+{
+    static const QList<LibraryNamesList> lists{
+        {"effect",
+         [] {
+             test::storeExactly<Effect>({});
+             auto *page = new Effects;
+             return std::pair<QWidget *, LibraryListPage *>(page, page->page());
+         },
+         &test::storedNames<Effect>,
+         Effects::listWidth},
+        {"effect mix",
+         [] {
+             test::storeExactly<EffectMix>({});
+             auto *page = new EffectMixes;
+             return std::pair<QWidget *, LibraryListPage *>(page, page->page());
+         },
+         &test::storedNames<EffectMix>,
+         EffectMixes::listWidth},
+        {"color scheme",
+         [] {
+             for (const EffectColorScheme &scheme : test::await(EffectColorScheme::readAll()))
+                 test::await(scheme.delete_());
+             auto *page = new EffectColorSchemes;
+             return std::pair<QWidget *, LibraryListPage *>(page, page->page());
+         },
+         [] {
+             QStringList names;
+             for (const EffectColorScheme &scheme : test::await(EffectColorScheme::readAll()))
+                 names.append(scheme.name());
+             return names;
+         },
+         EffectColorSchemes::listWidth},
+    };
+    return lists;
+}
+
+class LibraryNamesTest :
+    public test::LibraryListTest,
+    public testing::WithParamInterface<test::HostileName>
+{};
+
+// The text fits its width as drawn: whole when it fits, else cut with an ellipsis.
+void expectLibraryNameElided(const QString &shown,
+                             const QString &name,
+                             const QFontMetrics &metrics,
+                             int width)
+{
+    if (metrics.horizontalAdvance(name) <= width) {
+        EXPECT_EQ(shown, name);
+    } else {
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+        EXPECT_LE(metrics.horizontalAdvance(shown), width);
+    }
+}
+
+TEST_P(LibraryNamesTest, ANamePastedIntoTheCreatePromptIsStoredAndShownAsTyped)
+{
+    const QString name = GetParam().text;
+    for (const LibraryNamesList &list : libraryNamesLists()) {
+        SCOPED_TRACE(list.noun);
+        const auto [widget, listPage] = list.create();
+        showPage(widget, listPage, 0);
+        const QSize windowSize = window->window()->size();
+
+        test::PageWindow::click(page->createButton());
+        auto *prompt = window->waitForDialog()->findChild<TextInputDialog *>();
+        ASSERT_NE(prompt, nullptr);
+        test::pasteText(prompt->textBox()->editor(), name);
+        EXPECT_EQ(prompt->textBox()->text(), name);
+        EXPECT_LE(prompt->width(), window->window()->width());
+        test::PageWindow::click(prompt->submitButton());
+        window->waitForNoDialog();
+        waitForRows(1);
+
+        EXPECT_EQ(rowNames(), QStringList{name});
+        EXPECT_EQ(list.storedNames(), QStringList{name});
+        const AppListTile *row = page->row(page->entries().constFirst().id);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->text()->title(), name);
+        EXPECT_LE(row->width(), list.listWidth);
+        expectLibraryNameElided(
+            row->text()->shownTitle(), name, row->text()->fontMetrics(), row->text()->width());
+
+        test::waitUntil([&] { return page->editor() != nullptr; });
+        auto *title = page->editor()->findChild<EditorTitlePane *>();
+        ASSERT_NE(title, nullptr);
+        test::waitUntil([&] { return title->nameLabel()->text() == name; });
+        test::deliverPostedEvents();
+        EXPECT_LE(title->width(), page->editor()->width());
+        expectLibraryNameElided(title->nameLabel()->shownText(),
+                                name,
+                                title->nameLabel()->fontMetrics(),
+                                title->nameLabel()->width());
+        EXPECT_EQ(window->window()->size(), windowSize);
+        window.reset();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names,
+                         LibraryNamesTest,
+                         testing::ValuesIn(test::hostileNames()),
+                         test::hostileNameLabel);
+
+} // namespace
