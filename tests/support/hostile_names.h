@@ -39,6 +39,7 @@ inline const QList<HostileName> &hostileNames()
 {
     static const QList<HostileName> names{
         {"ten_thousand_characters", hostileLongName()},
+        {"ten_thousand_unbroken", QString(10'000, u'W')},
         {"only_spaces", QStringLiteral("   ")},
         {"right_to_left",
          QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd \u0645\u0631\u062d\u0628\u0627 abc")},
