@@ -110,12 +110,19 @@ TEST_P(FixtureNamesTest, TheDevicesTabShowsADevicesNameModelAndWarningInItsColum
     FixtureDeviceDetails *details = page->details();
     EXPECT_LE(details->width(), FixtureDeviceDetails::maxWidth);
     expectWithinWindow(details);
-    QStringList shown;
+    EXPECT_EQ(details->shownWarnings(), QStringList{text});
+    const QString model = details->shownFacts().constFirst();
+    if (model != text)
+        EXPECT_TRUE(model.endsWith(QChar(0x2026)));
+    const QLabel *modelLabel = nullptr;
     for (const QLabel *label : details->findChildren<QLabel *>()) {
-        if (label->isVisible())
-            shown.append(label->text());
+        if (label->text() == model)
+            modelLabel = label;
     }
-    EXPECT_EQ(shown.count(text), 2) << "the model and the warning, as sent";
+    ASSERT_NE(modelLabel, nullptr);
+    EXPECT_LE(modelLabel->fontMetrics().horizontalAdvance(model),
+              modelLabel->contentsRect().width());
+    EXPECT_LE(modelLabel->mapTo(details, QPoint(modelLabel->width(), 0)).x(), details->width());
     EXPECT_EQ(test::storedFixtureDevice(device.id())->name(), text);
 }
 
