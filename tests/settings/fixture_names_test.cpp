@@ -22,8 +22,9 @@
 namespace {
 
 // Names and models come from the network and the user: the tabs show them in their columns.
-class FixtureNamesTest : public test::EngineTest,
-                         public testing::WithParamInterface<test::HostileName>
+class FixtureNamesTest :
+    public test::EngineTest,
+    public testing::WithParamInterface<test::HostileName>
 {
 protected:
     void SetUp() override
@@ -82,10 +83,9 @@ TEST_P(FixtureNamesTest, TheDevicesTabShowsADevicesNameModelAndWarningInItsColum
                                1.0,
                                FixtureHealth_Warning({text}),
                                QString());
-    test::fixturesStoreExactly({},
-                               {device,
-                                test::offlineFixtureDevice(QStringLiteral("dev-plain"),
-                                                           QStringLiteral("Plain"))});
+    test::fixturesStoreExactly(
+        {},
+        {device, test::offlineFixtureDevice(QStringLiteral("dev-plain"), QStringLiteral("Plain"))});
     auto *page = new FixtureDevices;
     show(new AppEvents(page));
     test::waitUntil([&] { return page->isLoaded() && page->listPage()->rows().size() == 2; });
@@ -105,7 +105,8 @@ TEST_P(FixtureNamesTest, TheDevicesTabShowsADevicesNameModelAndWarningInItsColum
     if (modelLines.join(QString()) != text)
         EXPECT_TRUE(modelLines.constLast().endsWith(QChar(0x2026)));
     test::PageWindow::click(page->listPage()->row(device.id()));
-    test::waitUntil([&] { return page->details() && page->details()->device().id() == device.id(); });
+    test::waitUntil(
+        [&] { return page->details() && page->details()->device().id() == device.id(); });
     test::deliverPostedEvents();
     FixtureDeviceDetails *details = page->details();
     EXPECT_LE(details->width(), FixtureDeviceDetails::maxWidth);
@@ -130,13 +131,17 @@ TEST_P(FixtureNamesTest, TheFixturesTabStoresAPastedNameAndShowsItsDevicesName)
 {
     const QString text = GetParam().text;
     const FixtureDevice device = test::fixturesTestDevice(QStringLiteral("dev-hostile"), text, 10);
-    const Fixture fixture = test::fixturesTestFixture(
-        QStringLiteral("fx-hostile"), QStringLiteral("Desk"), {test::fixturesTestMapping(device.id(), 0, 10)});
-    const Fixture plain = test::fixturesTestFixture(QStringLiteral("fx-plain"), QStringLiteral("Plain"));
+    const Fixture fixture
+        = test::fixturesTestFixture(QStringLiteral("fx-hostile"),
+                                    QStringLiteral("Desk"),
+                                    {test::fixturesTestMapping(device.id(), 0, 10)});
+    const Fixture plain
+        = test::fixturesTestFixture(QStringLiteral("fx-plain"), QStringLiteral("Plain"));
     test::fixturesStoreExactly({fixture, plain}, {device});
     auto *page = new Fixtures;
     show(page);
-    test::waitUntil([&] { return page->listPage()->isLoaded() && page->listPage()->rows().size() == 2; });
+    test::waitUntil(
+        [&] { return page->listPage()->isLoaded() && page->listPage()->rows().size() == 2; });
     test::PageWindow::waitUntilClickable({page->listPage()->row(fixture.id())});
     test::PageWindow::choose(page->listPage()->actionMenu(fixture.id()), QStringLiteral("Rename"));
     auto *field = window->waitForDialog()->findChild<AppTextBox *>();

@@ -29,8 +29,7 @@ namespace {
 constexpr const char *midiNamesPortId = "hostile-port";
 
 // A device names its ports as it likes, and a user names the scenes bound to them.
-class MidiNamesTest : public test::EngineTest,
-                      public testing::WithParamInterface<test::HostileName>
+class MidiNamesTest : public test::EngineTest, public testing::WithParamInterface<test::HostileName>
 {
 protected:
     void SetUp() override
@@ -115,7 +114,8 @@ TEST_P(MidiNamesTest, BindingsNameTheirPortAndSceneWithinTheirColumns)
     test::await(port().connect());
     const Scene bound = test::await(Scene::create(name, EffectColorScheme::create()));
     test::await(bound.write());
-    const Scene other = test::await(Scene::create(QStringLiteral("Other"), EffectColorScheme::create()));
+    const Scene other
+        = test::await(Scene::create(QStringLiteral("Other"), EffectColorScheme::create()));
     test::await(other.write());
     const MidiEvent event(port(), 0, 60);
     test::await(MidiBinding(event, MidiAction_ActivateScene(bound.id())).add());
@@ -141,7 +141,8 @@ TEST_P(MidiNamesTest, BindingsNameTheirPortAndSceneWithinTheirColumns)
     EXPECT_LE(dialog->portLine()->fontMetrics().horizontalAdvance(dialog->portLine()->shownText()),
               dialog->portLine()->width());
     ASSERT_TRUE(dialog->replacementWarning()->isVisible());
-    EXPECT_TRUE(dialog->replacementWarning()->text().startsWith(u"This will replace binding to Scene "));
+    EXPECT_TRUE(
+        dialog->replacementWarning()->text().startsWith(u"This will replace binding to Scene "));
     expectWithin(dialog->replacementWarning(), dialog);
     window->clickDialogButton(QStringLiteral("Add"));
     window->waitForNoDialog();
