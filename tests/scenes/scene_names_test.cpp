@@ -12,6 +12,7 @@
 #include "scene_editor_fixture.h"
 #include "support/hostile_names.h"
 #include "widgets/app_checkbox.h"
+#include "widgets/app_drop_down.h"
 #include "widgets/app_list_tile_text.h"
 #include "widgets/app_text_box.h"
 #include "widgets/elided_label.h"
@@ -113,6 +114,13 @@ TEST_P(SceneNamesTest, CreatedAndRenamedScenesKeepTheirNamesAndTheirColumns)
     test::deliverPostedEvents();
     expectSceneNameElided(title->shownText(), name, title->fontMetrics(), title->width());
     EXPECT_LE(scenes->editor()->titlePane()->width(), scenes->editor()->width());
+    // The fixture pane's drop-down lists the scene's fixture by name.
+    const QList<AppDropDown *> dropDowns = scenes->editor()->findChildren<AppDropDown *>();
+    EXPECT_FALSE(dropDowns.isEmpty());
+    for (const AppDropDown *dropDown : dropDowns) {
+        const QRect shown(dropDown->mapTo(scenes->editor(), QPoint()), dropDown->size());
+        EXPECT_TRUE(scenes->editor()->rect().contains(shown));
+    }
 
     chooseAction(key, QStringLiteral("Rename"));
     auto *prompt = window->waitForDialog()->findChild<TextInputDialog *>();
