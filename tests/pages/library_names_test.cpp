@@ -3,6 +3,9 @@
 #include "pages/library/effect_color_schemes.h"
 #include "pages/library/effect_mixes.h"
 #include "pages/library/effects.h"
+#include "pages/mixes/effect_mix_editor.h"
+#include "pages/mixes/effect_mix_pane.h"
+#include "pages/mixes/layer_tile.h"
 #include "support/hostile_names.h"
 #include "widgets/app_list_tile_text.h"
 #include "widgets/elided_label.h"
@@ -117,6 +120,42 @@ TEST_P(LibraryNamesTest, ANamePastedIntoTheCreatePromptIsStoredAndShownAsTyped)
         EXPECT_EQ(window->window()->size(), windowSize);
         window.reset();
     }
+}
+
+// A layer renamed through its prompt keeps the name through a save, and its tile keeps its width.
+TEST_P(LibraryNamesTest, ALayerRenamedInTheMixEditorIsSavedAsTyped)
+{
+    const QString name = GetParam().text;
+    test::storeExactly<EffectMix>(
+        {EffectMix(QStringLiteral("mix"),
+                   QStringLiteral("Mix"),
+                   {Layer(QStringLiteral("Layer"), std::nullopt, {}, Blend::normal)},
+                   std::nullopt,
+                   std::nullopt)});
+    auto *mixes = new EffectMixes;
+    showPage(mixes, mixes->page(), 1);
+    AppListTile *row = page->row(QStringLiteral("mix"));
+    test::PageWindow::waitUntilClickable({row});
+    test::PageWindow::click(row);
+    test::waitUntil([&] { return qobject_cast<EffectMixEditor *>(page->editor()) != nullptr; });
+    auto *editor = qobject_cast<EffectMixEditor *>(page->editor());
+    LayerTile *tile = editor->effectMixPane()->layerTile(0);
+    const int tileWidth = tile->width();
+    AppIconButton *rename = tile->renameButton();
+    test::PageWindow::waitUntilClickable({rename});
+    test::PageWindow::click(rename);
+    auto *prompt = window->waitForDialog()->findChild<TextInputDialog *>();
+    ASSERT_NE(prompt, nullptr);
+    test::pasteText(prompt->textBox()->editor(), name);
+    test::PageWindow::click(prompt->submitButton());
+    window->waitForNoDialog();
+
+    test::waitUntil([&] { return editor->effectMixPane()->layerTile(0)->name() == name; });
+    test::deliverPostedEvents();
+    EXPECT_EQ(editor->effectMixPane()->layerTile(0)->width(), tileWidth);
+    editor->session()->save();
+    test::waitUntil([&] { return !editor->session()->isDirty(); });
+    EXPECT_EQ(test::await(EffectMix::read(QStringLiteral("mix"))).layers().at(0).name(), name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names,
