@@ -6,8 +6,13 @@
 AppLabel::AppLabel(const QString &text, AppLabelStyle, QWidget *parent)
     : QLabel(text, parent)
 {
+    setFont(textFont());
+    setTextFormat(Qt::PlainText);
+}
+
+QFont AppLabel::textFont()
+{
     QFont font = AppMaterial::themeData().textTheme.labelMedium;
     font.setWeight(QFont::Normal);
-    setFont(font);
-    setTextFormat(Qt::PlainText);
+    return font;
 }

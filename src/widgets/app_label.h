@@ -15,4 +15,7 @@ public:
     explicit AppLabel(const QString &text,
                       AppLabelStyle style = AppLabelStyle::normal,
                       QWidget *parent = nullptr);
+
+    // The label style's font, for text shown in another widget (an elided name).
+    static QFont textFont();
 };

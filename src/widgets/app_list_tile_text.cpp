@@ -3,12 +3,9 @@
 #include "theme/app_material.h"
 
 #include <QPainter>
+#include <QTextLayout>
 
-namespace {
-
-constexpr int subtitleFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-
-} // namespace
+#include <limits>
 
 AppListTileText::AppListTileText(const QString &title,
                                  std::optional<QString> subtitle,
@@ -42,13 +39,42 @@ QString AppListTileText::shownTitle() const
     return fontMetrics().elidedText(m_title, Qt::ElideRight, width());
 }
 
-int AppListTileText::subtitleHeight(int width) const
+QStringList AppListTileText::shownSubtitleLines() const
+{
+    const int lineHeight = fontMetrics().height();
+    return subtitleLines(width(), std::max(1, (height() - lineHeight) / lineHeight));
+}
+
+// Wrapped at word boundaries, and inside a word longer than the line, so that a device's
+// unbroken text never runs past the row.
+QStringList AppListTileText::subtitleLines(int width, qsizetype maxLines) const
 {
     if (!m_subtitle)
-        return 0;
-    return fontMetrics()
-        .boundingRect(QRect(0, 0, std::max(1, width), 1 << 20), subtitleFlags, *m_subtitle)
-        .height();
+        return {};
+    const QFontMetrics metrics = fontMetrics();
+    QTextLayout layout(*m_subtitle, font());
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1, width));
+        if (lines.size() + 1 == maxLines) {
+            lines.append(
+                metrics.elidedText(m_subtitle->mid(line.textStart()), Qt::ElideRight, width));
+            break;
+        }
+        lines.append(m_subtitle->mid(line.textStart(), line.textLength()));
+    }
+    layout.endLayout();
+    return lines;
+}
+
+int AppListTileText::subtitleHeight(int width) const
+{
+    const qsizetype lines = subtitleLines(width, std::numeric_limits<qsizetype>::max()).size();
+    return int(lines) * fontMetrics().height();
 }
 
 QSize AppListTileText::sizeHint() const
@@ -84,10 +110,13 @@ void AppListTileText::paintEvent(QPaintEvent *)
     painter.drawText(QRect(0, 0, width(), lineHeight),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      shownTitle());
-    if (m_subtitle)
-        painter.drawText(QRect(0, lineHeight, width(), height() - lineHeight),
-                         subtitleFlags,
-                         *m_subtitle);
+    int top = lineHeight;
+    for (const QString &line : shownSubtitleLines()) {
+        painter.drawText(QRect(0, top, width(), lineHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         line);
+        top += lineHeight;
+    }
 }
 
 void AppListTileText::resizeEvent(QResizeEvent *event)

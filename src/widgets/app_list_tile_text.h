@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
 
 // The text block of a list row: the title on one line, cut with an ellipsis when too long, over
-// an optional subtitle that wraps.
+// an optional subtitle that wraps, cut with an ellipsis on the last line its height holds.
 class AppListTileText final : public QWidget
 {
     Q_OBJECT
@@ -21,6 +22,8 @@ public:
     void setSubtitle(std::optional<QString> subtitle);
     // The title as it fits the current width.
     QString shownTitle() const;
+    // The subtitle's lines as they fit the current size.
+    QStringList shownSubtitleLines() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -33,6 +36,7 @@ protected:
 
 private:
     int subtitleHeight(int width) const;
+    QStringList subtitleLines(int width, qsizetype maxLines) const;
 
     QString m_title;
     std::optional<QString> m_subtitle;

@@ -4,6 +4,7 @@
 #include "widgets/app_icon_button.h"
 #include "widgets/app_label.h"
 #include "widgets/app_text_box.h"
+#include "widgets/elided_label.h"
 #include "widgets/material_icons.h"
 
 #include <QHBoxLayout>
@@ -28,7 +29,9 @@ EffectParameterFrame::EffectParameterFrame(const QString &name,
         connect(m_nameField, &AppTextBox::changed, this, &EffectParameterFrame::nameEdited);
         m_heading->addWidget(m_nameField, 1);
     } else {
-        m_nameLabel = new AppLabel(name);
+        // The effect's author names its parameters: plain text, cut to the column.
+        m_nameLabel = new ElidedLabel(name);
+        m_nameLabel->setFont(AppLabel::textFont());
         m_heading->addWidget(m_nameLabel, 1);
     }
     if (removable) {

@@ -3,8 +3,8 @@
 #include <QWidget>
 
 class AppIconButton;
-class AppLabel;
 class AppTextBox;
+class ElidedLabel;
 class QHBoxLayout;
 class QVBoxLayout;
 
@@ -38,7 +38,7 @@ public:
     // Null unless the name is editable.
     AppTextBox *nameField() const { return m_nameField; }
     // Null while the name is editable.
-    AppLabel *nameLabel() const { return m_nameLabel; }
+    ElidedLabel *nameLabel() const { return m_nameLabel; }
     // Null unless removable.
     AppIconButton *removeButton() const { return m_removeButton; }
 
@@ -51,6 +51,6 @@ private:
     QVBoxLayout *m_column;
     QHBoxLayout *m_heading;
     AppTextBox *m_nameField = nullptr;
-    AppLabel *m_nameLabel = nullptr;
+    ElidedLabel *m_nameLabel = nullptr;
     AppIconButton *m_removeButton = nullptr;
 };

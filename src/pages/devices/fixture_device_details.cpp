@@ -42,6 +42,41 @@ QLabel *deviceDetailsPlainLabel(const QString &text)
 
 } // namespace
 
+// A fact's value, right-aligned and selectable for copying; what a device sends beyond the
+// row's width is cut with an ellipsis instead of widening the pane.
+class FixtureDeviceFactValue final : public QLabel
+{
+public:
+    FixtureDeviceFactValue()
+    {
+        setTextFormat(Qt::PlainText);
+        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+    void setValue(const QString &value)
+    {
+        m_value = value;
+        showValue();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        showValue();
+    }
+
+private:
+    void showValue()
+    {
+        setText(fontMetrics().elidedText(m_value, Qt::ElideRight, contentsRect().width()));
+    }
+
+    QString m_value;
+};
+
 FixtureDeviceDetails::FixtureDeviceDetails(const FixtureDevice &device, QWidget *parent)
     : QWidget(parent)
     , m_device(device)
@@ -118,8 +153,8 @@ QStringList FixtureDeviceDetails::shownWarnings() const
 QStringList FixtureDeviceDetails::shownFacts() const
 {
     QStringList texts;
-    for (const QLabel *label : m_factValues)
-        texts.append(label->text());
+    for (const FixtureDeviceFactValue *value : m_factValues)
+        texts.append(value->text());
     return texts;
 }
 
@@ -180,9 +215,7 @@ QWidget *FixtureDeviceDetails::buildDeviceDetails()
         auto *label = new AppLabel(text);
         label->setFixedWidth(labelWidth);
         row->addWidget(label);
-        QLabel *value = deviceDetailsPlainLabel(QString());
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        auto *value = new FixtureDeviceFactValue;
         row->addWidget(value, 1);
         m_factValues.append(value);
         column->addLayout(row);
@@ -214,7 +247,7 @@ void FixtureDeviceDetails::showFacts()
                               QString::number(m_device.fps()),
                               ipAddress};
     for (qsizetype i = 0; i < m_factValues.size(); ++i)
-        m_factValues[i]->setText(values[i]);
+        m_factValues[i]->setValue(values[i]);
 }
 
 QWidget *FixtureDeviceDetails::buildSettings()

@@ -12,6 +12,7 @@
 class AppButton;
 class AppKnob;
 class DeferredReport;
+class FixtureDeviceFactValue;
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
@@ -76,7 +77,7 @@ private:
     // Saves sent and not answered yet, by device id.
     QHash<QString, int> m_savesInFlight;
 
-    QList<QLabel *> m_factValues;
+    QList<FixtureDeviceFactValue *> m_factValues;
     AppButton *m_refreshButton;
     QHBoxLayout *m_knobRow;
     AppKnob *m_knob = nullptr;
