@@ -15,9 +15,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -88,6 +90,57 @@ void roundTrip(benchmark::State &state, Call call)
     state.counters["median_us"] = percentile(micros, 0.5);
     state.counters["p99_us"] = percentile(micros, 0.99);
 }
+
+// The floor under the round trip: a thread asleep on a condition variable, as the engine's worker
+// is, wakes and posts a queued call back to the sleeping UI thread; nothing is encoded, converted
+// or allocated beyond what the two wake-ups need. The round trip's median minus this one's is the
+// bridge's own share.
+void twoThreadWakeUps(benchmark::State &state)
+{
+    const Watchdog watchdog;
+    QObject receiver;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool requested = false;
+    bool stopping = false;
+    std::atomic<bool> answered{false};
+    std::thread worker([&] {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return requested || stopping; });
+            if (stopping)
+                return;
+            requested = false;
+            QMetaObject::invokeMethod(
+                &receiver, [&] { answered = true; }, Qt::QueuedConnection);
+        }
+    });
+    std::vector<double> micros;
+    micros.reserve(1 << 16);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        answered = false;
+        {
+            const std::lock_guard lock(mutex);
+            requested = true;
+        }
+        wake.notify_one();
+        if (!runEventsUntil([&] { return answered.load(); })) {
+            state.SkipWithError("the worker did not answer");
+            break;
+        }
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    {
+        const std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    wake.notify_one();
+    worker.join();
+    state.counters["median_us"] = percentile(micros, 0.5);
+    state.counters["p99_us"] = percentile(micros, 0.99);
+}
+BENCHMARK(twoThreadWakeUps)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void asyncRoundTripEngineStatus(benchmark::State &state)
 {
