@@ -1,0 +1,180 @@
+#include "fault_cases.h"
+
+#include "l10n/app_localizations.h"
+#include "pages/editing/editor_title_pane.h"
+#include "pages/fixtures/add_fixture_dialog.h"
+#include "pages/library/effect_editor.h"
+#include "pages/midi/add_midi_binding_dialog.h"
+#include "pages/scene_editor/scene_editor.h"
+#include "pages/scenes/create_scene_dialog.h"
+#include "walk_user.h"
+#include "widgets/app_button.h"
+
+#include <QPlainTextEdit>
+
+namespace {
+
+const AppLocalizations &faultCasesTexts()
+{
+    return AppLocalizations::of();
+}
+
+// Creates an entry on a tab of the library as the walk's own step then does.
+FaultCase faultCasesCreate(const char *operation,
+                           const QString &before,
+                           QString (*tab)(),
+                           const QString &noun)
+{
+    return {
+        operation, before, QStringLiteral("Could not create the ") + noun, [tab](WalkUser &user) {
+            user.clickText(faultCasesTexts().library());
+            user.clickText(tab());
+            user.clickNamed(QStringLiteral("create"));
+            user.typeName(QStringLiteral("Walk Fault"));
+            user.confirmName();
+        }};
+}
+
+// Opens a tab of the settings; the fault hits what the tab reads when it opens. The user then
+// goes elsewhere, and the walk's own step opens the tab again.
+FaultCase faultCasesSettingsRead(const char *operation,
+                                 const QString &before,
+                                 QString (*tab)(),
+                                 const QString &logged)
+{
+    return {operation,
+            before,
+            logged,
+            [tab](WalkUser &user) {
+                user.clickText(faultCasesTexts().setting(2));
+                user.clickText(tab());
+            },
+            [](WalkUser &user) {
+                user.clickText(faultCasesTexts().library());
+            }};
+}
+
+// The Save button of the editor's title.
+AppButton *faultCasesSaveButton(WalkUser &user, const QWidget *editor)
+{
+    auto *title = user.waitFor<EditorTitlePane>(QStringLiteral("the editor's title"), {}, editor);
+    return user.waitFor<AppButton>(
+        QStringLiteral("the Save button"),
+        [](const AppButton *button) { return button->text() == faultCasesTexts().save(); },
+        title);
+}
+
+// Edits the open effect's code and saves it; once the failure is logged, saving again works.
+FaultCase faultCasesEffectSave()
+{
+    return {"effect__effect_write",
+            QStringLiteral("effect-mix-name"),
+            QStringLiteral("The save failed"),
+            [](WalkUser &user) {
+                auto *editor = user.waitFor<EffectEditor>(QStringLiteral("the effect editor"));
+                auto *code = user.waitFor<QPlainTextEdit>(
+                    QStringLiteral("the code"),
+                    [](const QPlainTextEdit *edit) { return !edit->isReadOnly(); },
+                    editor);
+                user.click(code);
+                user.press(code, Qt::Key_End, Qt::ControlModifier);
+                user.type(code, QStringLiteral(" fault"));
+                AppButton *save = faultCasesSaveButton(user, editor);
+                user.waitUntil(QStringLiteral("an edit to save"),
+                               [save] { return save->isEnabled(); });
+                user.click(save);
+            },
+            [](WalkUser &user) {
+                auto *editor = user.waitFor<EffectEditor>(QStringLiteral("the effect editor"));
+                AppButton *save = faultCasesSaveButton(user, editor);
+                user.waitUntil(QStringLiteral("the edit still to save"),
+                               [save] { return save->isEnabled(); });
+                user.click(save);
+                user.waitUntil(QStringLiteral("the save to end"),
+                               [save] { return !save->isEnabled(); });
+            }};
+}
+
+// Clicks a dialog's button that calls the operation; the walk's step then clicks it again.
+template<class Dialog>
+FaultCase faultCasesDialogButton(const char *operation,
+                                 const QString &before,
+                                 AppButton *(Dialog::*button)() const,
+                                 const QString &logged)
+{
+    return {operation, before, logged, [button](WalkUser &user) {
+                auto *dialog = user.waitFor<Dialog>(QStringLiteral("the dialog"));
+                user.click((dialog->*button)());
+            }};
+}
+
+FaultCase faultCasesSceneSave()
+{
+    return {"scene__scene_write",
+            QStringLiteral("scene-saved"),
+            QStringLiteral("The save failed"),
+            [](WalkUser &user) {
+                auto *editor = user.waitFor<SceneEditor>(QStringLiteral("the scene editor"));
+                AppButton *save = faultCasesSaveButton(user, editor);
+                user.waitUntil(QStringLiteral("an edit to save"),
+                               [save] { return save->isEnabled(); });
+                user.click(save);
+            }};
+}
+
+} // namespace
+
+QList<FaultCase> faultCases()
+{
+    return {
+        faultCasesCreate(
+            "effect_color__effect_color_scheme_create",
+            QStringLiteral("color-scheme-name"),
+            [] { return faultCasesTexts().colorScheme(2); },
+            QStringLiteral("color scheme")),
+        faultCasesCreate(
+            "effect__effect_create",
+            QStringLiteral("effect-name"),
+            [] { return faultCasesTexts().effect(2); },
+            QStringLiteral("effect")),
+        faultCasesEffectSave(),
+        faultCasesCreate(
+            "effect_mix__effect_mix_create",
+            QStringLiteral("effect-mix-name"),
+            [] { return faultCasesTexts().effectMix(2); },
+            QStringLiteral("effect mix")),
+        faultCasesSettingsRead(
+            "audio__audio_device_list",
+            QStringLiteral("settings-audio"),
+            [] { return QStringLiteral("Audio"); },
+            QStringLiteral("The audio devices could not be read")),
+        faultCasesSettingsRead(
+            "fixture__fixture_all",
+            QStringLiteral("settings-fixtures"),
+            [] { return faultCasesTexts().fixture(2); },
+            QStringLiteral("Could not read the fixtures")),
+        faultCasesSettingsRead(
+            "fixture_device__fixture_device_all",
+            QStringLiteral("settings-devices"),
+            [] { return faultCasesTexts().device(2); },
+            QStringLiteral("The fixture devices could not be read")),
+        faultCasesSettingsRead(
+            "midi__midi_binding_list",
+            QStringLiteral("settings-midi"),
+            [] { return QStringLiteral("MIDI"); },
+            QStringLiteral("The MIDI bindings could not be read")),
+        faultCasesDialogButton("fixture__fixture_create",
+                               QStringLiteral("fixture-left"),
+                               &AddFixtureDialog::skipButton,
+                               QStringLiteral("The fixture could not be created")),
+        faultCasesDialogButton("scene__scene_create",
+                               QStringLiteral("scene"),
+                               &CreateSceneDialog::createButton,
+                               QStringLiteral("The scene could not be created")),
+        faultCasesSceneSave(),
+        faultCasesDialogButton("midi__midi_binding_add",
+                               QStringLiteral("midi-bound"),
+                               &AddMidiBindingDialog::addButton,
+                               QStringLiteral("The MIDI binding could not be added")),
+    };
+}
