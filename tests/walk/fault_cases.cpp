@@ -4,13 +4,25 @@
 #include "pages/editing/editor_title_pane.h"
 #include "pages/fixtures/add_fixture_dialog.h"
 #include "pages/library/effect_editor.h"
+#include "pages/library/effects.h"
+#include "pages/library/library_list_page.h"
 #include "pages/midi/add_midi_binding_dialog.h"
 #include "pages/scene_editor/scene_editor.h"
 #include "pages/scenes/create_scene_dialog.h"
+#include "pages/scenes/scene_list.h"
+#include "pages/scenes/scenes.h"
+#include "quor/api/effect.h"
+#include "quor/api/scene.h"
+#include "support/await.h"
 #include "walk_user.h"
 #include "widgets/app_button.h"
+#include "widgets/app_dialog.h"
+#include "widgets/app_icon_button.h"
 
 #include <QPlainTextEdit>
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -25,14 +37,17 @@ FaultCase faultCasesCreate(const char *operation,
                            QString (*tab)(),
                            const QString &noun)
 {
-    return {
-        operation, before, QStringLiteral("Could not create the ") + noun, [tab](WalkUser &user) {
-            user.clickText(faultCasesTexts().library());
-            user.clickText(tab());
-            user.clickNamed(QStringLiteral("create"));
-            user.typeName(QStringLiteral("Walk Fault"));
-            user.confirmName();
-        }};
+    return {operation,
+            {},
+            before,
+            QStringLiteral("Could not create the ") + noun,
+            [tab](WalkUser &user) {
+                user.clickText(faultCasesTexts().library());
+                user.clickText(tab());
+                user.clickNamed(QStringLiteral("create"));
+                user.typeName(QStringLiteral("Walk Fault"));
+                user.confirmName();
+            }};
 }
 
 // Opens a tab of the settings; the fault hits what the tab reads when it opens. The user then
@@ -43,6 +58,7 @@ FaultCase faultCasesSettingsRead(const char *operation,
                                  const QString &logged)
 {
     return {operation,
+            {},
             before,
             logged,
             [tab](WalkUser &user) {
@@ -68,6 +84,7 @@ AppButton *faultCasesSaveButton(WalkUser &user, const QWidget *editor)
 FaultCase faultCasesEffectSave()
 {
     return {"effect__effect_write",
+            QStringLiteral("save"),
             QStringLiteral("effect-mix-name"),
             QStringLiteral("The save failed"),
             [](WalkUser &user) {
@@ -102,7 +119,7 @@ FaultCase faultCasesDialogButton(const char *operation,
                                  AppButton *(Dialog::*button)() const,
                                  const QString &logged)
 {
-    return {operation, before, logged, [button](WalkUser &user) {
+    return {operation, {}, before, logged, [button](WalkUser &user) {
                 auto *dialog = user.waitFor<Dialog>(QStringLiteral("the dialog"));
                 user.click((dialog->*button)());
             }};
@@ -111,6 +128,7 @@ FaultCase faultCasesDialogButton(const char *operation,
 FaultCase faultCasesSceneSave()
 {
     return {"scene__scene_write",
+            {},
             QStringLiteral("scene-saved"),
             QStringLiteral("The save failed"),
             [](WalkUser &user) {
@@ -119,6 +137,75 @@ FaultCase faultCasesSceneSave()
                 user.waitUntil(QStringLiteral("an edit to save"),
                                [save] { return save->isEnabled(); });
                 user.click(save);
+            }};
+}
+
+// Chooses an entry of the menu of the effect "Walk Pulse" on the library's effects tab.
+void faultCasesEffectMenu(WalkUser &user, const QString &entry)
+{
+    user.clickText(faultCasesTexts().library());
+    user.clickText(faultCasesTexts().effect(2));
+    auto *page = user.waitFor<Effects>(QStringLiteral("the effects tab"));
+    const QList<EffectItem> effects = test::await(Effect::list());
+    const auto pulse = std::find_if(effects.begin(), effects.end(), [](const EffectItem &item) {
+        return item.name() == u"Walk Pulse";
+    });
+    if (pulse == effects.end())
+        throw std::runtime_error("the effect Walk Pulse is not stored");
+    const QString id = pulse->id();
+    user.waitUntil(QStringLiteral("the row of Walk Pulse"),
+                   [page, id] { return page->page()->actionMenu(id) != nullptr; });
+    user.chooseMenuEntry(page->page()->actionMenu(id), entry);
+}
+
+FaultCase faultCasesEffectRename()
+{
+    return {"effect__effect_write",
+            QStringLiteral("rename"),
+            QStringLiteral("effect-mix-name"),
+            QStringLiteral("Could not rename the effect"),
+            [](WalkUser &user) {
+                faultCasesEffectMenu(user, faultCasesTexts().rename());
+                user.typeName(QStringLiteral(" Renamed"));
+                user.confirmName();
+            }};
+}
+
+// The delete alert stays open on the failure; the user cancels it.
+FaultCase faultCasesEffectDelete()
+{
+    return {"effect__effect_delete_by_id",
+            {},
+            QStringLiteral("effect-mix-name"),
+            QStringLiteral("Could not delete the effect"),
+            [](WalkUser &user) {
+                faultCasesEffectMenu(user, faultCasesTexts().deleteLabel());
+                auto *alert = user.waitFor<AppDialog>(QStringLiteral("the delete alert"));
+                user.clickText(faultCasesTexts().deleteLabel(), alert);
+            },
+            [](WalkUser &user) {
+                auto *alert = user.waitFor<AppDialog>(QStringLiteral("the delete alert"));
+                user.clickText(faultCasesTexts().cancel(), alert);
+                user.waitForNoDialog();
+            }};
+}
+
+// Starts the scene with its play button before the walk starts it by a note.
+FaultCase faultCasesSceneActivate()
+{
+    return {"scene__scene_activate_by_id",
+            {},
+            QStringLiteral("activated-by-note"),
+            QStringLiteral("Could not activate the scene"),
+            [](WalkUser &user) {
+                auto *page = user.waitFor<Scenes>(QStringLiteral("the scenes page"));
+                const QList<SceneItem> scenes = test::await(Scene::list());
+                if (scenes.isEmpty())
+                    throw std::runtime_error("no scene is stored");
+                const qint64 id = scenes.first().id();
+                user.waitUntil(QStringLiteral("the scene's play button"),
+                               [page, id] { return page->sceneList()->playButton(id) != nullptr; });
+                user.click(page->sceneList()->playButton(id));
             }};
 }
 
@@ -138,6 +225,8 @@ QList<FaultCase> faultCases()
             [] { return faultCasesTexts().effect(2); },
             QStringLiteral("effect")),
         faultCasesEffectSave(),
+        faultCasesEffectRename(),
+        faultCasesEffectDelete(),
         faultCasesCreate(
             "effect_mix__effect_mix_create",
             QStringLiteral("effect-mix-name"),
@@ -172,6 +261,7 @@ QList<FaultCase> faultCases()
                                &CreateSceneDialog::createButton,
                                QStringLiteral("The scene could not be created")),
         faultCasesSceneSave(),
+        faultCasesSceneActivate(),
         faultCasesDialogButton("midi__midi_binding_add",
                                QStringLiteral("midi-bound"),
                                &AddMidiBindingDialog::addButton,

@@ -37,6 +37,13 @@ QString faultKindName(FaultKind kind)
     return {};
 }
 
+// The case's name in the table and in its steps' names.
+QString faultName(const FaultCase &fault)
+{
+    const QString operation = QString::fromLatin1(fault.operation);
+    return fault.what.isEmpty() ? operation : operation + u'-' + fault.what;
+}
+
 // The engine's own text of the fault; an error or a panic carries it into the log.
 QString faultText(const FaultCase &fault)
 {
@@ -89,7 +96,7 @@ public:
 
     void record(const FaultCase &fault, FaultKind kind, const QString &outcome)
     {
-        const QString operation = QString::fromLatin1(fault.operation);
+        const QString operation = faultName(fault);
         if (!m_order.contains(operation))
             m_order.append(operation);
         m_outcomes[operation][faultKindName(kind)] = outcome;
@@ -147,8 +154,7 @@ QList<WalkStep> faultSteps(const FaultCase &fault, const std::shared_ptr<FaultTa
 {
     QList<WalkStep> steps;
     for (FaultKind kind : faultKinds) {
-        steps.append({QStringLiteral("fault-%1-%2")
-                          .arg(QString::fromLatin1(fault.operation), faultKindName(kind)),
+        steps.append({QStringLiteral("fault-%1-%2").arg(faultName(fault), faultKindName(kind)),
                       [fault, kind, table](WalkUser &user) { faultRun(user, fault, kind, *table); },
                       {fault.logged}});
     }
@@ -175,11 +181,10 @@ withFaults(const QList<WalkStep> &steps, const QList<FaultCase> &cases, const QS
     // A case whose step the walk lost would otherwise drop out of the table unnoticed.
     for (const FaultCase &fault : cases) {
         if (!placed.contains(&fault)) {
-            faulted.append({QStringLiteral("fault-") + QString::fromLatin1(fault.operation),
-                            [before = fault.before](WalkUser &) {
-                                throw std::runtime_error("the walk has no step "
-                                                         + before.toStdString());
-                            }});
+            faulted.append(
+                {QStringLiteral("fault-") + faultName(fault), [before = fault.before](WalkUser &) {
+                     throw std::runtime_error("the walk has no step " + before.toStdString());
+                 }});
         }
     }
     return faulted;

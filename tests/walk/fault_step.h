@@ -16,6 +16,8 @@ struct FaultCase final
 {
     // The operation's export suffix, e.g. "effect__effect_create".
     const char *operation;
+    // The user's action, where one operation serves several ("rename").
+    QString what;
     // The walk step the faults go before.
     QString before;
     // What the page logs when the operation fails: it names the action.
