@@ -1,6 +1,7 @@
 #include "fault_cases.h"
 
 #include "l10n/app_localizations.h"
+#include "pages/devices/add_fixture_devices_dialog.h"
 #include "pages/editing/editor_title_pane.h"
 #include "pages/fixtures/add_fixture_dialog.h"
 #include "pages/library/effect_editor.h"
@@ -16,6 +17,7 @@
 #include "support/await.h"
 #include "walk_user.h"
 #include "widgets/app_button.h"
+#include "widgets/app_checkbox.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_icon_button.h"
 
@@ -209,6 +211,54 @@ FaultCase faultCasesSceneActivate()
             }};
 }
 
+// Opens the dialog that finds devices on the network, from the Devices tab.
+AddFixtureDevicesDialog *faultCasesOpenDiscovery(WalkUser &user)
+{
+    user.clickText(faultCasesTexts().setting(2));
+    user.clickText(faultCasesTexts().device(2));
+    user.clickNamed(QStringLiteral("create"));
+    return user.waitFor<AddFixtureDevicesDialog>(QStringLiteral("the add-devices dialog"));
+}
+
+// The user leaves the add-devices dialog with its Cancel button.
+void faultCasesCancelDiscovery(WalkUser &user)
+{
+    auto *dialog = user.waitFor<AddFixtureDevicesDialog>(QStringLiteral("the add-devices dialog"));
+    user.clickText(faultCasesTexts().cancel(), dialog);
+    user.waitForNoDialog();
+}
+
+FaultCase faultCasesDiscovery()
+{
+    return {"fixture_discovery__start_discovery",
+            {},
+            QStringLiteral("settings-midi"),
+            QStringLiteral("Starting the stream fixture_discovery__start_discovery failed"),
+            [](WalkUser &user) { faultCasesOpenDiscovery(user); },
+            &faultCasesCancelDiscovery};
+}
+
+// Ticks the first device found and adds it: the pairing fails.
+FaultCase faultCasesPairing()
+{
+    return {"fixture_discovery__fixture_result_pair",
+            {},
+            QStringLiteral("settings-midi"),
+            QStringLiteral("A fixture device could not be paired"),
+            [](WalkUser &user) {
+                AddFixtureDevicesDialog *dialog = faultCasesOpenDiscovery(user);
+                user.waitUntil(QStringLiteral("a device found"), [dialog] {
+                    const QList<AppCheckbox *> rows = dialog->shownRows();
+                    return !rows.isEmpty() && WalkUser::isShown(rows.first());
+                });
+                user.click(dialog->shownRows().first());
+                user.waitUntil(QStringLiteral("a device to add"),
+                               [dialog] { return dialog->addButton()->isEnabled(); });
+                user.click(dialog->addButton());
+            },
+            &faultCasesCancelDiscovery};
+}
+
 } // namespace
 
 QList<FaultCase> faultCases()
@@ -247,6 +297,8 @@ QList<FaultCase> faultCases()
             QStringLiteral("settings-devices"),
             [] { return faultCasesTexts().device(2); },
             QStringLiteral("The fixture devices could not be read")),
+        faultCasesDiscovery(),
+        faultCasesPairing(),
         faultCasesSettingsRead(
             "midi__midi_binding_list",
             QStringLiteral("settings-midi"),
