@@ -72,6 +72,20 @@ FaultCase faultCasesSettingsRead(const char *operation,
             }};
 }
 
+// Opens the scenes page, whose list the fault hits; the user goes to the library, and the walk's
+// own step opens the page again.
+FaultCase faultCasesScenesRead(const char *operation, const QString &logged)
+{
+    return {operation,
+            {},
+            QStringLiteral("scenes"),
+            logged,
+            [](WalkUser &user) { user.clickText(faultCasesTexts().scene(2)); },
+            [](WalkUser &user) {
+                user.clickText(faultCasesTexts().library());
+            }};
+}
+
 // The Save button of the editor's title.
 AppButton *faultCasesSaveButton(WalkUser &user, const QWidget *editor)
 {
@@ -283,6 +297,11 @@ QList<FaultCase> faultCases()
             [] { return faultCasesTexts().effectMix(2); },
             QStringLiteral("effect mix")),
         faultCasesSettingsRead(
+            "audio__audio_device",
+            QStringLiteral("settings-audio"),
+            [] { return QStringLiteral("Audio"); },
+            QStringLiteral("The audio device could not be read")),
+        faultCasesSettingsRead(
             "audio__audio_device_list",
             QStringLiteral("settings-audio"),
             [] { return QStringLiteral("Audio"); },
@@ -308,6 +327,9 @@ QList<FaultCase> faultCases()
                                QStringLiteral("fixture-left"),
                                &AddFixtureDialog::skipButton,
                                QStringLiteral("The fixture could not be created")),
+        faultCasesScenesRead("scene__scene_list", QStringLiteral("Could not list the scenes")),
+        faultCasesScenesRead("scene__scene_active_scene_id",
+                             QStringLiteral("Could not read the fixtures and the active scene")),
         faultCasesDialogButton("scene__scene_create",
                                QStringLiteral("scene"),
                                &CreateSceneDialog::createButton,
