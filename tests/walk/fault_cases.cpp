@@ -20,6 +20,8 @@
 #include "widgets/app_checkbox.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_icon_button.h"
+#include "widgets/app_list_tile.h"
+#include "widgets/app_list_tile_text.h"
 
 #include <QPlainTextEdit>
 
@@ -83,6 +85,79 @@ FaultCase faultCasesScenesRead(const char *operation, const QString &logged)
             [](WalkUser &user) { user.clickText(faultCasesTexts().scene(2)); },
             [](WalkUser &user) {
                 user.clickText(faultCasesTexts().library());
+            }};
+}
+
+// The scenes' row names, top down.
+QStringList faultCasesSceneRows(const SceneList *list)
+{
+    QStringList names;
+    for (const AppListTile *row : list->rows())
+        names.append(row->text()->title());
+    return names;
+}
+
+// The id of the stored scene with this name.
+qint64 faultCasesSceneId(const QString &name)
+{
+    for (const SceneItem &scene : test::await(Scene::list())) {
+        if (scene.name() == name)
+            return scene.id();
+    }
+    throw std::runtime_error("the scene " + name.toStdString() + " is not stored");
+}
+
+// Duplicates the scene from its row's menu, as the walk's step then does.
+FaultCase faultCasesSceneDuplicate()
+{
+    return {"scene__scene_duplicate",
+            {},
+            QStringLiteral("scene-copy"),
+            QStringLiteral("Could not duplicate the scene"),
+            [](WalkUser &user) {
+                auto *page = user.waitFor<Scenes>(QStringLiteral("the scenes page"));
+                const qint64 id = faultCasesSceneId(QStringLiteral("Walk Scene"));
+                user.chooseMenuEntry(page->sceneList()->menu(id), faultCasesTexts().duplicate());
+                user.typeName(QStringLiteral("Walk Fault"));
+                user.confirmName();
+            }};
+}
+
+// Drags the copy above the scene; the failed reorder puts the rows back in the stored order.
+FaultCase faultCasesSceneReorder()
+{
+    return {"scene__scene_reorder",
+            {},
+            QStringLiteral("scenes-reordered"),
+            QStringLiteral("Could not reorder the scenes"),
+            [](WalkUser &user) {
+                SceneList *list
+                    = user.waitFor<Scenes>(QStringLiteral("the scenes page"))->sceneList();
+                const QList<AppListTile *> rows = list->rows();
+                if (rows.size() != 2)
+                    throw std::runtime_error("the scenes page does not show two scenes");
+                user.drag(rows[1]->text(), QPoint(0, rows[0]->y() - rows[1]->y()));
+            },
+            [](WalkUser &user) {
+                SceneList *list
+                    = user.waitFor<Scenes>(QStringLiteral("the scenes page"))->sceneList();
+                user.waitUntil(QStringLiteral("the rows back in the stored order"), [list] {
+                    return faultCasesSceneRows(list)
+                        == QStringList({QStringLiteral("Walk Scene"), QStringLiteral("Walk Copy")});
+                });
+            }};
+}
+
+// Confirms the delete alert the walk opened; the walk's step then confirms it again.
+FaultCase faultCasesSceneDelete()
+{
+    return {"scene__scene_delete",
+            {},
+            QStringLiteral("scene-deleted"),
+            QStringLiteral("Could not delete the scene"),
+            [](WalkUser &user) {
+                auto *alert = user.waitFor<AppDialog>(QStringLiteral("the delete alert"));
+                user.clickText(faultCasesTexts().deleteLabel(), alert);
             }};
 }
 
@@ -340,5 +415,8 @@ QList<FaultCase> faultCases()
                                QStringLiteral("midi-bound"),
                                &AddMidiBindingDialog::addButton,
                                QStringLiteral("The MIDI binding could not be added")),
+        faultCasesSceneDuplicate(),
+        faultCasesSceneReorder(),
+        faultCasesSceneDelete(),
     };
 }
