@@ -106,7 +106,12 @@ public:
 private:
     void write() const
     {
-        QStringList lines{QStringLiteral("| operation | error | panic | malformed |"),
+        QStringList lines{QStringLiteral("\"kept, logged\": the application stayed up, the failure "
+                                         "was logged and what was stored before read back "
+                                         "unchanged; the walk's next step then shows the page "
+                                         "still works, or the walk fails."),
+                          QString(),
+                          QStringLiteral("| operation | error | panic | malformed |"),
                           QStringLiteral("|---|---|---|---|")};
         for (const QString &operation : m_order) {
             QStringList cells{operation};
