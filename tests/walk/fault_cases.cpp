@@ -4,6 +4,7 @@
 #include "pages/devices/add_fixture_devices_dialog.h"
 #include "pages/editing/editor_title_pane.h"
 #include "pages/fixtures/add_fixture_dialog.h"
+#include "pages/library/color_scheme_editor.h"
 #include "pages/library/effect_editor.h"
 #include "pages/library/effects.h"
 #include "pages/library/library_list_page.h"
@@ -22,6 +23,8 @@
 #include "widgets/app_icon_button.h"
 #include "widgets/app_list_tile.h"
 #include "widgets/app_list_tile_text.h"
+#include "widgets/app_text_box.h"
+#include "widgets/hex_color_field.h"
 
 #include <QPlainTextEdit>
 
@@ -203,6 +206,48 @@ FaultCase faultCasesEffectSave()
             }};
 }
 
+// Types a colour into the open colour scheme's first field.
+void faultCasesTypeColor(WalkUser &user, const QString &hex)
+{
+    auto *editor = user.waitFor<ColorSchemeEditor>(QStringLiteral("the colour scheme editor"));
+    auto *field = user.waitFor<HexColorField>(QStringLiteral("a colour field"), {}, editor);
+    QWidget *text = field->textBox()->editor();
+    user.click(text);
+    user.press(text, Qt::Key_A, Qt::ControlModifier);
+    user.type(text, hex);
+    user.press(text, Qt::Key_Return);
+}
+
+// Changes a colour of the open scheme and saves it; the user then puts the colour back and
+// saves, which works.
+FaultCase faultCasesColorSchemeSave()
+{
+    return {"effect_color__effect_color_scheme_write",
+            {},
+            QStringLiteral("effect-name"),
+            QStringLiteral("The save failed"),
+            [](WalkUser &user) {
+                faultCasesTypeColor(user, QStringLiteral("00FF00"));
+                auto *editor
+                    = user.waitFor<ColorSchemeEditor>(QStringLiteral("the colour scheme editor"));
+                AppButton *save = faultCasesSaveButton(user, editor);
+                user.waitUntil(QStringLiteral("an edit to save"),
+                               [save] { return save->isEnabled(); });
+                user.click(save);
+            },
+            [](WalkUser &user) {
+                faultCasesTypeColor(user, QStringLiteral("FF6A00"));
+                auto *editor
+                    = user.waitFor<ColorSchemeEditor>(QStringLiteral("the colour scheme editor"));
+                AppButton *save = faultCasesSaveButton(user, editor);
+                user.waitUntil(QStringLiteral("the edit to save"),
+                               [save] { return save->isEnabled(); });
+                user.click(save);
+                user.waitUntil(QStringLiteral("the save to end"),
+                               [save] { return !save->isEnabled(); });
+            }};
+}
+
 // Clicks a dialog's button that calls the operation; the walk's step then clicks it again.
 template<class Dialog>
 FaultCase faultCasesDialogButton(const char *operation,
@@ -358,6 +403,7 @@ QList<FaultCase> faultCases()
             QStringLiteral("color-scheme-name"),
             [] { return faultCasesTexts().colorScheme(2); },
             QStringLiteral("color scheme")),
+        faultCasesColorSchemeSave(),
         faultCasesCreate(
             "effect__effect_create",
             QStringLiteral("effect-name"),
