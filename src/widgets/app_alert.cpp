@@ -116,7 +116,10 @@ QCoro::Task<> AppAlert::runAction(AppAlertAction action, AppAlertResult result)
     if (!self)
         co_return;
     if (failure) {
-        actionFailed(action.label, failure);
+        actionFailed(action.failureMessage.isEmpty()
+                         ? QStringLiteral("The alert action \"%1\" failed").arg(action.label)
+                         : action.failureMessage,
+                     failure);
     } else if (AppDialog *dialog = AppDialog::of(this)) {
         dialog->closeWith(QVariant::fromValue(result));
     } else {
@@ -124,7 +127,7 @@ QCoro::Task<> AppAlert::runAction(AppAlertAction action, AppAlertResult result)
     }
 }
 
-void AppAlert::actionFailed(const QString &label, const std::exception_ptr &error)
+void AppAlert::actionFailed(const QString &message, const std::exception_ptr &error)
 {
     std::optional<LogError> detail;
     try {
@@ -135,7 +138,7 @@ void AppAlert::actionFailed(const QString &label, const std::exception_ptr &erro
         detail = LogError{
             QStringLiteral("unknown"), QStringLiteral("a non-standard exception"), {}, {}};
     }
-    appAlertLog().warning(QStringLiteral("The alert action \"%1\" failed").arg(label), detail);
+    appAlertLog().warning(message, detail);
     setButtonsEnabled(true);
 }
 

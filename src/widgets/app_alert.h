@@ -36,7 +36,7 @@ public:
 private:
     AppButton *addButton(QList<QWidget *> &row, const QString &label, AppButtonStyle style);
     QCoro::Task<> runAction(AppAlertAction action, AppAlertResult result);
-    void actionFailed(const QString &label, const std::exception_ptr &error);
+    void actionFailed(const QString &message, const std::exception_ptr &error);
     void setButtonsEnabled(bool enabled);
 
     QList<QPointer<AppButton>> m_buttons;

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 Effect effectsTestEffect(const QString &id, const QString &name)
@@ -274,6 +276,11 @@ TEST_F(EffectsTest, AFailingAlertActionIsLoggedAndKeepsTheAlertOpen)
         test::waitUntil(
             [&] { return log.contains(Level::WARNING, QString::fromLatin1(c.logged)); });
         test::deliverPostedEvents();
+        // Once: the alert does not log the same failure again under its button.
+        EXPECT_EQ(std::count_if(log.records.begin(),
+                                log.records.end(),
+                                [](const LogRecord &r) { return r.level >= Level::WARNING; }),
+                  1);
         ASSERT_NE(window->openDialog(), nullptr);
         window->clickDialogButton(QStringLiteral("Cancel"));
         window->waitForNoDialog();

@@ -337,6 +337,19 @@ TEST_F(ScenesPageTest, DeletingAnotherSceneKeepsTheSelection)
     EXPECT_EQ(scenes->editor(), editor);
 }
 
+// Drags the first row below the last as a hand does.
+void scenesPageDragFirstToLast(QWidget *top, const QList<AppListTile *> &rows)
+{
+    const QPoint start = rows.first()->text()->mapTo(top, rows.first()->text()->rect().center());
+    const QPoint end = start + QPoint(0, rows.last()->y() - rows.first()->y());
+    QWindow *handle = top->windowHandle();
+    QTest::mouseMove(handle, start);
+    QTest::mousePress(handle, Qt::LeftButton, {}, start);
+    QTest::mouseMove(handle, start + QPoint(0, 15));
+    QTest::mouseMove(handle, end);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
+}
+
 // Dragging the first of three scenes below the last stores every id once, in the new order.
 TEST_F(ScenesPageTest, ReorderStoresEveryIdOnceInTheNewOrder)
 {
@@ -347,22 +360,34 @@ TEST_F(ScenesPageTest, ReorderStoresEveryIdOnceInTheNewOrder)
     clickRow(scenesPageKey(verse.id()));
     editorOf(verse.id());
 
-    const QList<AppListTile *> rows = scenes->sceneList()->rows();
-    QWidget *top = window->window();
-    const QPoint start = rows[0]->text()->mapTo(top, rows[0]->text()->rect().center());
-    const QPoint end = start + QPoint(0, rows[2]->y() - rows[0]->y());
-    QWindow *handle = top->windowHandle();
-    QTest::mouseMove(handle, start);
-    QTest::mousePress(handle, Qt::LeftButton, {}, start);
-    QTest::mouseMove(handle, start + QPoint(0, 15));
-    QTest::mouseMove(handle, end);
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
+    scenesPageDragFirstToLast(window->window(), scenes->sceneList()->rows());
 
     EXPECT_EQ(rowNames(), (QStringList{"Verse", "Chorus", "Intro"}));
     test::waitUntil([&] { return storedIds().first() == verse.id(); });
     EXPECT_EQ(storedIds(), (QList<qint64>{verse.id(), chorus.id(), intro.id()}));
     EXPECT_EQ(scenes->selectedSceneId(), verse.id());
     EXPECT_EQ(highlightedId(), scenesPageKey(verse.id()));
+}
+
+// A reorder the engine refuses is logged and the rows go back to the stored order.
+TEST_F(ScenesPageTest, ARefusedReorderShowsTheStoredOrderAgain)
+{
+    const Scene intro = store(QStringLiteral("Intro"));
+    const Scene verse = store(QStringLiteral("Verse"));
+    store(QStringLiteral("Chorus"));
+    open();
+    clickRow(scenesPageKey(verse.id()));
+    editorOf(verse.id());
+    test::LogCapture log;
+    test::scriptReply("scene__scene_reorder", R"([1, "disk full"])");
+
+    scenesPageDragFirstToLast(window->window(), scenes->sceneList()->rows());
+
+    test::waitUntil([&] {
+        return log.contains(Level::WARNING, QStringLiteral("Could not reorder the scenes"));
+    });
+    test::waitUntil([&] { return rowNames() == QStringList({"Intro", "Verse", "Chorus"}); });
+    EXPECT_EQ(storedIds().first(), intro.id());
 }
 
 TEST_F(ScenesPageTest, RenameKeepsTheEditorsUnsavedChanges)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -162,6 +163,42 @@ TEST_F(AddDevicesDialog, PairingANanoleafNeedsARetry)
     test::PageWindow::click(dialog->finishButton());
     window->waitForNoDialog();
     EXPECT_EQ(finishedCalls, 1);
+}
+
+// A pairing or store call that fails stops at the device with the engine's text, as a refused
+// pairing does; continuing pairs and stores it.
+TEST_F(AddDevicesDialog, AFailedCallStopsAtTheDeviceAndCanBeRetried)
+{
+    const struct
+    {
+        const char *operation;
+        const char *reply;
+    } cases[] = {
+        {"fixture_discovery__fixture_result_pair", R"([1, "radio silence"])"},
+        {"fixture_discovery__fixture_result_pair", R"([3, "radio silence"])"},
+        {"fixture_device__fixture_device_add", R"([3, "radio silence"])"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.operation) + " " + c.reply);
+        test::removeAllFixtureDevices();
+        test::EngineControls::get().discoveryForgetPairing();
+        open();
+        tickOnly({addDialogShelfId});
+        test::scriptReply(c.operation, c.reply);
+        test::PageWindow::click(dialog->addButton());
+        waitForState(AddFixturesDialogState::showError);
+        EXPECT_TRUE(dialog->stageText().contains(QStringLiteral("radio silence")))
+            << dialog->stageText().toStdString();
+        EXPECT_TRUE(test::storedFixtureDeviceIds().isEmpty());
+
+        test::PageWindow::click(dialog->continueButton());
+        waitForState(AddFixturesDialogState::finished);
+        EXPECT_EQ(test::storedFixtureDeviceIds(), QStringList({addDialogShelfId}));
+        test::PageWindow::click(dialog->finishButton());
+        window->waitForNoDialog();
+        window.reset();
+        test::waitUntil([] { return test::EngineControls::get().discoveryStreamCount() == 0; });
+    }
 }
 
 // Four ticked devices are paired from the end of the list: both Nanoleafs fail once. Skipping

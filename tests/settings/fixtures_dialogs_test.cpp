@@ -163,18 +163,24 @@ TEST_F(AddFixtureFromThePage, AddPressedTwiceWhileStoringCreatesOneFixture)
     EXPECT_EQ(test::await(Fixture::all()).size(), 1);
 }
 
-TEST_F(AddFixtureFromThePage, AFailedStoreIsLoggedAndLetsTheUserLeave)
+// The fixture is made by one call and stored by another; either may fail.
+TEST_F(AddFixtureFromThePage, AFailedCreateOrStoreIsLoggedAndLetsTheUserLeave)
 {
-    AddFixtureDialog *dialog = openDialog({});
-    QTest::keyClicks(dialog->nameField()->editor(), QStringLiteral("Desk"));
-    test::PageWindow::click(dialog->nextButton());
-    test::waitUntil([&] { return dialog->skipButton()->isVisible(); });
-    test::scriptReply("strip_fixture__strip_fixture_write", R"([1, "disk full"])");
-    test::PageWindow::click(dialog->skipButton());
-    test::waitUntil([&] { return dialog->cancelButton()->isEnabled(); });
-    window->clickDialogButton(QStringLiteral("Cancel"));
-    window->waitForNoDialog();
-    EXPECT_TRUE(test::await(Fixture::all()).isEmpty());
+    for (const char *operation :
+         {"strip_fixture__strip_fixture_write", "fixture__fixture_create"}) {
+        SCOPED_TRACE(operation);
+        AddFixtureDialog *dialog = openDialog({});
+        QTest::keyClicks(dialog->nameField()->editor(), QStringLiteral("Desk"));
+        test::PageWindow::click(dialog->nextButton());
+        test::waitUntil([&] { return dialog->skipButton()->isVisible(); });
+        test::scriptReply(operation, R"([3, "engine fell over"])");
+        test::PageWindow::click(dialog->skipButton());
+        test::waitUntil([&] { return dialog->cancelButton()->isEnabled(); });
+        EXPECT_TRUE(dialog->skipButton()->isEnabled());
+        window->clickDialogButton(QStringLiteral("Cancel"));
+        window->waitForNoDialog();
+        EXPECT_TRUE(test::await(Fixture::all()).isEmpty());
+    }
 }
 
 class AddMappedDevice : public test::EngineTest

@@ -19,7 +19,9 @@
 // Starts the whole application against the stand-in engine in a throw-away home and walks
 // through it as a user does, in the language the environment chooses (LANGUAGE=fr for French).
 // Pictures go to $KELVORA_WALK_PICTURES/<language>/, by default walk/<language>/ in the build
-// folder. Exits with 1 when a step fails or anything unexpected is logged.
+// folder. KELVORA_WALK_FAULT_REPORT names a file to make the walk fail the engine's operations on
+// purpose and write their outcomes there. Exits with 1 when a step fails or anything unexpected is
+// logged.
 int main(int argc, char **argv)
 {
     const test::TemporaryHome home;
@@ -47,7 +49,7 @@ int main(int argc, char **argv)
 
         WalkUser user(&window);
         WalkRunner runner(user, log, folder);
-        passed = runner.run(walkSteps());
+        passed = runner.run(walkSteps(qEnvironmentVariable("KELVORA_WALK_FAULT_REPORT")));
         delete window.centralWidget();
         PlatformServices::setMainWindow(nullptr);
         test::deliverPostedEvents();

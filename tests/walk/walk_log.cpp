@@ -32,6 +32,19 @@ WalkLog::~WalkLog()
     currentWalkLog = nullptr;
 }
 
+WalkLog *WalkLog::current()
+{
+    return currentWalkLog;
+}
+
+bool WalkLog::contains(const QString &text)
+{
+    const QMutexLocker lock(&m_mutex);
+    return std::any_of(m_problems.begin(), m_problems.end(), [&](const Problem &problem) {
+        return problem.line.contains(text);
+    });
+}
+
 void WalkLog::add(Level level, const QString &message, const QString &line)
 {
     if (level < Level::WARNING)

@@ -30,6 +30,11 @@ public:
     // Checks the warnings and errors logged since the last call against `expected` and forgets
     // them.
     Check take(const QStringList &expected);
+    // Whether a warning or error not yet taken has `text` in its line (its error included).
+    bool contains(const QString &text);
+
+    // The log of the walk under way.
+    static WalkLog *current();
 
 private:
     void add(Level level, const QString &message, const QString &line);

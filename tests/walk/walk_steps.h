@@ -1,8 +1,10 @@
 #pragma once
 
+#include "fault_cases.h"
 #include "walk_step.h"
 
 #include <QList>
+#include <QString>
 
 // The walk's steps, in the order a user takes them. A new part of the walk is a function here
 // whose steps walkSteps() appends.
@@ -13,8 +15,11 @@ QList<WalkStep> fixtureSteps();
 QList<WalkStep> sceneSteps();
 QList<WalkStep> engineSteps();
 
-inline QList<WalkStep> walkSteps()
+// With `faultReport` named, every operation of faultCases() fails once of each kind before the
+// step that performs it, and the outcomes go to that file.
+inline QList<WalkStep> walkSteps(const QString &faultReport = {})
 {
-    return startSteps() + librarySteps() + settingsSteps() + fixtureSteps() + sceneSteps()
-        + engineSteps();
+    const QList<WalkStep> steps = startSteps() + librarySteps() + settingsSteps() + fixtureSteps()
+        + sceneSteps() + engineSteps();
+    return faultReport.isEmpty() ? steps : withFaults(steps, faultCases(), faultReport);
 }

@@ -22,11 +22,21 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 const Logger &addDevicesLog()
 {
     return Logger::get(QStringLiteral("kelvora.fixture_devices"));
+}
+
+// What the stage says of a call that failed: the engine's text form where it has one.
+QString addDevicesFailureText(const std::exception &e)
+{
+    if (const auto *engine = dynamic_cast<const EngineException *>(&e))
+        return engine->toString();
+    return LogError::fromException(e).text;
 }
 
 QString addDevicesTypeName(FixtureType type)
@@ -289,7 +299,21 @@ QCoro::Task<> AddFixtureDevicesDialog::addFixtureDevices()
     while (goesOn() && !self->m_queue.isEmpty()) {
         const DiscoveredDevices::Item item = self->m_queue.takeLast();
         self->showProgress();
-        const PairingResult result = co_await resultOf(item->result.pair());
+        // A pairing call that fails stops the sequence as a refused pairing does, so the user
+        // can retry, skip or cancel instead of facing the progress for ever.
+        std::optional<PairingResult> paired;
+        try {
+            paired = co_await resultOf(item->result.pair());
+        } catch (const std::exception &e) {
+            addDevicesLog().warning(QStringLiteral("A fixture device could not be paired"),
+                                    LogError::fromException(e));
+            if (goesOn())
+                self->failed(item,
+                             AppLocalizations::of(self).errorAddingFixture(
+                                 item->result.address().name(), addDevicesFailureText(e)));
+            co_return;
+        }
+        const PairingResult &result = *paired;
         if (!result.device()) {
             if (goesOn()) {
                 const AppLocalizations &l10n = AppLocalizations::of(self);
@@ -304,13 +328,13 @@ QCoro::Task<> AddFixtureDevicesDialog::addFixtureDevices()
         // A device paired is stored even when the dialog has closed meanwhile.
         try {
             co_await resultOf(result.device()->add());
-        } catch (const EngineException &e) {
+        } catch (const std::exception &e) {
             addDevicesLog().warning(QStringLiteral("A paired fixture device could not be stored"),
                                     LogError::fromException(e));
             if (goesOn())
                 self->failed(item,
                              AppLocalizations::of(self).errorAddingFixture(
-                                 item->result.address().name(), e.toString()));
+                                 item->result.address().name(), addDevicesFailureText(e)));
             co_return;
         }
         if (!self)

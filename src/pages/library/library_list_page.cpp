@@ -250,24 +250,14 @@ void LibraryListPage::confirm(const ConfirmAlert &alert,
                               std::function<QCoro::Task<>()> step,
                               const QString &what)
 {
-    const QPointer<LibraryListPage> self(this);
     AppAlertDialogOptions options;
     options.height = alert.height;
+    // The alert logs the failure under the action and stays open.
     options.primaryAction = AppAlertAction{
-        alert.confirmLabel, alert.confirmStyle, [self, step = std::move(step), what] {
-            // Logged here with the action; the alert stays open on the failure.
-            return libraryListFutureOf([](QPointer<LibraryListPage> page,
-                                          QCoro::Task<> task,
-                                          QString action) -> QCoro::Task<> {
-                try {
-                    co_await std::move(task);
-                } catch (const std::exception &e) {
-                    if (page)
-                        page->m_log.warning(action, LogError::fromException(e));
-                    throw;
-                }
-            }(self, step(), what));
-        }};
+        .label = alert.confirmLabel,
+        .style = alert.confirmStyle,
+        .handler = [step = std::move(step)] { return libraryListFutureOf(step()); },
+        .failureMessage = what};
     // The answer is in what the action did; nothing waits for the result.
     showAppAlertDialog(this, createAlertText(alert.text), alert.title, options);
 }

@@ -17,6 +17,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace {
 
 const Logger &scenesLog()
@@ -354,7 +356,19 @@ QCoro::Task<> Scenes::reorderScenes(int oldIndex, int newIndex)
     ids.reserve(m_scenes.size());
     for (const SceneItem &scene : std::as_const(m_scenes))
         ids.append(scene.id());
-    co_await resultOf(Scene::reorder(ids));
+    const QPointer<Scenes> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await resultOf(Scene::reorder(ids));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // The rows go back to the order the engine kept.
+        if (self)
+            self->run(self->refreshScenes(), QStringLiteral("Could not list the scenes"));
+        std::rethrow_exception(failure);
+    }
 }
 
 void Scenes::updateList()

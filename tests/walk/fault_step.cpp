@@ -1,0 +1,196 @@
+#include "fault_step.h"
+
+#include "quor/api/effect.h"
+#include "quor/api/effect_color.h"
+#include "quor/api/effect_mix.h"
+#include "quor/api/fixture.h"
+#include "quor/api/midi.h"
+#include "quor/api/scene.h"
+#include "support/await.h"
+#include "support/engine.h"
+#include "walk_log.h"
+#include "walk_user.h"
+
+#include <QFile>
+#include <QMap>
+#include <QStringList>
+
+#include <array>
+#include <stdexcept>
+
+namespace {
+
+enum class FaultKind { error, panic, malformed };
+
+constexpr std::array faultKinds{FaultKind::error, FaultKind::panic, FaultKind::malformed};
+
+QString faultKindName(FaultKind kind)
+{
+    switch (kind) {
+    case FaultKind::error:
+        return QStringLiteral("error");
+    case FaultKind::panic:
+        return QStringLiteral("panic");
+    case FaultKind::malformed:
+        return QStringLiteral("malformed");
+    }
+    return {};
+}
+
+// The case's name in the table and in its steps' names.
+QString faultName(const FaultCase &fault)
+{
+    const QString operation = QString::fromLatin1(fault.operation);
+    return fault.what.isEmpty() ? operation : operation + u'-' + fault.what;
+}
+
+// The engine's own text of the fault; an error or a panic carries it into the log.
+QString faultText(const FaultCase &fault)
+{
+    return QStringLiteral("walk fault in ") + QString::fromLatin1(fault.operation);
+}
+
+// A malformed reply is a bare string where the bridge expects a reply's list.
+QByteArray faultReply(const FaultCase &fault, FaultKind kind)
+{
+    const QByteArray text = '"' + faultText(fault).toLatin1() + '"';
+    switch (kind) {
+    case FaultKind::error:
+        return "[1, " + text + ']';
+    case FaultKind::panic:
+        return "[3, " + text + ']';
+    case FaultKind::malformed:
+        return text;
+    }
+    return {};
+}
+
+// Everything the engine stores that the walk makes, read back through the bridge.
+QString faultStoredText()
+{
+    QStringList stored;
+    for (const EffectColorScheme &scheme : test::await(EffectColorScheme::readAll()))
+        stored.append(scheme.toString());
+    for (const EffectItem &item : test::await(Effect::list()))
+        stored.append(test::await(Effect::read(item.id())).toString());
+    for (const EffectMixItem &item : test::await(EffectMix::list()))
+        stored.append(test::await(EffectMix::read(item.id())).toString());
+    for (const Fixture &fixture : test::await(Fixture::all()))
+        stored.append(fixture.toString());
+    for (const SceneItem &item : test::await(Scene::list()))
+        stored.append(test::await(Scene::read(item.id())).toString());
+    for (const MidiBinding &binding : test::await(MidiBinding::list()))
+        stored.append(binding.toString());
+    const std::optional<qint64> active = test::await(Scene::activeSceneId());
+    stored.append(active ? QString::number(*active) : QStringLiteral("no active scene"));
+    return stored.join(u'\n');
+}
+
+// The outcomes so far, by operation and fault kind, in the order the walk meets them.
+class FaultTable final
+{
+public:
+    explicit FaultTable(QString path)
+        : m_path(std::move(path))
+    {}
+
+    void record(const FaultCase &fault, FaultKind kind, const QString &outcome)
+    {
+        const QString operation = faultName(fault);
+        if (!m_order.contains(operation))
+            m_order.append(operation);
+        m_outcomes[operation][faultKindName(kind)] = outcome;
+        write();
+    }
+
+private:
+    void write() const
+    {
+        QStringList lines{QStringLiteral("\"kept, logged\": the application stayed up, the failure "
+                                         "was logged and what was stored before read back "
+                                         "unchanged; the walk's next step then shows the page "
+                                         "still works, or the walk fails."),
+                          QString(),
+                          QStringLiteral("| operation | error | panic | malformed |"),
+                          QStringLiteral("|---|---|---|---|")};
+        for (const QString &operation : m_order) {
+            QStringList cells{operation};
+            for (FaultKind kind : faultKinds)
+                cells.append(m_outcomes[operation].value(faultKindName(kind), QStringLiteral("-")));
+            lines.append(QStringLiteral("| ") + cells.join(QStringLiteral(" | "))
+                         + QStringLiteral(" |"));
+        }
+        QFile file(m_path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw std::runtime_error("cannot write the fault report " + m_path.toStdString());
+        file.write((lines.join(u'\n') + u'\n').toUtf8());
+    }
+
+    QString m_path;
+    QStringList m_order;
+    QMap<QString, QMap<QString, QString>> m_outcomes;
+};
+
+void faultRun(WalkUser &user, const FaultCase &fault, FaultKind kind, FaultTable &table)
+{
+    const QString stored = faultStoredText();
+    // A crash leaves this in the table.
+    table.record(fault, kind, QStringLiteral("application gone"));
+    test::scriptReply(fault.operation, faultReply(fault, kind).constData());
+    try {
+        fault.provoke(user);
+        // An error or a panic brings the engine's text to the log; a malformed reply has none.
+        const QString logged = kind == FaultKind::malformed ? fault.logged : faultText(fault);
+        user.waitUntil(QStringLiteral("the failure logged with \"") + logged + u'"',
+                       [&logged] { return WalkLog::current()->contains(logged); });
+        if (faultStoredText() != stored)
+            throw std::runtime_error("what was stored before changed");
+        if (fault.recover)
+            fault.recover(user);
+    } catch (const std::exception &e) {
+        test::EngineControls::get().reset();
+        table.record(fault, kind, QStringLiteral("FAILED: ") + QString::fromUtf8(e.what()));
+        throw;
+    }
+    table.record(fault, kind, QStringLiteral("kept, logged"));
+}
+
+QList<WalkStep> faultSteps(const FaultCase &fault, const std::shared_ptr<FaultTable> &table)
+{
+    QList<WalkStep> steps;
+    for (FaultKind kind : faultKinds) {
+        steps.append({QStringLiteral("fault-%1-%2").arg(faultName(fault), faultKindName(kind)),
+                      [fault, kind, table](WalkUser &user) { faultRun(user, fault, kind, *table); },
+                      {fault.logged}});
+    }
+    return steps;
+}
+
+} // namespace
+
+QList<WalkStep>
+withFaults(const QList<WalkStep> &steps, const QList<FaultCase> &cases, const QString &report)
+{
+    const auto table = std::make_shared<FaultTable>(report);
+    QList<WalkStep> faulted;
+    QList<const FaultCase *> placed;
+    for (const WalkStep &step : steps) {
+        for (const FaultCase &fault : cases) {
+            if (fault.before == step.name) {
+                faulted.append(faultSteps(fault, table));
+                placed.append(&fault);
+            }
+        }
+        faulted.append(step);
+    }
+    // A case whose step the walk lost would otherwise drop out of the table unnoticed.
+    for (const FaultCase &fault : cases) {
+        if (!placed.contains(&fault)) {
+            faulted.append(
+                {QStringLiteral("fault-") + faultName(fault), [before = fault.before](WalkUser &) {
+                     throw std::runtime_error("the walk has no step " + before.toStdString());
+                 }});
+        }
+    }
+    return faulted;
+}

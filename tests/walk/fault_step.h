@@ -1,0 +1,34 @@
+#pragma once
+
+#include "walk_step.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class WalkUser;
+
+// An engine operation that a page calls while the walk performs one action, made to fail once of
+// each kind (an error, a panic, a malformed reply) just before the walk step named `before`, which
+// then proves the page still works by doing its own action.
+struct FaultCase final
+{
+    // The operation's export suffix, e.g. "effect__effect_create".
+    const char *operation;
+    // The user's action, where one operation serves several ("rename").
+    QString what;
+    // The walk step the faults go before.
+    QString before;
+    // What the page logs when the operation fails: it names the action.
+    QString logged;
+    // The user's action that calls the operation.
+    std::function<void(WalkUser &)> provoke;
+    // Brings the page back to where `provoke` began, once the failure is logged.
+    std::function<void(WalkUser &)> recover = {};
+};
+
+// `steps` with the steps of every case's faults before the step each case names. Every outcome
+// goes into a table of operations by fault kinds, written to `report` after each case.
+QList<WalkStep>
+withFaults(const QList<WalkStep> &steps, const QList<FaultCase> &cases, const QString &report);
