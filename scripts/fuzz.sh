@@ -1,49 +1,89 @@
 #!/usr/bin/env bash
-# Builds the reply fuzzer in its own instrumented clang configuration and runs it:
-#   fuzz.sh [seconds=60] [extra libFuzzer arguments...]
-# The fuzzer runs in build-fuzz/. The corpus grows in build-fuzz/fuzz-corpus across runs; inputs
-# that crash, leak or hang are kept in build-fuzz/fuzz-findings/ and reproduce with:
-#   build-fuzz/bin/reply_fuzzer <file>
+# Builds the fuzz targets (fuzz/) in their own instrumented clang configuration and runs them:
+#   fuzz.sh [executions=1000000] [target[=executions]...]
+# The executions are shared out evenly among the targets named without a count (all targets when
+# none is named); up to FUZZ_PARALLEL targets (default 3) run at once, one process each. The
+# corpus of each target grows in build-fuzz/fuzz-corpus/<target> across runs; inputs that crash,
+# leak or hang are kept in build-fuzz/fuzz-findings/<target>/ and reproduce with:
+#   build-fuzz/bin/<target> <file>
 set -euo pipefail
 shopt -s nullglob
 cd "$(dirname "$0")/.."
-seconds=${1:-60}
+total=${1:-1000000}
 shift || true
+parallel=${FUZZ_PARALLEL:-3}
 dir=build-fuzz
+all=(reply_fuzzer update_feed_fuzzer release_descriptor_fuzzer recovery_marker_fuzzer
+     markdown_fuzzer text_fields_fuzzer document_file_fuzzer)
+
+declare -A runs=()
+targets=()
+shared=()
+for spec in "${@:-${all[@]}}"; do
+    name=${spec%%=*}
+    targets+=("$name")
+    if [[ $spec == *=* ]]; then
+        runs[$name]=${spec#*=}
+        total=$((total - runs[$name]))
+    else
+        shared+=("$name")
+    fi
+done
+for name in "${shared[@]}"; do
+    runs[$name]=$((total / ${#shared[@]}))
+done
 
 command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is not installed" >&2; exit 1; }
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKELVORA_FUZZ=ON >/dev/null
-cmake --build "$dir" --target reply_fuzzer
+cmake --build "$dir" --target "${targets[@]}"
 
-seeds="$dir/fuzz-seeds"
-corpus="$dir/fuzz-corpus"
-findings="$dir/fuzz-findings"
-rm -rf "$seeds"
-mkdir -p "$corpus" "$findings"
-python3 fuzz/seeds.py "$seeds"
+# Seeds are read fresh each run; what the fuzzer learns stays in the corpus.
+root=$PWD
+seeds_of() {
+    if [[ $1 == reply_fuzzer ]]; then
+        echo "$root/$dir/fuzz/reply_seeds"
+    else
+        echo "$root/fuzz/corpus/$1"
+    fi
+}
 
-log="$dir/fuzz-last-run.log"
-# With -jobs=N, libFuzzer writes each job's output to fuzz-<job>.log in its working directory.
-rm -f "$dir"/fuzz-*.log
-status=0
-(cd "$dir" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    bin/reply_fuzzer -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-    -artifact_prefix=fuzz-findings/ "$@" fuzz-corpus fuzz-seeds) 2>&1 | tee "$log" || status=$?
+run_one() {
+    local name=$1 count=$2
+    mkdir -p "$dir/fuzz-corpus/$name" "$dir/fuzz-findings/$name"
+    (cd "$dir" && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+        LSAN_OPTIONS=suppressions="$root/fuzz/leak_suppressions.txt" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        "bin/$name" -runs="$count" -timeout=10 -print_final_stats=1 \
+        -artifact_prefix="fuzz-findings/$name/" "fuzz-corpus/$name" "$(seeds_of "$name")") \
+        >"$dir/fuzz-$name.log" 2>&1 || echo "fuzz.sh: the run ended with status $?" >>"$dir/fuzz-$name.log"
+}
+export -f run_one seeds_of
+export dir root
 
-# The main log repeats each job's log once the job ends: count the jobs' own logs where there are.
-logs=("$dir"/fuzz-[0-9]*.log)
-((${#logs[@]})) || logs=("$log")
+for name in "${targets[@]}"; do
+    echo "$name ${runs[$name]}"
+done | xargs -P "$parallel" -L 1 bash -c 'run_one "$0" "$1"'
+
 echo
-awk '/^stat::number_of_executed_units/ { n += $2 } END { print "executions: " n + 0 }' "${logs[@]}"
-grep -h -E '^stat::(average_exec_per_sec|peak_rss_mb)' "${logs[@]}" || true
-echo "corpus: $(find "$corpus" -type f | wc -l) inputs"
-errors=$(grep -h -E 'ERROR: |runtime error:|SUMMARY: |Test unit written to' "$log" "${logs[@]}" \
-    | awk '!seen[$0]++' || true)
-if ((status != 0)) || [[ -n $errors ]]; then
-    echo "FINDING (exit status $status):"
-    echo "$errors"
-    exit $((status != 0 ? status : 1))
+findings=0
+sum=0
+for name in "${targets[@]}"; do
+    log="$dir/fuzz-$name.log"
+    executed=$(awk '/^stat::number_of_executed_units/ { n = $2 } END { print n + 0 }' "$log")
+    sum=$((sum + ${executed:-0}))
+    printf '%-28s executions: %-10s corpus: %s inputs\n' "$name" "${executed:-0}" \
+        "$(find "$dir/fuzz-corpus/$name" -type f | wc -l)"
+    errors=$(grep -h -E 'ERROR: |runtime error:|SUMMARY: |Test unit written to|^fuzz(.sh)?: ' "$log" \
+        | awk '!seen[$0]++' || true)
+    if [[ -n $errors ]]; then
+        findings=1
+        echo "FINDING in $name:"
+        echo "$errors"
+    fi
+done
+echo "executions in total: $sum"
+if ((findings != 0)); then
+    exit 1
 fi
 echo "no findings"

@@ -206,7 +206,21 @@ void AppMarkdown::openLink(const QUrl &url)
 
 void AppMarkdown::applyStyle()
 {
-    QTextCursor cursor(document());
+    // Setting a format can merge and split the document's fragments, which would leave a walk
+    // over them on fragments that no longer exist: the walk only collects, the edits follow.
+    struct CharEdit
+    {
+        int start;
+        int end;
+        QTextCharFormat format;
+    };
+    struct BlockEdit
+    {
+        int position;
+        QTextBlockFormat format;
+    };
+    QList<CharEdit> charEdits;
+    QList<BlockEdit> blockEdits;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         const QTextBlockFormat blockFormat = block.blockFormat();
         std::optional<QFont> font;
@@ -244,9 +258,8 @@ void AppMarkdown::applyStyle()
             } else {
                 continue;
             }
-            cursor.setPosition(fragment.position());
-            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-            cursor.setCharFormat(format);
+            charEdits.append(
+                {fragment.position(), fragment.position() + fragment.length(), format});
         }
         if (isCodeBlock(block)) {
             QTextBlockFormat codeBlock = block.blockFormat();
@@ -257,15 +270,24 @@ void AppMarkdown::applyStyle()
                 codeBlock.setTopMargin(codeGap + codePadding);
             if (!isCodeBlock(block.next()))
                 codeBlock.setBottomMargin(codeGap + codePadding);
-            cursor.setPosition(block.position());
-            cursor.setBlockFormat(codeBlock);
+            blockEdits.append({block.position(), codeBlock});
         } else if (blockFormat.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) {
             QTextBlockFormat rule = blockFormat;
             rule.clearProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
             rule.setProperty(ruleProperty, true);
-            cursor.setPosition(block.position());
-            cursor.setBlockFormat(rule);
+            blockEdits.append({block.position(), rule});
         }
+    }
+
+    QTextCursor cursor(document());
+    for (const CharEdit &edit : std::as_const(charEdits)) {
+        cursor.setPosition(edit.start);
+        cursor.setPosition(edit.end, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(edit.format);
+    }
+    for (const BlockEdit &edit : std::as_const(blockEdits)) {
+        cursor.setPosition(edit.position);
+        cursor.setBlockFormat(edit.format);
     }
 }
 

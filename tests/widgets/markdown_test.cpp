@@ -135,6 +135,30 @@ TEST_F(MarkdownTest, HeadingsTakeTheThemeStylesUpToLevelThree)
     EXPECT_EQ(sizes[4], 13);
 }
 
+// Styling a text can merge and split the document's pieces. A text shown after this one once
+// sent the styling walk onto pieces that were gone, where it never ended.
+TEST_F(MarkdownTest, ATextShownAfterAnotherIsStyledWhole)
+{
+    const QString before = QStringLiteral("```\n`` block\ns`js\nsecond()\n```\n| a |/b |\n"
+                                          "> quote1. one\n\n<b>raw html</b> | table | x |\n"
+                                          "|---|---|");
+    const QString after = QStringLiteral("# Kelvora **Scenes** start faster\n```\n\n\n\n1. one\n"
+                                         "2. [l|");
+    for (const AppMarkdownStyle &style :
+         {AppReleaseNotesDialog::markdownStyle(), AppMarkdownStyle::standard()}) {
+        AppMarkdown view(before, style);
+        view.setMarkdownText(after);
+        const QTextBlock heading = view.document()->begin();
+        ASSERT_TRUE(heading.text().startsWith(QStringLiteral("Kelvora")));
+        for (auto it = heading.begin(); !it.atEnd(); ++it)
+            EXPECT_FALSE(it.fragment().charFormat().fontFixedPitch());
+        const QTextBlock code = heading.next();
+        ASSERT_TRUE(code.isValid());
+        for (auto it = code.begin(); !it.atEnd(); ++it)
+            EXPECT_TRUE(it.fragment().charFormat().fontFixedPitch());
+    }
+}
+
 // The rows of column `x` whose pixel is `color`.
 QList<int> rowsOf(const QImage &image, int x, QColor color)
 {

@@ -86,7 +86,7 @@ QWidget *ColorSchemeEditor::buildEditPanel()
         auto *name = new AppLabel(ColorRoleLocaliztion::displayName(role, this));
         auto *editor = new RgbColorEditor(color,
                                           {this,
-                                           [this, role](const RgbColor &edited) {
+                                           [this, role = role](const RgbColor &edited) {
                                                updateColorRole(role, edited);
                                            }},
                                           &m_toolPanelController,

@@ -138,7 +138,7 @@ QWidget *ColorSchemePane::buildEditPanel()
     for (const auto &[role, color] : colorSchemePaneRoles(m_colorScheme)) {
         auto *editor = new RgbColorEditor(color,
                                           {this,
-                                           [this, role](const RgbColor &edited) {
+                                           [this, role = role](const RgbColor &edited) {
                                                updateColorRole(role, edited);
                                            }},
                                           m_toolPanelController,
