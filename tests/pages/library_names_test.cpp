@@ -65,20 +65,6 @@ class LibraryNamesTest :
     public testing::WithParamInterface<test::HostileName>
 {};
 
-// The text fits its width as drawn: whole when it fits, else cut with an ellipsis.
-void expectLibraryNameElided(const QString &shown,
-                             const QString &name,
-                             const QFontMetrics &metrics,
-                             int width)
-{
-    if (metrics.horizontalAdvance(name) <= width) {
-        EXPECT_EQ(shown, name);
-    } else {
-        EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
-        EXPECT_LE(metrics.horizontalAdvance(shown), width);
-    }
-}
-
 TEST_P(LibraryNamesTest, ANamePastedIntoTheCreatePromptIsStoredAndShownAsTyped)
 {
     const QString name = GetParam().text;
@@ -104,7 +90,7 @@ TEST_P(LibraryNamesTest, ANamePastedIntoTheCreatePromptIsStoredAndShownAsTyped)
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->text()->title(), name);
         EXPECT_LE(row->width(), list.listWidth);
-        expectLibraryNameElided(
+        test::expectShownElided(
             row->text()->shownTitle(), name, row->text()->fontMetrics(), row->text()->width());
 
         test::waitUntil([&] { return page->editor() != nullptr; });
@@ -113,7 +99,7 @@ TEST_P(LibraryNamesTest, ANamePastedIntoTheCreatePromptIsStoredAndShownAsTyped)
         test::waitUntil([&] { return title->nameLabel()->text() == name; });
         test::deliverPostedEvents();
         EXPECT_LE(title->width(), page->editor()->width());
-        expectLibraryNameElided(title->nameLabel()->shownText(),
+        test::expectShownElided(title->nameLabel()->shownText(),
                                 name,
                                 title->nameLabel()->fontMetrics(),
                                 title->nameLabel()->width());

@@ -50,19 +50,6 @@ protected:
     Scenes *scenes = nullptr;
 };
 
-void expectSceneNameElided(const QString &shown,
-                           const QString &name,
-                           const QFontMetrics &metrics,
-                           int width)
-{
-    if (metrics.horizontalAdvance(name) <= width) {
-        EXPECT_EQ(shown, name);
-    } else {
-        EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
-        EXPECT_LE(metrics.horizontalAdvance(shown), width);
-    }
-}
-
 // The same name on the scene, its colour scheme and its fixture: every stage of the create
 // dialog, the scene list and the editor show it whole or elided, and the engine keeps it.
 TEST_P(SceneNamesTest, CreatedAndRenamedScenesKeepTheirNamesAndTheirColumns)
@@ -106,13 +93,13 @@ TEST_P(SceneNamesTest, CreatedAndRenamedScenesKeepTheirNamesAndTheirColumns)
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->text()->title(), name);
     EXPECT_LE(row->width(), listWidth);
-    expectSceneNameElided(
+    test::expectShownElided(
         row->text()->shownTitle(), name, row->text()->fontMetrics(), row->text()->width());
     test::waitUntil([&] { return scenes->editor() != nullptr; });
     ElidedLabel *title = scenes->editor()->titlePane()->nameLabel();
     test::waitUntil([&] { return title->text() == name; });
     test::deliverPostedEvents();
-    expectSceneNameElided(title->shownText(), name, title->fontMetrics(), title->width());
+    test::expectShownElided(title->shownText(), name, title->fontMetrics(), title->width());
     EXPECT_LE(scenes->editor()->titlePane()->width(), scenes->editor()->width());
     // The fixture pane's drop-down lists the scene's fixture by name.
     const QList<AppDropDown *> dropDowns = scenes->editor()->findChildren<AppDropDown *>();

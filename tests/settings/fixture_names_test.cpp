@@ -53,12 +53,8 @@ protected:
         EXPECT_EQ(row->text()->title(), name);
         EXPECT_LE(row->width(), width);
         EXPECT_EQ(row->height(), ordinary->height());
-        const QFontMetrics metrics = row->text()->fontMetrics();
-        const QString shown = row->text()->shownTitle();
-        if (metrics.horizontalAdvance(name) <= row->text()->width())
-            EXPECT_EQ(shown, name);
-        else
-            EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+        test::expectShownElided(
+            row->text()->shownTitle(), name, row->text()->fontMetrics(), row->text()->width());
     }
 
     void expectWithinWindow(const QWidget *widget) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QList>
@@ -61,6 +62,18 @@ inline void pasteText(QWidget *field, const QString &text)
     QGuiApplication::clipboard()->setText(text);
     field->setFocus();
     QTest::keySequence(field, QKeySequence::Paste);
+}
+
+// The text as drawn in `width`: whole when it fits, else cut with an ellipsis that fits.
+inline void
+expectShownElided(const QString &shown, const QString &text, const QFontMetrics &metrics, int width)
+{
+    if (metrics.horizontalAdvance(text) <= width) {
+        EXPECT_EQ(shown, text);
+    } else {
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+        EXPECT_LE(metrics.horizontalAdvance(shown), width);
+    }
 }
 
 } // namespace test
