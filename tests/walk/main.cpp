@@ -61,7 +61,7 @@ int main(int argc, char **argv)
         passed = runner.run(steps);
         std::fprintf(stderr,
                      "walk: resident memory after the walk %.1f MB; longest UI-thread stall "
-                     "%.1f ms: %s\n",
+                     "%.1f ms %s\n",
                      double(residentMemoryKib()) / 1024,
                      app.longestStallMs(),
                      qPrintable(app.longestStallCause()));
