@@ -4,7 +4,8 @@
 # memory after 10 s idle, and CPU use of the idle shell with the live signal graph over 30 s, both
 # at first start (release notes and onboarding card shown) and after them.
 # Usage: scripts/startup_bench.sh [build-dir]   (default: build). Needs xwininfo; without a
-# display it runs itself on a virtual one.
+# display it runs itself on a virtual one of its own (tests/walk/run_in_xvfb.sh, which never races
+# other virtual servers for a display number).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,7 +16,7 @@ settle_seconds=10
 idle_seconds=30
 
 if [[ -z "${DISPLAY:-}" ]]; then
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
+    exec tests/walk/run_in_xvfb.sh "$0" "$@"
 fi
 [[ -x "$binary" ]] || { echo "No $binary: build first (scripts/build.sh $build_dir)" >&2; exit 1; }
 
@@ -58,11 +59,12 @@ window_shown() {
 start_and_wait() {
     local start
     start=$(now_ms)
-    "$binary" >/dev/null 2>&1 &
+    "$binary" >"$scratch/app.log" 2>&1 &
     pid=$!
     until window_shown; do
         if ! kill -0 "$pid" 2>/dev/null; then
-            echo "kelvora exited before showing its window" >&2
+            echo "kelvora exited before showing its window:" >&2
+            tail -20 "$scratch/app.log" >&2
             exit 1
         fi
         if (($(now_ms) - start > 30000)); then

@@ -33,6 +33,7 @@ struct EngineControls
     decltype(&quor_test_discovery_simulate_devices) discoverySimulateDevices;
     decltype(&quor_test_midi_send_note) midiSendNote;
     decltype(&quor_test_midi_stream_count) midiStreamCount;
+    decltype(&quor_test_opaque_live_count) opaqueLiveCount;
 };
 
 // Returns once every reply the engine has posted so far has been delivered: replies arrive in

@@ -3,17 +3,20 @@
 #include "host/main_window.h"
 #include "l10n/app_localizations.h"
 #include "platform/platform_services.h"
+#include "resident_memory.h"
 #include "support/await.h"
 #include "support/temporary_home.h"
 #include "walk_log.h"
 #include "walk_runner.h"
 #include "walk_steps.h"
 #include "walk_user.h"
+#include "watched_application.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 
 // Starts the whole application against the stand-in engine in a throw-away home and walks
@@ -28,7 +31,7 @@ int main(int argc, char **argv)
     qputenv("KELVORA_ENGINE_DATA", QFile::encodeName(home.path() + "/engine"));
     WalkLog log;
 
-    QApplication app(argc, argv);
+    WatchedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvora"));
     QApplication::setApplicationVersion(QStringLiteral(KELVORA_VERSION));
     // The stand-in engine is built beside this program.
@@ -49,7 +52,21 @@ int main(int argc, char **argv)
 
         WalkUser user(&window);
         WalkRunner runner(user, log, folder);
-        passed = runner.run(walkSteps(qEnvironmentVariable("KELVORA_WALK_FAULT_REPORT")));
+        QList<WalkStep> steps = walkSteps(qEnvironmentVariable("KELVORA_WALK_FAULT_REPORT"));
+        const QStringList arguments = QApplication::arguments();
+        const qsizetype soak = arguments.indexOf(QStringLiteral("--soak"));
+        if (soak > 0) {
+            const int periods = arguments.value(soak + 1, QStringLiteral("30")).toInt();
+            const int seconds = arguments.value(soak + 2, QStringLiteral("60")).toInt();
+            steps += soakSteps(std::max(periods, 1), std::max(seconds, 1));
+        }
+        passed = runner.run(steps);
+        std::fprintf(stderr,
+                     "walk: resident memory after the walk %.1f MB; longest UI-thread stall "
+                     "%.1f ms %s\n",
+                     double(residentMemoryKib()) / 1024,
+                     app.longestStallMs(),
+                     qPrintable(app.longestStallCause()));
         delete window.centralWidget();
         PlatformServices::setMainWindow(nullptr);
         test::deliverPostedEvents();

@@ -15,6 +15,12 @@ QList<WalkStep> fixtureSteps();
 QList<WalkStep> sceneSteps();
 QList<WalkStep> engineSteps();
 
+// The application left running after the walk: the walk's scene with eight fixtures live in its
+// editor beside the status graph, for `periods` periods of `secondsPerPeriod`, after each of
+// which the pages close, the engine's open handles and streams return to their start counts and
+// the resident memory is sampled; it may grow less than 5 MB after the first sample.
+QList<WalkStep> soakSteps(int periods, int secondsPerPeriod);
+
 // With `faultReport` named, every operation of faultCases() fails once of each kind before the
 // step that performs it, and the outcomes go to that file.
 inline QList<WalkStep> walkSteps(const QString &faultReport = {})
