@@ -27,6 +27,13 @@ namespace {
 
 constexpr int soakStepsFixtureCount = 8;
 constexpr qint64 soakStepsGrowthLimitKib = 5 * 1024;
+// Under the address sanitizer freed memory sits in its quarantine and every allocation carries
+// shadow memory, so the resident size says nothing about leaks; only the counts are checked there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool soakStepsMeasuresMemory = false;
+#else
+constexpr bool soakStepsMeasuresMemory = true;
+#endif
 
 void soakStepsRequire(bool holds, const QString &what)
 {
@@ -201,7 +208,7 @@ void soakStepsPeriod(WalkUser &user, SoakState &state, int seconds)
                  double(sample) / 1024,
                  double(growth) / 1024,
                  qPrintable(running.toString()));
-    soakStepsRequire(growth < soakStepsGrowthLimitKib,
+    soakStepsRequire(!soakStepsMeasuresMemory || growth < soakStepsGrowthLimitKib,
                      QStringLiteral("resident memory grew by %1 KiB").arg(growth));
 }
 
