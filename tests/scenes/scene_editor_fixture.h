@@ -9,7 +9,6 @@
 #include "quor/api/effect_mix.h"
 #include "quor/api/fixture.h"
 #include "quor/api/scene.h"
-#include "quor/external_library.h"
 #include "support/await.h"
 #include "support/engine.h"
 #include "widgets/app_button.h"
@@ -17,13 +16,10 @@
 #include "widgets/app_text_box.h"
 #include "widgets/hex_color_field.h"
 
-#include <QDir>
-#include <QFile>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
 
-#include <dlfcn.h>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -34,18 +30,7 @@ namespace test {
 // library the bridge loaded.
 inline qint64 sceneEditorLiveHandles()
 {
-    using Count = qint64 (*)();
-    static const Count count = [] {
-        const QByteArray path
-            = QFile::encodeName(QDir(qEnvironmentVariable(quor::engineLibraryDirVariable))
-                                    .filePath(quor::engineLibraryFile));
-        void *library = dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD);
-        return library ? reinterpret_cast<Count>(dlsym(library, "quor_test_opaque_live_count"))
-                       : nullptr;
-    }();
-    if (!count)
-        throw std::runtime_error("the engine has no live-handle count");
-    return count();
+    return test::EngineControls::get().opaqueLiveCount();
 }
 
 // The engine holds no scenes, fixtures or colour schemes.

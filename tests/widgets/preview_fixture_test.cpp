@@ -1,16 +1,12 @@
 #include "core/logging/logger.h"
-#include "quor/external_library.h"
 #include "support/await.h"
 #include "support/engine.h"
 #include "widgets/preview_fixture.h"
 
-#include <QDir>
-#include <QFile>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <memory>
 
 namespace {
@@ -18,18 +14,7 @@ namespace {
 // Engine objects held by address that are live now, reached in the library the bridge loaded.
 qint64 liveHandles()
 {
-    using Count = qint64 (*)();
-    static const Count count = [] {
-        const QByteArray path
-            = QFile::encodeName(QDir(qEnvironmentVariable(quor::engineLibraryDirVariable))
-                                    .filePath(quor::engineLibraryFile));
-        void *library = dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD);
-        return library ? reinterpret_cast<Count>(dlsym(library, "quor_test_opaque_live_count"))
-                       : nullptr;
-    }();
-    if (!count)
-        throw std::runtime_error("the engine has no live-handle count");
-    return count();
+    return test::EngineControls::get().opaqueLiveCount();
 }
 
 Effect runnable(const QString &id)
