@@ -22,6 +22,14 @@ constexpr std::uint32_t maxLights = 10'000;
 
 const char goneText[] = "the preview is no longer live";
 
+// Reported from the preview's thread before it renders another frame, so that what went wrong
+// in starting a program reaches the error streams before anything its frames report.
+void reportOnPreviewThread(const std::vector<EffectError> &errors)
+{
+    for (const EffectError &error : errors)
+        effect::reportEffectError(error);
+}
+
 std::uint64_t nextSerial()
 {
     static std::atomic<std::uint64_t> serial = 0;
@@ -80,11 +88,10 @@ void fixturePreviewRunEffect(std::shared_ptr<FixturePreview> that, Effect effect
         // An effect that does not start leaves the one before it running.
         if (errors.empty())
             running = std::move(next);
+        reportOnPreviewThread(errors);
     });
     if (errors.empty())
         return;
-    for (const EffectError &error : errors)
-        effect::reportEffectError(error);
     throw TypedError("the effect did not start", toValue(errors.front()));
 }
 
@@ -101,11 +108,10 @@ void fixturePreviewRunEffectMix(std::shared_ptr<FixturePreview> that, EffectMix 
     std::vector<EffectError> errors;
     renderer.call([&] {
         PreviewProgram &running = renderer.program(*that);
+        // A layer that does not start is left out; its error goes to the error streams.
         running = running.next(std::move(layers), errors);
+        reportOnPreviewThread(errors);
     });
-    // A layer that does not start is left out; its error goes to the error streams.
-    for (const EffectError &error : errors)
-        effect::reportEffectError(error);
 }
 
 void fixturePreviewSetColorScheme(std::shared_ptr<FixturePreview> that,
@@ -115,9 +121,10 @@ void fixturePreviewSetColorScheme(std::shared_ptr<FixturePreview> that,
         throw OperationError(goneText);
     PreviewRenderer &renderer = PreviewRenderer::instance();
     std::vector<EffectError> errors;
-    renderer.call([&] { renderer.program(*that).setScheme(std::move(colorScheme), errors); });
-    for (const EffectError &error : errors)
-        effect::reportEffectError(error);
+    renderer.call([&] {
+        renderer.program(*that).setScheme(std::move(colorScheme), errors);
+        reportOnPreviewThread(errors);
+    });
 }
 
 void fixturePreviewStream(std::shared_ptr<FixturePreview> that, Sink<LightData> sink)

@@ -152,20 +152,33 @@ TEST_F(LayerTransformPreview, ABoundLayerFollowsTheMusicAndAnUnboundOneHoldsStil
 
 TEST_F(LayerTransformPreview, TheLongestAverageOfABandMovesTheLayerLessThanTheInstantLevel)
 {
-    test::RunningPreview preview(1);
     // How far the brightness ranges over a second and a half. The slowly swelling low mids, not
     // the kick: with the tests' faster simulated clock the preview's frames fall on only three
-    // points of each beat, which may all miss the kick.
-    const auto range = [&preview](EqBindingOption option) {
+    // points of each beat, which may all miss the kick. Both previews render the same frames of
+    // the music: measured one after the other, a loaded machine could give one a quiet stretch
+    // and the other a swell.
+    test::RunningPreview instant(1);
+    test::RunningPreview averaged(1);
+    const auto follow = [](const test::RunningPreview &preview, EqBindingOption option) {
         test::await(preview->runEffectMix(mixOf(
             {solidLayer({250, 250, 250},
                         {followingTransform(Target::brightness, Binding_EqMidLow(option))})})));
-        const std::set<qint64> reds = distinct(comingReds(preview, 45));
+        // Frames rendered before the change may still be on their way.
+        return preview.frames().count() + 2;
+    };
+    const qsizetype instantFrom = follow(instant, EqBindingOption::instant);
+    const qsizetype averagedFrom = follow(averaged, EqBindingOption::average5);
+    const auto range = [](const test::RunningPreview &preview, qsizetype from) {
+        preview.frames().waitFor(from + 45);
+        std::set<qint64> reds;
+        for (qsizetype i = from; i < from + 45; ++i)
+            reds.insert(preview.frames().at(i).lightColors().at(0).r());
         return *reds.rbegin() - *reds.begin();
     };
-    const qint64 instant = range(EqBindingOption::instant);
-    const qint64 averaged = range(EqBindingOption::average5);
-    EXPECT_GT(instant, 2 * averaged) << "instant " << instant << ", averaged " << averaged;
+    const qint64 instantRange = range(instant, instantFrom);
+    const qint64 averagedRange = range(averaged, averagedFrom);
+    EXPECT_GT(instantRange, 2 * averagedRange)
+        << "instant " << instantRange << ", averaged " << averagedRange;
 }
 
 } // namespace
