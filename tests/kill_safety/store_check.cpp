@@ -26,12 +26,17 @@ QStringList storeCheckEntries(const QString &directory)
                                      | QDir::NoDotAndDotDot);
 }
 
-void checkStoreFile(const QString &dataDirectory, QStringList &problems)
+// What a kill left for the engine to clean up is gone once the engine has read its store.
+void checkNothingBesideStore(const QString &dataDirectory, QStringList &problems)
 {
     for (const QString &name : storeCheckEntries(dataDirectory)) {
         if (name != storeCheckFileName)
             problems.append(QStringLiteral("left beside the store: %1").arg(name));
     }
+}
+
+void checkStoreFile(const QString &dataDirectory, QStringList &problems)
+{
     QFile file(QDir(dataDirectory).filePath(storeCheckFileName));
     if (!file.exists())
         return;
@@ -81,6 +86,7 @@ CheckOutcome checkStoreAfterKill(const CheckPaths &paths)
 
     const StoreReadback stored = readBackStore();
     outcome.problems += stored.problems;
+    checkNothingBesideStore(paths.dataDirectory, outcome.problems);
     const JournalTail tail = KillJournal::tail(paths.journalPath, StoreModel().fingerprint());
     const QString found = stored.model.fingerprint();
     if (found != tail.completed && found != tail.inProgress) {

@@ -40,6 +40,7 @@ StoreWorkload::StoreWorkload(WorkloadOptions options, StoreModel stored)
     , m_random(QRandomGenerator::securelySeeded())
     , m_program(loopEffectProgram())
 {
+    m_journal.start(m_model.fingerprint());
     m_discovery = startDiscovery().listen(
         nullptr,
         [this](const FixtureResult &found) { m_discovered.insert(found.id(), found); },
