@@ -169,7 +169,8 @@ QCoro::Task<> OnboardingOverlay::refresh()
         devices = co_await resultOf(reads.fixtureDevices());
         fixtures = co_await resultOf(reads.fixtures());
         scenes = co_await resultOf(reads.scenes());
-        audioId = (co_await resultOf(reads.audioDevice())).id();
+        const AudioConfig audio = co_await resultOf(reads.audioDevice());
+        audioId = audio.id();
         activeId = co_await resultOf(reads.activeSceneId());
         if (!self)
             co_return;

@@ -336,7 +336,8 @@ private:
         promise->start();
         [](QCoro::Task<R> running, std::shared_ptr<QPromise<R>> done) -> QCoro::Task<> {
             try {
-                done->addResult(co_await std::move(running));
+                R result = co_await std::move(running);
+                done->addResult(std::move(result));
             } catch (...) {
                 done->setException(std::current_exception());
             }

@@ -125,10 +125,10 @@ QCoro::Task<> Scenes::refreshScenes()
 QCoro::Task<> Scenes::refreshFixtures()
 {
     QPointer<Scenes> self(this);
-    auto fixtures = std::make_shared<const FixtureMap>(co_await resultOf(FixtureExtra::allMap()));
+    FixtureMap fixtures = co_await resultOf(FixtureExtra::allMap());
     if (!self)
         co_return;
-    m_fixtureMap = std::move(fixtures);
+    m_fixtureMap = std::make_shared<const FixtureMap>(std::move(fixtures));
     updateEditor();
 }
 
