@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Kills a program that keeps changing the engine's store (saves, imports, reorders, pairing) with
-# SIGKILL at random moments, and after each kill checks that the store reads back whole and shows
-# the last completed change (or the one in progress):
+# Kills a program that keeps changing the engine's store (saves, imports, reorders, pairing, fixture
+# deletes, updates of effect copies) with SIGKILL at random moments, and after each kill checks
+# that the store reads back whole and shows the last completed change (or the one in progress):
 #   kill_safety.sh [--driver program] [kills=200] [padding effects=150] [longest wait ms=1500]
 # Without --driver it builds build/bin/kill_safety_driver first. The work folder is kept when a
 # check fails, and its path printed.

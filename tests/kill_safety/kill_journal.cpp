@@ -36,6 +36,8 @@ QList<JournalEntry> readJournal(const QString &path)
         const QStringList words = line.chopped(journalLineEnd.size()).split(u' ');
         if (words.size() == 4 && words.at(0) == u"next") {
             entries.append({words.at(1).toLongLong(), words.at(2), words.at(3)});
+        } else if (words.size() == 3 && words.at(0) == u"base") {
+            entries.append({words.at(1).toLongLong(), words.at(2), QString(), true});
         } else if (words.size() == 2 && words.at(0) == u"done" && !entries.isEmpty()
                    && entries.last().step == words.at(1).toLongLong()) {
             entries.last().done = true;
@@ -69,6 +71,12 @@ KillJournal::KillJournal(const QString &path)
     // A line a kill cut short must not run into the next one.
     if (m_file.size() > 0 && !endsWithNewline(path))
         m_file.write("\n");
+}
+
+void KillJournal::base(const QString &fingerprint)
+{
+    append(QStringLiteral("base %1 %2").arg(QString::number(m_step), fingerprint));
+    ++m_step;
 }
 
 void KillJournal::begin(const QString &fingerprint, const QString &kind)
