@@ -57,6 +57,28 @@ std::optional<QString> nonFiniteNumber(const QJsonValue &value, const QString &p
     return std::nullopt;
 }
 
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Writes `bytes` to a temporary file beside `path` and renames it over `path`; the reason when
+// that fails, leaving `path` as it was.
+std::optional<QString> replaceFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+        return file.errorString();
+    // Otherwise the rename may reach the disk before the content it names, and a power cut
+    // would leave an empty or partial document in place of the old one.
+    if (::fsync(file.handle()) != 0)
+        return QStringLiteral("the new content could not be synced to disk (%1)")
+            .arg(systemError());
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
 // The rename that replaced the document is kept through a power cut only once the folder that
 // lists it is on disk. The new document is in place either way, so a failure is only logged.
 void syncFolder(const QString &folder)
@@ -66,7 +88,7 @@ void syncFolder(const QString &folder)
     if (fd < 0 || ::fsync(fd) != 0) {
         logError(QStringLiteral("engine state: the folder %1 could not be synced to disk (%2); "
                                 "the last save may not survive a power cut")
-                     .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+                     .arg(folder, systemError()));
     }
     if (fd >= 0)
         ::close(fd);
@@ -281,10 +303,9 @@ void Store::save()
         logError(QStringLiteral("engine state: %1").arg(problem));
         throw OperationError("engine state could not be saved: " + problem.toStdString());
     }
-    QSaveFile file(m_path);
     const QByteArray bytes = QJsonDocument(m_document).toJson(QJsonDocument::Indented);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString problem = QStringLiteral("%1: %2").arg(m_path, file.errorString());
+    if (const std::optional<QString> error = replaceFile(m_path, bytes)) {
+        const QString problem = QStringLiteral("%1: %2").arg(m_path, *error);
         logError(QStringLiteral("engine state could not be saved to %1").arg(problem));
         throw OperationError("engine state could not be saved: " + problem.toStdString());
     }
