@@ -5,6 +5,7 @@
 #include "quor/api/scene.h"
 #include "quor/api/strip_fixture.h"
 #include "support/await.h"
+#include "support/engine_failure.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,28 @@ TEST_F(StoreSave, AChangeThatSpansSectionsIsSavedOnce)
         EXPECT_EQ(saves() - before, 1);
         prepared.cleanup();
     }
+}
+
+// Adding a binding first drops those of deleted scenes; when the add then fails, the store keeps
+// what it held.
+TEST_F(StoreSave, AChangeThatFailsPartWaySavesNothing)
+{
+    const MidiPortId port(QStringLiteral("Store Fail Port"),
+                          MidiPortUniqueId_String(QStringLiteral("store-fail")));
+    const Scene deleted
+        = test::await(Scene::create(QStringLiteral("Gone"), test::sampleScheme("s")));
+    test::await(deleted.write());
+    const MidiBinding stale(MidiEvent(port, 0, 1), MidiAction_ActivateScene(deleted.id()));
+    test::await(stale.add());
+    test::await(deleted.delete_());
+
+    const qint64 before = test::EngineControls::get().storeSaveCount();
+    const MidiBinding toNoScene(MidiEvent(port, 0, 2), MidiAction_ActivateScene(-1));
+    EXPECT_EQ(test::engineFailureMessage(toNoScene.add()),
+              QStringLiteral("no scene has the id -1"));
+    EXPECT_EQ(test::EngineControls::get().storeSaveCount(), before);
+    // Listing drops the stale binding for good.
+    EXPECT_FALSE(test::await(MidiBinding::list()).contains(stale));
 }
 
 } // namespace
