@@ -107,6 +107,8 @@ QUOR_EXPORT int64_t quor_test_opaque_strong_count(uintptr_t address);
 QUOR_EXPORT int64_t quor_test_opaque_count_at_last_passing(uintptr_t address);
 /* How many engine objects held by address are live, of every kind. */
 QUOR_EXPORT int64_t quor_test_opaque_live_count(void);
+/* How many times the engine rewrote its stored state since it started. */
+QUOR_EXPORT int64_t quor_test_store_save_count(void);
 /* Whether the fixture with this id is the one in edit mode. */
 QUOR_EXPORT bool quor_test_fixture_in_edit_mode(const char *fixture_id);
 /* Plugs in (present) or unplugs a simulated MIDI input port with a text unique id, beside the

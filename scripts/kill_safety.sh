@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Kills a program that keeps changing the engine's store (saves, imports, reorders, pairing) with
-# SIGKILL at random moments, and after each kill checks that the store reads back whole and shows
-# the last completed change (or the one in progress):
+# Kills a program that keeps changing the engine's store (saves, imports, reorders, pairing, fixture
+# deletes, updates of effect copies) with SIGKILL at random moments, and after each kill checks
+# that the store reads back whole and shows the last completed change (or the one in progress):
 #   kill_safety.sh [--driver program] [kills=200] [padding effects=150] [longest wait ms=1500]
 # Without --driver it builds build/bin/kill_safety_driver first. The work folder is kept when a
 # check fails, and its path printed.
@@ -31,6 +31,7 @@ trap cleanup EXIT
 
 in_progress=0
 stored=0
+cut_short=0
 declare -A by_kind=()
 started=$SECONDS
 for ((kill = 1; kill <= kills; ++kill)); do
@@ -53,6 +54,8 @@ for ((kill = 1; kill <= kills; ++kill)); do
         echo "work folder kept: $work" >&2
         exit 1
     fi
+    [[ $found == *"save cut short"* ]] && ((++cut_short))
+    found=$(grep '^change in progress' <<<"$found" || true)
     if [[ $found == *", stored: "* ]]; then
         ((++in_progress))
         kind=${found#change in progress: }
@@ -68,6 +71,7 @@ echo "kills with a change in progress: $in_progress (kept by the store: $stored)
 for kind in "${!by_kind[@]}"; do
     echo "  $kind: ${by_kind[$kind]}"
 done
+echo "kills that left a save's temporary file, removed by the next start: $cut_short"
 size=$(stat -c %s "$data/state.json" 2>/dev/null || echo 0)
 echo "changes completed: $changes, store size: $size bytes"
 echo "time: $((SECONDS - started)) s"

@@ -463,8 +463,14 @@ std::pair<std::int64_t, std::int64_t> effectUpdateEmbeddedInstances(Effect that)
         const auto found = byHolder.find(holder);
         return found == byHolder.end() ? 0 : found->second(that);
     };
-    const std::int64_t inMixes = run(EmbeddedEffectHolder::EffectMixes);
-    return {inMixes, run(EmbeddedEffectHolder::Scenes)};
+    // The mixes and the scenes go in one save: a kill between two saves would leave the copies
+    // in the mixes updated and those in the scenes not.
+    std::pair<std::int64_t, std::int64_t> counts;
+    state::store().together([&] {
+        counts.first = run(EmbeddedEffectHolder::EffectMixes);
+        counts.second = run(EmbeddedEffectHolder::Scenes);
+    });
+    return counts;
 }
 
 void effectWriteToFile(Effect that, std::string path)

@@ -190,20 +190,24 @@ void fixtureWrite(Fixture that)
 std::vector<SceneItem> fixtureDelete(Fixture that)
 {
     requireId(that);
-    {
-        const std::lock_guard lock(storeMutex());
+    std::vector<SceneItem> scenes;
+    // The fixture and the scenes that name it go in one save: a kill between two saves would
+    // leave scenes naming a fixture that is gone.
+    state::store().together([&] {
+        std::unique_lock lock(storeMutex());
         std::vector<Fixture> fixtures = storedFixtures();
         if (std::erase_if(fixtures, [&that](const Fixture &f) { return f.id == that.id; }) == 0)
             throw OperationError("no fixture has the id " + that.id);
         storeFixtures(fixtures);
-    }
+        state::store().keepLockedUntilSaved(std::move(lock));
+        scenes = scene::removeFixtureFromAllScenes(that.id);
+    });
     {
         EditMode &mode = editMode();
         const std::lock_guard lock(mode.mutex);
         if (mode.fixtureId == that.id)
             mode.fixtureId.reset();
     }
-    std::vector<SceneItem> scenes = scene::removeFixtureFromAllScenes(that.id);
     log(LogLevel::Info,
         logger,
         "deleted fixture " + that.id + ", taken out of " + std::to_string(scenes.size())

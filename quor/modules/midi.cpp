@@ -323,23 +323,25 @@ std::vector<MidiBinding> midiBindingList()
 void midiBindingAdd(MidiBinding that)
 {
     const std::lock_guard lock(midiMutex());
-    Stored stored = readPruned();
-    const std::int64_t sceneId = sceneOf(that);
-    const std::vector<SceneItem> scenes = scene::sceneList();
-    if (std::none_of(scenes.begin(), scenes.end(), [sceneId](const SceneItem &item) {
-            return item.id == sceneId;
-        }))
-        throw OperationError("no scene has the id " + std::to_string(sceneId));
-    const auto same = std::find_if(stored.bindings.begin(),
-                                   stored.bindings.end(),
-                                   [&that](const MidiBinding &binding) {
-                                       return binding.event == that.event;
-                                   });
-    if (same != stored.bindings.end())
-        *same = std::move(that);
-    else
-        stored.bindings.push_back(std::move(that));
-    stored.write();
+    // Dropping the bindings of deleted scenes and adding this one make one save.
+    state::store().together([&] {
+        Stored stored = readPruned();
+        const std::int64_t sceneId = sceneOf(that);
+        const std::vector<SceneItem> scenes = scene::sceneList();
+        if (std::none_of(scenes.begin(), scenes.end(), [sceneId](const SceneItem &item) {
+                return item.id == sceneId;
+            }))
+            throw OperationError("no scene has the id " + std::to_string(sceneId));
+        const auto same = std::find_if(
+            stored.bindings.begin(), stored.bindings.end(), [&that](const MidiBinding &binding) {
+                return binding.event == that.event;
+            });
+        if (same != stored.bindings.end())
+            *same = std::move(that);
+        else
+            stored.bindings.push_back(std::move(that));
+        stored.write();
+    });
 }
 
 void midiBindingRemove(MidiBinding that)

@@ -209,7 +209,7 @@ void play(const Scene &scene, const char *how)
 
 std::int64_t updateStoredCopies(const Effect &libraryEffect)
 {
-    const std::lock_guard lock(sceneMutex());
+    std::unique_lock lock(sceneMutex());
     const auto update = [&libraryEffect](Scene &scene) {
         std::int64_t replaced = 0;
         for (auto &[fixtureId, mix] : scene.effectMixes)
@@ -228,6 +228,7 @@ std::int64_t updateStoredCopies(const Effect &libraryEffect)
         update(scene);
     if (live.playing && update(*live.playing) > 0)
         announce(*live.playing, "recompiled");
+    state::store().keepLockedUntilSaved(std::move(lock));
     return replaced;
 }
 
@@ -400,7 +401,7 @@ std::vector<SceneItem> removeFixtureFromAllScenes(const std::string &fixtureId)
         const bool had = std::erase_if(scene.fixtures, same) > 0;
         return std::erase_if(scene.effectMixes, same) > 0 || had;
     };
-    const std::lock_guard lock(sceneMutex());
+    std::unique_lock lock(sceneMutex());
     Stored stored = Stored::read();
     std::vector<SceneItem> touched;
     for (Scene &scene : stored.scenes) {
@@ -414,6 +415,7 @@ std::vector<SceneItem> removeFixtureFromAllScenes(const std::string &fixtureId)
         remove(scene);
     if (live.playing && remove(*live.playing))
         announce(*live.playing, "updated");
+    state::store().keepLockedUntilSaved(std::move(lock));
     return touched;
 }
 

@@ -89,16 +89,18 @@ public:
     }
 
     // Applies `change` to every stored value, saving when it reports a change (a count > 0).
+    // Inside Store::together(), the library stays locked until that change is saved.
     template<class Change>
     std::int64_t updateAll(Change change)
     {
-        const std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         std::vector<StoredEntry<T>> stored = load();
         std::int64_t changed = 0;
         for (StoredEntry<T> &entry : stored)
             changed += change(entry.value);
         if (changed > 0)
             save(stored);
+        store().keepLockedUntilSaved(std::move(lock));
         return changed;
     }
 

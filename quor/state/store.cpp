@@ -1,5 +1,6 @@
 #include "state/store.h"
 
+#include "quor_contract.h"
 #include "runtime/engine_log.h"
 #include "runtime/errors.h"
 
@@ -14,8 +15,13 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace quor::engine::state {
 
@@ -51,10 +57,54 @@ std::optional<QString> nonFiniteNumber(const QJsonValue &value, const QString &p
     return std::nullopt;
 }
 
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Writes `bytes` to a temporary file beside `path` and renames it over `path`; the reason when
+// that fails, leaving `path` as it was.
+std::optional<QString> replaceFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+        return file.errorString();
+    // Otherwise the rename may reach the disk before the content it names, and a power cut
+    // would leave an empty or partial document in place of the old one.
+    if (::fsync(file.handle()) != 0)
+        return QStringLiteral("the new content could not be synced to disk (%1)")
+            .arg(systemError());
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+// The rename that replaced the document is kept through a power cut only once the folder that
+// lists it is on disk. The new document is in place either way, so a failure is only logged.
+void syncFolder(const QString &folder)
+{
+    const int fd
+        = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        logError(QStringLiteral("engine state: the folder %1 could not be synced to disk (%2); "
+                                "the last save may not survive a power cut")
+                     .arg(folder, systemError()));
+    }
+    if (fd >= 0)
+        ::close(fd);
+}
+
 } // namespace
+
+thread_local Store::Gathered *Store::s_gathered = nullptr;
 
 QJsonObject Store::section(const QString &name)
 {
+    if (s_gathered) {
+        const auto found = s_gathered->sections.find(name);
+        if (found != s_gathered->sections.end())
+            return found->second;
+    }
     const std::lock_guard lock(m_mutex);
     ensureLoaded();
     return m_document.value(name).toObject();
@@ -66,11 +116,57 @@ void Store::setSection(const QString &name, const QJsonObject &value)
         throw OperationError("engine state cannot keep the infinite or NaN number at "
                           + path->toStdString());
     }
+    if (s_gathered) {
+        s_gathered->sections.insert_or_assign(name, value);
+        return;
+    }
     const std::lock_guard lock(m_mutex);
     ensureLoaded();
     if (m_document.value(name) == value && !m_dirty)
         return;
     m_document.insert(name, value);
+    m_dirty = true;
+    save();
+}
+
+void Store::together(const std::function<void()> &change)
+{
+    if (s_gathered) {
+        change();
+        return;
+    }
+    Gathered gathered;
+    s_gathered = &gathered;
+    try {
+        change();
+    } catch (...) {
+        s_gathered = nullptr;
+        throw;
+    }
+    s_gathered = nullptr;
+    // The kept locks are released after the save, whether it succeeds or throws.
+    saveGathered(gathered);
+}
+
+void Store::keepLockedUntilSaved(std::unique_lock<std::mutex> lock)
+{
+    if (s_gathered)
+        s_gathered->locks.push_back(std::move(lock));
+}
+
+void Store::saveGathered(const Gathered &gathered)
+{
+    const std::lock_guard lock(m_mutex);
+    ensureLoaded();
+    bool changed = false;
+    for (const auto &[name, value] : gathered.sections) {
+        if (m_document.value(name) != value) {
+            m_document.insert(name, value);
+            changed = true;
+        }
+    }
+    if (!changed && !m_dirty)
+        return;
     m_dirty = true;
     save();
 }
@@ -207,14 +303,15 @@ void Store::save()
         logError(QStringLiteral("engine state: %1").arg(problem));
         throw OperationError("engine state could not be saved: " + problem.toStdString());
     }
-    QSaveFile file(m_path);
     const QByteArray bytes = QJsonDocument(m_document).toJson(QJsonDocument::Indented);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString problem = QStringLiteral("%1: %2").arg(m_path, file.errorString());
+    if (const std::optional<QString> error = replaceFile(m_path, bytes)) {
+        const QString problem = QStringLiteral("%1: %2").arg(m_path, *error);
         logError(QStringLiteral("engine state could not be saved to %1").arg(problem));
         throw OperationError("engine state could not be saved: " + problem.toStdString());
     }
     m_dirty = false;
+    ++m_saves;
+    syncFolder(info.absolutePath());
 }
 
 Store &store()
@@ -224,3 +321,8 @@ Store &store()
 }
 
 } // namespace quor::engine::state
+
+extern "C" int64_t quor_test_store_save_count(void)
+{
+    return quor::engine::state::store().saveCount();
+}

@@ -3,13 +3,19 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <mutex>
+#include <vector>
 
 namespace quor::engine::state {
 
 // The engine's persistent state: one JSON document, "state.json", made of named sections that
 // each module owns. It is read on first use and rewritten atomically after every change, so an
-// engine killed at any moment leaves either the old or the new document on disk. Thread-safe.
+// engine killed at any moment leaves either the old or the new document on disk. A change that
+// spans sections is made inside together(), which saves it in one rewrite. Thread-safe.
 class Store final
 {
 public:
@@ -24,16 +30,36 @@ public:
     // with the next change or close).
     void setSection(const QString &name, const QJsonObject &value);
 
+    // Runs `change` and saves the sections it sets on this thread in one rewrite once it returns,
+    // or keeps none of them when it throws (the save itself throws as setSection does). Inside,
+    // section() shows the change's own sections, and a nested together() joins the outer one.
+    void together(const std::function<void()> &change);
+    // Inside together(), holds `lock` until the change is saved, so that no other
+    // read-modify-write of what it guards comes between the change's read and its save; a change
+    // must not take such a lock again. Outside, releases it at once.
+    void keepLockedUntilSaved(std::unique_lock<std::mutex> lock);
+
     // Reads the document now unless it was read already.
     void load();
     // Saves a change still pending and forgets the document, so that the next use reads the file
     // again. Throws OperationError, keeping the document, when the change cannot be saved.
     void close();
 
+    // How many rewrites of the document succeeded since the engine started.
+    std::int64_t saveCount() const { return m_saves; }
+
     // Where the document is kept: $KELVORA_ENGINE_DATA, or the user's data folder.
     static QString dataDirectory();
 
 private:
+    // The sections a together() on this thread has set so far, and the locks it keeps.
+    struct Gathered
+    {
+        std::map<QString, QJsonObject> sections;
+        std::vector<std::unique_lock<std::mutex>> locks;
+    };
+
+    void saveGathered(const Gathered &gathered);
     void ensureLoaded();
     void read(const QString &path);
     void removeInterruptedSaves(const QString &path);
@@ -47,6 +73,9 @@ private:
     QJsonObject m_document;
     // Set when saving would destroy data that could not be read or set aside.
     QString m_saveBlockedBy;
+    std::atomic<std::int64_t> m_saves = 0;
+    // The together() running on this thread, if any.
+    static thread_local Gathered *s_gathered;
 };
 
 // The engine's one store.

@@ -34,11 +34,10 @@ QList<JournalEntry> readJournal(const QString &path)
         if (!line.endsWith(journalLineEnd))
             continue;
         const QStringList words = line.chopped(journalLineEnd.size()).split(u' ');
-        if (words.size() == 2 && words.at(0) == u"start") {
-            const qint64 step = entries.isEmpty() ? -1 : entries.last().step;
-            entries.append({step, words.at(1), QStringLiteral("start"), true});
-        } else if (words.size() == 4 && words.at(0) == u"next") {
+        if (words.size() == 4 && words.at(0) == u"next") {
             entries.append({words.at(1).toLongLong(), words.at(2), words.at(3)});
+        } else if (words.size() == 3 && words.at(0) == u"base") {
+            entries.append({words.at(1).toLongLong(), words.at(2), QString(), true});
         } else if (words.size() == 2 && words.at(0) == u"done" && !entries.isEmpty()
                    && entries.last().step == words.at(1).toLongLong()) {
             entries.last().done = true;
@@ -74,9 +73,10 @@ KillJournal::KillJournal(const QString &path)
         m_file.write("\n");
 }
 
-void KillJournal::start(const QString &fingerprint)
+void KillJournal::base(const QString &fingerprint)
 {
-    append(QStringLiteral("start %1").arg(fingerprint));
+    append(QStringLiteral("base %1 %2").arg(QString::number(m_step), fingerprint));
+    ++m_step;
 }
 
 void KillJournal::begin(const QString &fingerprint, const QString &kind)

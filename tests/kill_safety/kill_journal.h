@@ -17,10 +17,11 @@ struct JournalTail
     QString inProgressKind;
 };
 
-// The loop's record of its changes to the store, kept outside the store: "start <fingerprint> ;"
-// with what a run found stored, "next <step> <fingerprint> <kind> ;" before a change is handed to
-// the engine, "done <step> ;" once the engine answered. Each line goes to the file in one write and
-// ends in ";", so that a line a kill cut short is told apart and left out.
+// The loop's record of its changes to the store, kept outside the store: "base <step>
+// <fingerprint> ;" for the state a run found when it started, "next <step> <fingerprint> <kind> ;"
+// before a change is handed to the engine, "done <step> ;" once the engine answered. Each line
+// goes to the file in one write and ends in ";", so that a line a kill cut short is told apart and
+// left out.
 class KillJournal final
 {
 public:
@@ -28,9 +29,9 @@ public:
 
     // The step after the last one recorded.
     qint64 nextStep() const { return m_step; }
-    // What the store held when a run started: a change the last kill cut off may or may not be
-    // in it, and the run's first change builds on what is.
-    void start(const QString &fingerprint);
+    // The state the store shows before this run's first change. A change a kill cut short may
+    // or may not have been kept; what follows it builds on what the store was found to hold.
+    void base(const QString &fingerprint);
     // `kind` is one word.
     void begin(const QString &fingerprint, const QString &kind);
     void done();

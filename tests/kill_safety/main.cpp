@@ -51,7 +51,10 @@ int check(const QStringList &args)
         {.dataDirectory = args.at(2), .filesDirectory = args.at(3), .journalPath = args.at(4)});
     for (const QString &problem : outcome.problems)
         std::fprintf(stderr, "%s\n", qPrintable(problem));
-    // One line for the loop to count: whether a change was in progress, and whether it was kept.
+    // Lines for the loop to count: whether a save was cut short, whether a change was in
+    // progress, and whether it was kept.
+    if (outcome.saveCutShort)
+        std::printf("save cut short: its temporary file was left\n");
     if (outcome.changeInProgress.isEmpty())
         std::printf("change in progress: none\n");
     else

@@ -11,8 +11,11 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <exception>
+#include <functional>
 
 namespace kill_safety {
 
@@ -26,17 +29,29 @@ QStringList storeCheckEntries(const QString &directory)
                                      | QDir::NoDotAndDotDot);
 }
 
-// What a kill left for the engine to clean up is gone once the engine has read its store.
-void checkNothingBesideStore(const QString &dataDirectory, QStringList &problems)
+// A kill between naming a save's temporary file and renaming it over the store leaves it
+// behind: the store's name, a dot and six letters.
+bool storeCheckIsCutShortSave(const QString &name)
+{
+    static const QRegularExpression temporary(
+        QStringLiteral("^%1\\.[A-Za-z]{6}$").arg(QRegularExpression::escape(storeCheckFileName)));
+    return temporary.match(name).hasMatch();
+}
+
+// Files beside the store other than those `allowed`.
+void checkBesideStore(const QString &dataDirectory,
+                      const std::function<bool(const QString &)> &allowed,
+                      QStringList &problems)
 {
     for (const QString &name : storeCheckEntries(dataDirectory)) {
-        if (name != storeCheckFileName)
+        if (name != storeCheckFileName && !allowed(name))
             problems.append(QStringLiteral("left beside the store: %1").arg(name));
     }
 }
 
 void checkStoreFile(const QString &dataDirectory, QStringList &problems)
 {
+    checkBesideStore(dataDirectory, &storeCheckIsCutShortSave, problems);
     QFile file(QDir(dataDirectory).filePath(storeCheckFileName));
     if (!file.exists())
         return;
@@ -80,13 +95,18 @@ CheckOutcome checkStoreAfterKill(const CheckPaths &paths)
 {
     CheckOutcome outcome;
     // Before the engine starts: it sets a damaged store aside, which would hide the damage.
+    const QStringList before = storeCheckEntries(paths.dataDirectory);
+    outcome.saveCutShort = std::any_of(before.begin(), before.end(), &storeCheckIsCutShortSave);
     checkStoreFile(paths.dataDirectory, outcome.problems);
     test::ensureBridge(paths.dataDirectory);
     checkEffectFiles(paths.filesDirectory, outcome.problems);
 
     const StoreReadback stored = readBackStore();
     outcome.problems += stored.problems;
-    checkNothingBesideStore(paths.dataDirectory, outcome.problems);
+    // The engine removes what a save cut short left once it starts, so that kills do not pile
+    // copies of the store up.
+    checkBesideStore(
+        paths.dataDirectory, [](const QString &) { return false; }, outcome.problems);
     const JournalTail tail = KillJournal::tail(paths.journalPath, StoreModel().fingerprint());
     const QString found = stored.model.fingerprint();
     if (found != tail.completed && found != tail.inProgress) {

@@ -19,7 +19,35 @@ QString StoreModel::text() const
         out += QStringLiteral("scene %1 %2\n").arg(QString::number(id), name);
     for (auto it = devices.begin(); it != devices.end(); ++it)
         out += QStringLiteral("device %1 %2\n").arg(it.key(), it.value());
+    for (auto it = fixtures.begin(); it != fixtures.end(); ++it)
+        out += QStringLiteral("fixture %1 %2\n").arg(it.key(), it.value());
+    for (auto it = mixes.begin(); it != mixes.end(); ++it)
+        out += QStringLiteral("mix %1 plays %2\n").arg(it.key(), it.value());
+    for (auto scene = sceneFixtures.begin(); scene != sceneFixtures.end(); ++scene) {
+        for (auto it = scene->begin(); it != scene->end(); ++it) {
+            out += QStringLiteral("scene %1 fixture %2 plays %3\n")
+                       .arg(QString::number(scene.key()), it.key(), it.value());
+        }
+    }
     return out;
+}
+
+void StoreModel::removeFixture(const QString &id)
+{
+    fixtures.remove(id);
+    for (QMap<QString, QString> &placed : sceneFixtures)
+        placed.remove(id);
+    sceneFixtures.removeIf([](const auto &scene) { return scene.value().isEmpty(); });
+}
+
+void StoreModel::renameCopies(const QString &name)
+{
+    for (QString &copy : mixes)
+        copy = name;
+    for (QMap<QString, QString> &placed : sceneFixtures) {
+        for (QString &copy : placed)
+            copy = name;
+    }
 }
 
 QString StoreModel::fingerprint() const

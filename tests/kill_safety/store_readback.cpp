@@ -1,6 +1,8 @@
 #include "store_readback.h"
 
 #include "quor/api/effect.h"
+#include "quor/api/effect_mix.h"
+#include "quor/api/fixture.h"
 #include "quor/api/fixture_device.h"
 #include "quor/api/scene.h"
 #include "support/await.h"
@@ -39,14 +41,48 @@ void readBackEffects(StoreReadback &out)
     }
 }
 
+// The name of the one effect copy `mix` plays, checked against its source; "-" without one.
+QString readBackCopyName(StoreReadback &out, const EffectMix &mix, const QString &holder)
+{
+    if (mix.layers().isEmpty() || !mix.layers().front().effect())
+        return QStringLiteral("-");
+    const Effect &copy = *mix.layers().front().effect();
+    if (copy.source() != effectSourceFor(copy.name(), loopEffectProgram()))
+        out.problems.append(
+            QStringLiteral("the copy %1 in %2 holds another source").arg(copy.name(), holder));
+    return copy.name();
+}
+
 void readBackScenes(StoreReadback &out)
 {
     for (const SceneItem &item : test::await(Scene::list())) {
         readBackItem(out, QStringLiteral("scene %1").arg(item.id()), [&] {
             const Scene scene = test::await(Scene::read(item.id()));
             out.model.scenes.append({scene.id(), scene.name()});
+            for (const auto &[fixtureId, state] : scene.fixtures()) {
+                const EffectMix *mix = scene.effectMixes().find(fixtureId);
+                const QString holder = QStringLiteral("scene %1").arg(scene.id());
+                out.model.sceneFixtures[scene.id()].insert(
+                    fixtureId, mix ? readBackCopyName(out, *mix, holder) : QStringLiteral("-"));
+            }
         });
     }
+}
+
+void readBackMixes(StoreReadback &out)
+{
+    for (const EffectMixItem &item : test::await(EffectMix::list())) {
+        readBackItem(out, QStringLiteral("effect mix ") + item.id(), [&] {
+            const EffectMix mix = test::await(EffectMix::read(item.id()));
+            out.model.mixes.insert(mix.id(), readBackCopyName(out, mix, mix.id()));
+        });
+    }
+}
+
+void readBackFixtures(StoreReadback &out)
+{
+    for (const Fixture &fixture : test::await(Fixture::all()))
+        out.model.fixtures.insert(fixture.id(), fixture.name());
 }
 
 void readBackDevices(StoreReadback &out)
@@ -63,6 +99,8 @@ StoreReadback readBackStore()
     readBackItem(out, QStringLiteral("the effect list"), [&] { readBackEffects(out); });
     readBackItem(out, QStringLiteral("the scene list"), [&] { readBackScenes(out); });
     readBackItem(out, QStringLiteral("the paired devices"), [&] { readBackDevices(out); });
+    readBackItem(out, QStringLiteral("the fixtures"), [&] { readBackFixtures(out); });
+    readBackItem(out, QStringLiteral("the effect mixes"), [&] { readBackMixes(out); });
     return out;
 }
 

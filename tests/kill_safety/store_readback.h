@@ -14,8 +14,8 @@ struct StoreReadback
     QStringList problems;
 };
 
-// Reads every effect, scene and paired device through the engine, each item by itself as the
-// pages do. Needs the bridge up.
+// Reads every effect, scene, paired device, fixture and effect mix through the engine, each item
+// by itself as the pages do. Needs the bridge up.
 StoreReadback readBackStore();
 
 // The program every effect of the loop runs after its name and padding.

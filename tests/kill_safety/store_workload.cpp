@@ -4,8 +4,10 @@
 
 #include "quor/api/effect.h"
 #include "quor/api/effect_color.h"
+#include "quor/api/fixture.h"
 #include "quor/api/fixture_device.h"
 #include "quor/api/scene.h"
+#include "quor/api/strip_fixture.h"
 #include "support/await.h"
 
 #include <QDir>
@@ -19,6 +21,10 @@ namespace {
 
 constexpr qsizetype workloadScenes = 4;
 constexpr int workloadImportSlots = 4;
+constexpr qsizetype workloadFixtures = 3;
+constexpr int workloadMixSlots = 3;
+// The library effect whose copies the mixes and the scenes' fixtures play.
+const QString workloadCopySource = QStringLiteral("copy-source");
 
 Effect workloadEffect(const QString &id, const QString &name, const QString &program)
 {
@@ -40,7 +46,6 @@ StoreWorkload::StoreWorkload(WorkloadOptions options, StoreModel stored)
     , m_random(QRandomGenerator::securelySeeded())
     , m_program(loopEffectProgram())
 {
-    m_journal.start(m_model.fingerprint());
     m_discovery = startDiscovery().listen(
         nullptr,
         [this](const FixtureResult &found) { m_discovered.insert(found.id(), found); },
@@ -50,6 +55,7 @@ StoreWorkload::StoreWorkload(WorkloadOptions options, StoreModel stored)
 
 void StoreWorkload::run()
 {
+    m_journal.base(m_model.fingerprint());
     for (qint64 done = 0; m_options.steps < 0 || done < m_options.steps; ++done)
         step();
 }
@@ -64,7 +70,9 @@ void StoreWorkload::step()
         return fillEffect();
     if (m_model.scenes.size() < workloadScenes)
         return createScene();
-    switch (m_random.bounded(5)) {
+    if (!m_model.effects.contains(workloadCopySource))
+        return createCopySource();
+    switch (m_random.bounded(9)) {
     case 0:
         return saveEffect();
     case 1:
@@ -73,6 +81,14 @@ void StoreWorkload::step()
         return reorderScenes();
     case 3:
         return renameScene();
+    case 4:
+        return placeFixture();
+    case 5:
+        return deleteFixture();
+    case 6:
+        return saveMix();
+    case 7:
+        return updateCopies();
     default:
         return pairOrRemoveDevice();
     }
@@ -180,6 +196,90 @@ void StoreWorkload::pairDevice(const FixtureResult &found)
     StoreModel after = m_model;
     after.devices.insert(device.id(), device.name());
     change(QStringLiteral("pair-device"), after, [&] { test::await(device.add()); });
+}
+
+void StoreWorkload::createCopySource()
+{
+    const Effect effect
+        = workloadEffect(workloadCopySource, stepName(QStringLiteral("copied")), m_program);
+    StoreModel after = m_model;
+    after.effects.insert(workloadCopySource, effect.name());
+    change(QStringLiteral("save-effect"), after, [&] { test::await(effect.write()); });
+}
+
+void StoreWorkload::placeFixture()
+{
+    if (m_model.fixtures.size() < workloadFixtures)
+        return createFixture();
+    const QString fixtureId = pick(m_model.fixtures.keys());
+    const qint64 sceneId = pick(m_model.scenes).first;
+    const Scene stored = test::await(Scene::read(sceneId));
+    const EffectMix mix(QStringLiteral("scene-mix-%1").arg(m_journal.nextStep()),
+                        stepName(QStringLiteral("scene mix")),
+                        {copyLayer()},
+                        sceneId,
+                        fixtureId);
+    const Scene placed = test::await(
+        test::await(stored.addFixture(fixtureId)).updateFixtureEffectMix(fixtureId, mix));
+    StoreModel after = m_model;
+    after.sceneFixtures[sceneId].insert(fixtureId, m_model.effects.value(workloadCopySource));
+    change(QStringLiteral("place-fixture"), after, [&] { test::await(placed.write()); });
+}
+
+void StoreWorkload::createFixture()
+{
+    const StripFixture strip
+        = StripFixture::newFromFixture(Fixture::create(stepName(QStringLiteral("fixture"))));
+    StoreModel after = m_model;
+    after.fixtures.insert(strip.fixture().id(), strip.fixture().name());
+    change(QStringLiteral("create-fixture"), after, [&] { test::await(strip.write()); });
+}
+
+void StoreWorkload::deleteFixture()
+{
+    if (m_model.fixtures.isEmpty())
+        return createFixture();
+    const QString id = pick(m_model.fixtures.keys());
+    for (const Fixture &fixture : test::await(Fixture::all())) {
+        if (fixture.id() == id) {
+            StoreModel after = m_model;
+            after.removeFixture(id);
+            return change(
+                QStringLiteral("delete-fixture"), after, [&] { test::await(fixture.delete_()); });
+        }
+    }
+    throw std::runtime_error("fixture " + id.toStdString() + " is not stored");
+}
+
+void StoreWorkload::saveMix()
+{
+    const QString id = QStringLiteral("mix-%1").arg(m_random.bounded(workloadMixSlots));
+    const EffectMix mix(
+        id, stepName(QStringLiteral("mix")), {copyLayer()}, std::nullopt, std::nullopt);
+    StoreModel after = m_model;
+    after.mixes.insert(id, m_model.effects.value(workloadCopySource));
+    change(QStringLiteral("save-mix"), after, [&] { test::await(mix.write()); });
+}
+
+// Renames the copy source, then brings every copy up to date with it: two changes.
+void StoreWorkload::updateCopies()
+{
+    const Effect source
+        = workloadEffect(workloadCopySource, stepName(QStringLiteral("copied")), m_program);
+    StoreModel renamed = m_model;
+    renamed.effects.insert(workloadCopySource, source.name());
+    change(QStringLiteral("save-effect"), renamed, [&] { test::await(source.write()); });
+    StoreModel after = m_model;
+    after.renameCopies(source.name());
+    change(QStringLiteral("update-copies"), after, [&] {
+        test::await(source.updateEmbeddedInstances());
+    });
+}
+
+Layer StoreWorkload::copyLayer() const
+{
+    const Effect copy = test::await(test::await(Effect::read(workloadCopySource)).embed());
+    return Layer(QStringLiteral("copy"), copy, {}, Blend::normal);
 }
 
 QString StoreWorkload::stepName(const QString &what) const

@@ -3,6 +3,7 @@
 #include "kill_journal.h"
 #include "store_model.h"
 
+#include "quor/api/effect_mix.h"
 #include "quor/api/fixture_discovery.h"
 #include "quor/stream.h"
 
@@ -27,8 +28,10 @@ struct WorkloadOptions
 };
 
 // Changes the store over and over through the engine as the pages do: saves of effects and
-// scenes, imports of effect files, reorders of the scenes, pairing and removing devices. Every
-// change is recorded in the journal before it is handed to the engine and once it is answered.
+// scenes, imports of effect files, reorders of the scenes, pairing and removing devices, placing
+// fixtures in scenes and deleting them, saving mixes and updating the effect copies that mixes
+// and scenes hold. Every change is recorded in the journal before it is handed to the engine and
+// once it is answered.
 class StoreWorkload final
 {
 public:
@@ -51,6 +54,14 @@ private:
     void renameScene();
     void pairOrRemoveDevice();
     void pairDevice(const FixtureResult &found);
+    void createCopySource();
+    void placeFixture();
+    void createFixture();
+    void deleteFixture();
+    void saveMix();
+    void updateCopies();
+    // A layer playing a fresh copy of the copy source.
+    Layer copyLayer() const;
 
     QString stepName(const QString &what) const;
     template<class T>

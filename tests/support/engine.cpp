@@ -74,6 +74,7 @@ EngineControls &EngineControls::get()
             symbol<decltype(&quor_test_midi_send_note)>(h, "quor_test_midi_send_note"),
             symbol<decltype(&quor_test_midi_stream_count)>(h, "quor_test_midi_stream_count"),
             symbol<decltype(&quor_test_opaque_live_count)>(h, "quor_test_opaque_live_count"),
+            symbol<decltype(&quor_test_store_save_count)>(h, "quor_test_store_save_count"),
         };
     }();
     return controls;

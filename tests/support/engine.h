@@ -34,6 +34,7 @@ struct EngineControls
     decltype(&quor_test_midi_send_note) midiSendNote;
     decltype(&quor_test_midi_stream_count) midiStreamCount;
     decltype(&quor_test_opaque_live_count) opaqueLiveCount;
+    decltype(&quor_test_store_save_count) storeSaveCount;
 };
 
 // Returns once every reply the engine has posted so far has been delivered: replies arrive in
