@@ -1,8 +1,8 @@
 #include "app_events.h"
 #include "devices_fixture.h"
 #include "pages/devices/fixture_device_details.h"
-#include "pages/devices/fixture_device_warning_text.h"
 #include "pages/devices/fixture_devices.h"
+#include "pages/devices/wrapped_device_text.h"
 #include "pages/fixtures/fixture_details.h"
 #include "pages/fixtures/fixtures.h"
 #include "pages/library/library_list_page.h"
@@ -151,7 +151,7 @@ TEST_P(FixtureNamesTest, TheDevicesTabShowsEveryWarningWholeWithinThePane)
     expectWithinWindow(details);
     EXPECT_LE(area->mapTo(details, QPoint(0, area->height())).y(), details->height());
 
-    for (const FixtureDeviceWarningText *warning : details->warningTexts()) {
+    for (const WrappedDeviceText *warning : details->warningTexts()) {
         const QStringList lines = warning->shownLines();
         EXPECT_EQ(lines.join(QString()), warning->text()) << "shown whole, never cut";
         for (QString line : lines) {

@@ -4,8 +4,8 @@
 #include "core/future_result.h"
 #include "core/logging/logger.h"
 #include "l10n/app_localizations.h"
-#include "pages/devices/fixture_device_warning_text.h"
 #include "pages/devices/fixture_health_icon.h"
+#include "pages/devices/wrapped_device_text.h"
 #include "widgets/app_button.h"
 #include "widgets/app_card.h"
 #include "widgets/app_icon.h"
@@ -137,7 +137,7 @@ QString FixtureDeviceDetails::brightnessText(double value)
 QStringList FixtureDeviceDetails::shownWarnings() const
 {
     QStringList texts;
-    for (const FixtureDeviceWarningText *warning : m_warningTexts)
+    for (const WrappedDeviceText *warning : m_warningTexts)
         texts.append(warning->text());
     return texts;
 }
@@ -283,7 +283,7 @@ void FixtureDeviceDetails::buildHealthWarnings()
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(8);
         layout->addWidget(FixtureHealthIcon::warningIcon(warningIconSize), 0, Qt::AlignTop);
-        auto *warning = new FixtureDeviceWarningText(text);
+        auto *warning = new WrappedDeviceText(text);
         layout->addWidget(warning, 1);
         m_warningTexts.append(warning);
         m_warnings->insertWidget(m_warnings->count() - 1, row);

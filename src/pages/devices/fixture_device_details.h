@@ -13,7 +13,7 @@ class AppButton;
 class AppKnob;
 class DeferredReport;
 class FixtureDeviceFactValue;
-class FixtureDeviceWarningText;
+class WrappedDeviceText;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -48,7 +48,7 @@ public:
     AppButton *refreshButton() const { return m_refreshButton; }
     // The texts of the warning rows, in order.
     QStringList shownWarnings() const;
-    const QList<FixtureDeviceWarningText *> &warningTexts() const { return m_warningTexts; }
+    const QList<WrappedDeviceText *> &warningTexts() const { return m_warningTexts; }
     QScrollArea *warningsArea() const { return m_warningsArea; }
     // The facts' values: model, lights, frame rate and IP address.
     QStringList shownFacts() const;
@@ -84,5 +84,5 @@ private:
     AppKnob *m_knob;
     QScrollArea *m_warningsArea;
     QVBoxLayout *m_warnings;
-    QList<FixtureDeviceWarningText *> m_warningTexts;
+    QList<WrappedDeviceText *> m_warningTexts;
 };

@@ -1,4 +1,4 @@
-#include "pages/devices/fixture_device_warning_text.h"
+#include "pages/devices/wrapped_device_text.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-FixtureDeviceWarningText::FixtureDeviceWarningText(const QString &text, QWidget *parent)
+WrappedDeviceText::WrappedDeviceText(const QString &text, QWidget *parent)
     : QWidget(parent)
     , m_text(text)
 {
@@ -16,10 +16,22 @@ FixtureDeviceWarningText::FixtureDeviceWarningText(const QString &text, QWidget 
     setSizePolicy(policy);
 }
 
-qreal FixtureDeviceWarningText::layOut(QTextLayout &layout, int width) const
+void WrappedDeviceText::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    m_heightForWidth.reset();
+    updateGeometry();
+    update();
+}
+
+qreal WrappedDeviceText::layOut(QTextLayout &layout, int width) const
 {
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // A line separator keeps the text's length, so that line positions index the text itself.
+    layout.setText(QString(m_text).replace(QLatin1Char('\n'), QChar::LineSeparator));
     layout.setFont(font());
     layout.setTextOption(option);
     qreal top = 0;
@@ -33,9 +45,9 @@ qreal FixtureDeviceWarningText::layOut(QTextLayout &layout, int width) const
     return top;
 }
 
-QStringList FixtureDeviceWarningText::shownLines() const
+QStringList WrappedDeviceText::shownLines() const
 {
-    QTextLayout layout(m_text);
+    QTextLayout layout;
     layOut(layout, width());
     QStringList lines;
     for (int i = 0; i < layout.lineCount(); ++i) {
@@ -45,34 +57,34 @@ QStringList FixtureDeviceWarningText::shownLines() const
     return lines;
 }
 
-QSize FixtureDeviceWarningText::sizeHint() const
+QSize WrappedDeviceText::sizeHint() const
 {
     const int width = std::min(fontMetrics().horizontalAdvance(m_text),
                                fontMetrics().averageCharWidth() * preferredLineLength);
     return QSize(width, heightForWidth(width));
 }
 
-QSize FixtureDeviceWarningText::minimumSizeHint() const
+QSize WrappedDeviceText::minimumSizeHint() const
 {
     return QSize(0, fontMetrics().height());
 }
 
-bool FixtureDeviceWarningText::hasHeightForWidth() const
+bool WrappedDeviceText::hasHeightForWidth() const
 {
     return true;
 }
 
-int FixtureDeviceWarningText::heightForWidth(int width) const
+int WrappedDeviceText::heightForWidth(int width) const
 {
     if (!m_heightForWidth || m_heightForWidth->first != width) {
-        QTextLayout layout(m_text);
+        QTextLayout layout;
         const int height = int(std::ceil(layOut(layout, width)));
         m_heightForWidth = {width, std::max(height, fontMetrics().height())};
     }
     return m_heightForWidth->second;
 }
 
-void FixtureDeviceWarningText::changeEvent(QEvent *event)
+void WrappedDeviceText::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
         m_heightForWidth.reset();
@@ -81,11 +93,11 @@ void FixtureDeviceWarningText::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-void FixtureDeviceWarningText::paintEvent(QPaintEvent *)
+void WrappedDeviceText::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    QTextLayout layout(m_text);
+    QTextLayout layout;
     layOut(layout, width());
     layout.draw(&painter, QPointF());
 }

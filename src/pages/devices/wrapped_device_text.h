@@ -8,9 +8,11 @@
 
 class QTextLayout;
 
-// A health warning's text as the device sent it, shown whole: plain, wrapped at word boundaries
-// and inside a word too long for a line, so that no text widens the pane.
-class FixtureDeviceWarningText final : public QWidget
+// Text that carries what a device sent (a health warning, a message naming the device), shown
+// whole: plain, wrapped at word boundaries and inside a word too long for a line, and at line
+// breaks, so that no text widens what holds it. Its height follows its width: put it where it
+// can scroll.
+class WrappedDeviceText final : public QWidget
 {
     Q_OBJECT
 
@@ -18,9 +20,10 @@ public:
     // The width asked for, in average characters, when the text is longer than that.
     static constexpr int preferredLineLength = 40;
 
-    explicit FixtureDeviceWarningText(const QString &text, QWidget *parent = nullptr);
+    explicit WrappedDeviceText(const QString &text = {}, QWidget *parent = nullptr);
 
     QString text() const { return m_text; }
+    void setText(const QString &text);
     // The lines as drawn at the current width.
     QStringList shownLines() const;
 
