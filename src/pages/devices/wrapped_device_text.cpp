@@ -1,6 +1,7 @@
 #include "pages/devices/wrapped_device_text.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -16,39 +17,50 @@ WrappedDeviceText::WrappedDeviceText(const QString &text, QWidget *parent)
     setSizePolicy(policy);
 }
 
+WrappedDeviceText::~WrappedDeviceText() = default;
+
 void WrappedDeviceText::setText(const QString &text)
 {
     if (text == m_text)
         return;
     m_text = text;
-    m_heightForWidth.reset();
+    forgetLayout();
+}
+
+void WrappedDeviceText::forgetLayout()
+{
+    m_layout.reset();
     updateGeometry();
     update();
 }
 
-qreal WrappedDeviceText::layOut(QTextLayout &layout, int width) const
+const QTextLayout &WrappedDeviceText::laidOut(int width) const
 {
+    width = std::max(1, width);
+    if (m_layout && m_layoutWidth == width)
+        return *m_layout;
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     // A line separator keeps the text's length, so that line positions index the text itself.
-    layout.setText(QString(m_text).replace(QLatin1Char('\n'), QChar::LineSeparator));
-    layout.setFont(font());
-    layout.setTextOption(option);
+    m_layout = std::make_unique<QTextLayout>(
+        QString(m_text).replace(QLatin1Char('\n'), QChar::LineSeparator), font());
+    m_layout->setTextOption(option);
     qreal top = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(1, width));
+    m_layout->beginLayout();
+    for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
+        line.setLineWidth(width);
         line.setPosition(QPointF(0, top));
         top += line.height();
     }
-    layout.endLayout();
-    return top;
+    m_layout->endLayout();
+    m_layoutWidth = width;
+    m_layoutHeight = std::max(int(std::ceil(top)), fontMetrics().height());
+    return *m_layout;
 }
 
 QStringList WrappedDeviceText::shownLines() const
 {
-    QTextLayout layout;
-    layOut(layout, width());
+    const QTextLayout &layout = laidOut(width());
     QStringList lines;
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
@@ -76,28 +88,21 @@ bool WrappedDeviceText::hasHeightForWidth() const
 
 int WrappedDeviceText::heightForWidth(int width) const
 {
-    if (!m_heightForWidth || m_heightForWidth->first != width) {
-        QTextLayout layout;
-        const int height = int(std::ceil(layOut(layout, width)));
-        m_heightForWidth = {width, std::max(height, fontMetrics().height())};
-    }
-    return m_heightForWidth->second;
+    laidOut(width);
+    return m_layoutHeight;
 }
 
 void WrappedDeviceText::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange) {
-        m_heightForWidth.reset();
-        updateGeometry();
-    }
+    if (event->type() == QEvent::FontChange)
+        forgetLayout();
     QWidget::changeEvent(event);
 }
 
-void WrappedDeviceText::paintEvent(QPaintEvent *)
+void WrappedDeviceText::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    QTextLayout layout;
-    layOut(layout, width());
-    layout.draw(&painter, QPointF());
+    // Only the lines in the exposed part are drawn: scrolling a long text stays cheap.
+    laidOut(width()).draw(&painter, QPointF(), {}, event->rect());
 }

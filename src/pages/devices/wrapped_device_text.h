@@ -3,8 +3,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <optional>
-#include <utility>
+#include <memory>
 
 class QTextLayout;
 
@@ -21,6 +20,7 @@ public:
     static constexpr int preferredLineLength = 40;
 
     explicit WrappedDeviceText(const QString &text = {}, QWidget *parent = nullptr);
+    ~WrappedDeviceText() override;
 
     QString text() const { return m_text; }
     void setText(const QString &text);
@@ -37,11 +37,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // Breaks the text into lines of `width`, one below the other; returns their total height.
-    qreal layOut(QTextLayout &layout, int width) const;
+    // The text broken into lines of `width`, one below the other. The last one is kept: layouts
+    // and paints ask often, and a long text takes milliseconds to break.
+    const QTextLayout &laidOut(int width) const;
+    void forgetLayout();
 
     QString m_text;
-    // The last width asked about and its height: layouts ask often, and a long text takes a
-    // while to break.
-    mutable std::optional<std::pair<int, int>> m_heightForWidth;
+    mutable std::unique_ptr<QTextLayout> m_layout;
+    mutable int m_layoutWidth = 0;
+    mutable int m_layoutHeight = 0;
 };
