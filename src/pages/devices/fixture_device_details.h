@@ -13,9 +13,9 @@ class AppButton;
 class AppKnob;
 class DeferredReport;
 class FixtureDeviceFactValue;
-class WrappedDeviceText;
 class QScrollArea;
 class QVBoxLayout;
+class WrappedDeviceText;
 
 // The details of one paired device: its facts, its maximum brightness on a knob that is saved
 // once the knob has rested for 500 ms, a button that reads the device's configuration again,
