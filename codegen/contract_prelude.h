@@ -131,6 +131,11 @@ QUOR_EXPORT int64_t quor_test_discovery_stream_count(void);
 /* Forgets which Nanoleaf devices were asked to enter pairing mode: the next pairing of each
  * answers "not in pairing mode" again. */
 QUOR_EXPORT void quor_test_discovery_forget_pairing(void);
-/* Puts that many more simulated WLED devices on the network, reported within the first 3 s of a
- * discovery; 0 takes them off. */
+/* Puts that many more simulated WLED devices on the network, each with its own name, reported
+ * within the first 3 s of a discovery; 0 takes them off. */
 QUOR_EXPORT void quor_test_discovery_simulate_devices(int32_t count);
+/* Gives the simulated device at `index` (0 for the first that quor_test_discovery_simulate_devices
+ * put on) the name it is discovered by and the model it reports when paired, UTF-8 text as its
+ * owner typed them; false when no device is at that index. */
+QUOR_EXPORT bool
+quor_test_discovery_name_device(int32_t index, const char *name, const char *model);

@@ -167,3 +167,9 @@ extern "C" void quor_test_discovery_simulate_devices(int32_t count)
 {
     quor::engine::fixture_network::simulateExtraDevices(std::size_t(std::max(count, 0)));
 }
+
+extern "C" bool quor_test_discovery_name_device(int32_t index, const char *name, const char *model)
+{
+    return index >= 0 && name && model
+        && quor::engine::fixture_network::nameExtraDevice(std::size_t(index), name, model);
+}

@@ -98,13 +98,15 @@ QString qt(const std::string &text)
 constexpr simulation::Duration extraReportsFirst = 200ms;
 constexpr simulation::Duration extraReportsSpan = 2800ms;
 
-// Devices put on the network for a measurement. They are only ever added, so a pointer to one
-// stays valid while discovery and health checks use it; `active` says how many are on.
+// Devices put on the network for a measurement or a test. They are only ever added, so a
+// pointer to one stays valid while discovery and health checks use it: a renamed device is a new
+// one in the same place. `current` holds the version of each place on the network now.
 struct ExtraDevices
 {
     std::mutex mutex;
-    std::deque<NetworkDevice> devices;
-    std::size_t active = 0;
+    std::deque<NetworkDevice> ownNames;
+    std::deque<NetworkDevice> renamed;
+    std::vector<const NetworkDevice *> current;
 };
 
 ExtraDevices &extraDevices()
@@ -147,18 +149,35 @@ const NetworkDevice *find(std::string_view id)
         return &*found;
     ExtraDevices &extras = extraDevices();
     const std::lock_guard lock(extras.mutex);
-    const auto end = extras.devices.begin() + std::ptrdiff_t(extras.active);
-    const auto found = std::find_if(extras.devices.begin(), end, matches);
-    return found == end ? nullptr : &*found;
+    const auto found = std::find_if(extras.current.begin(),
+                                    extras.current.end(),
+                                    [&](const NetworkDevice *device) { return matches(*device); });
+    return found == extras.current.end() ? nullptr : *found;
 }
 
 void simulateExtraDevices(std::size_t count)
 {
     ExtraDevices &extras = extraDevices();
     const std::lock_guard lock(extras.mutex);
-    while (extras.devices.size() < count)
-        extras.devices.push_back(extraDevice(extras.devices.size()));
-    extras.active = count;
+    while (extras.ownNames.size() < count)
+        extras.ownNames.push_back(extraDevice(extras.ownNames.size()));
+    extras.current.clear();
+    for (std::size_t i = 0; i < count; ++i)
+        extras.current.push_back(&extras.ownNames[i]);
+}
+
+bool nameExtraDevice(std::size_t index, std::string name, std::string model)
+{
+    ExtraDevices &extras = extraDevices();
+    const std::lock_guard lock(extras.mutex);
+    if (index >= extras.current.size())
+        return false;
+    NetworkDevice device = *extras.current[index];
+    device.address.name = std::move(name);
+    device.model = std::move(model);
+    extras.renamed.push_back(std::move(device));
+    extras.current[index] = &extras.renamed.back();
+    return true;
 }
 
 bool reachable(const NetworkDevice &device, simulation::Duration at)
@@ -193,10 +212,10 @@ std::vector<Report> discoveryReports()
     std::vector<Report> reports = builtIn;
     ExtraDevices &extras = extraDevices();
     const std::lock_guard lock(extras.mutex);
-    for (std::size_t i = 0; i < extras.active; ++i) {
-        const auto after
-            = extraReportsFirst + extraReportsSpan * std::int64_t(i) / std::int64_t(extras.active);
-        reports.push_back({after, &extras.devices[i], false});
+    const auto count = std::int64_t(extras.current.size());
+    for (std::int64_t i = 0; i < count; ++i) {
+        const auto after = extraReportsFirst + extraReportsSpan * i / count;
+        reports.push_back({after, extras.current[std::size_t(i)], false});
     }
     std::stable_sort(reports.begin(), reports.end(), [](const Report &a, const Report &b) {
         return a.after < b.after;

@@ -47,9 +47,13 @@ struct Report
 };
 std::vector<Report> discoveryReports();
 
-// Puts `count` more WLED devices on the network, reported one after another within the first
-// three seconds of a discovery; 0 takes them off again. For measuring a crowded network.
+// Puts `count` more WLED devices on the network, each with its own name, reported one after
+// another within the first three seconds of a discovery; 0 takes them off again. For measuring a
+// crowded network.
 void simulateExtraDevices(std::size_t count);
+// Gives the extra device at `index` the name it is discovered by and the model it reports when
+// paired, as its owner typed them; false when no such device is on the network.
+bool nameExtraDevice(std::size_t index, std::string name, std::string model);
 
 // What the engine keeps in a paired device's engineData: its kind and where it answered.
 std::string engineData(FixtureType type, const FixtureAddress &address);

@@ -135,7 +135,7 @@ AppKnob::AppKnob(double value, double min, double max, Steps steps, Format forma
     layout->addWidget(m_ring, 0, Qt::AlignHCenter);
     layout->addWidget(m_valueText, 0, Qt::AlignHCenter);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    refreshText();
+    showValue(m_value);
 }
 
 void AppKnob::setRange(double min, double max, double value)
@@ -144,9 +144,13 @@ void AppKnob::setRange(double min, double max, double value)
         return;
     m_min = min;
     m_max = max;
-    m_value = value;
-    refreshText();
-    m_ring->update();
+    showValue(value);
+}
+
+void AppKnob::setValue(double value)
+{
+    if (value != m_value)
+        showValue(value);
 }
 
 void AppKnob::setSensitivity(double sensitivity)
@@ -180,7 +184,7 @@ void AppKnob::setLabel(std::optional<QString> label)
 void AppKnob::setFormat(Format format)
 {
     m_format = std::move(format);
-    refreshText();
+    showValue(m_value);
 }
 
 double AppKnob::fraction() const
@@ -196,9 +200,11 @@ QRect AppKnob::ringRect() const
     return m_ring->geometry();
 }
 
-void AppKnob::refreshText()
+void AppKnob::showValue(double value)
 {
+    m_value = value;
     m_valueText->setText(m_format ? m_format(m_value) : QString());
+    m_ring->update();
 }
 
 void AppKnob::anchorDrag(double pointerY)
@@ -239,9 +245,7 @@ void AppKnob::mouseMoveEvent(QMouseEvent *event)
                                    std::max(m_min, m_max));
     if (next == m_value)
         return;
-    m_value = next;
-    refreshText();
-    m_ring->update();
+    showValue(next);
     emit valueChanged(next);
 }
 

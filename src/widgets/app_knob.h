@@ -15,6 +15,8 @@ class QLabel;
 //
 // The knob keeps the value it shows: it takes the owner's value when it is created and again
 // only when the range changes, so an owner that rebuilds it during a drag does not undo the drag.
+// An owner that keeps another value than the one dragged to (a clamp, a rounding, a value read
+// back) hands it over with setValue().
 class AppKnob final : public QWidget
 {
     Q_OBJECT
@@ -44,6 +46,9 @@ public:
     // The owner's current range and value; the value is taken only when the range differs from
     // the one the knob has.
     void setRange(double min, double max, double value);
+    // Shows the owner's value without reporting it. A drag in progress goes on: its next move
+    // sets the value from the pointer again.
+    void setValue(double value);
 
     double sensitivity() const { return m_sensitivity; }
     void setSensitivity(double sensitivity);
@@ -78,7 +83,7 @@ protected:
 
 private:
     void anchorDrag(double pointerY);
-    void refreshText();
+    void showValue(double value);
 
     double m_value;
     double m_min;

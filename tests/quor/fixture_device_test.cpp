@@ -389,4 +389,40 @@ TEST_F(FixtureDiscovery, FailedPairingsComeBackInTheResult)
     }
 }
 
+// Devices put on the network for a test are discovered by the names given to them and paired
+// with the models given; put on afresh, they have their own again.
+TEST_F(FixtureDiscovery, SimulatedDevicesTakeTheNamesAndModelsGivenUntilPutOnAfresh)
+{
+    test::EngineControls &controls = test::EngineControls::get();
+    controls.discoverySimulateDevices(2);
+    const QString name = QStringLiteral("Strip <b>%1</b> \u05e9 \"100%\"");
+    EXPECT_TRUE(controls.discoveryNameDevice(0, name.toUtf8().constData(), "Model %s"));
+    EXPECT_FALSE(controls.discoveryNameDevice(2, "Beyond", "None"));
+    EXPECT_FALSE(controls.discoveryNameDevice(-1, "Before", "None"));
+
+    test::Recorder<FixtureResult> results(startDiscovery());
+    const auto reportOf = [&results](const QString &id) -> std::optional<FixtureResult> {
+        for (const FixtureResult &r : results.items()) {
+            if (r.id() == id)
+                return r;
+        }
+        return std::nullopt;
+    };
+    test::waitUntil([&] { return reportOf(QStringLiteral("wled-sim2")).has_value(); });
+    test::await(stopDiscovery());
+    const std::optional<FixtureResult> named = reportOf(QStringLiteral("wled-sim1"));
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->address().name(), name);
+    EXPECT_EQ(reportOf(QStringLiteral("wled-sim2"))->address().name(),
+              QStringLiteral("Simulated Strip 2"));
+    const FixtureDevice device = paired(*named);
+    EXPECT_EQ(device.name(), name);
+    EXPECT_EQ(device.model(), QStringLiteral("Model %s"));
+
+    controls.discoverySimulateDevices(2);
+    EXPECT_EQ(paired(*named).model(), QStringLiteral("WLED 0.14.0"));
+    controls.discoverySimulateDevices(0);
+    EXPECT_FALSE(test::await(named->pair()).device().has_value()) << "off the network";
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include "l10n/app_localizations.h"
 #include "pages/devices/add_fixture_devices_dialog.h"
 #include "pages/devices/pairing_failure_text.h"
+#include "pages/devices/wrapped_device_text.h"
 #include "support/engine_test.h"
 #include "support/page_window.h"
 #include "widgets/app_button.h"
@@ -150,6 +151,16 @@ TEST_F(AddDevicesDialog, PairingANanoleafNeedsARetry)
     EXPECT_EQ(dialog->stageText(),
               QStringLiteral("Please put Nanoleaf Shapes 4D2F into pairing\nmode by holding down "
                              "the power for 5 seconds\nuntil the lights start flashing."));
+    QStringList shownLines;
+    for (const WrappedDeviceText *text : dialog->findChildren<WrappedDeviceText *>()) {
+        if (text->isVisible())
+            shownLines = text->shownLines();
+    }
+    EXPECT_EQ(shownLines,
+              QStringList({"Please put Nanoleaf Shapes 4D2F into pairing\n",
+                           "mode by holding down the power for 5 seconds\n",
+                           "until the lights start flashing."}))
+        << "broken at its line breaks";
     EXPECT_TRUE(test::storedFixtureDeviceIds().isEmpty());
 
     test::PageWindow::click(dialog->continueButton());

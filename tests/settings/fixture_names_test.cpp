@@ -2,6 +2,7 @@
 #include "devices_fixture.h"
 #include "pages/devices/fixture_device_details.h"
 #include "pages/devices/fixture_devices.h"
+#include "pages/devices/wrapped_device_text.h"
 #include "pages/fixtures/fixture_details.h"
 #include "pages/fixtures/fixtures.h"
 #include "pages/library/library_list_page.h"
@@ -14,6 +15,8 @@
 #include "widgets/elided_label.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +124,65 @@ TEST_P(FixtureNamesTest, TheDevicesTabShowsADevicesNameModelAndWarningInItsColum
               modelLabel->contentsRect().width());
     EXPECT_LE(modelLabel->mapTo(details, QPoint(modelLabel->width(), 0)).x(), details->width());
     EXPECT_EQ(test::storedFixtureDevice(device.id())->name(), text);
+}
+
+// However many and long the warnings a device sends, the details pane stays within the window:
+// each warning is shown whole, wrapped within the pane, and the user scrolls to the last one.
+TEST_P(FixtureNamesTest, TheDevicesTabShowsEveryWarningWholeWithinThePane)
+{
+    const QString text = GetParam().text;
+    const QStringList warnings{text, text, QStringLiteral("Panel 7 does not respond")};
+    const FixtureDevice device(QStringLiteral("dev-warned"),
+                               QStringLiteral("Warned"),
+                               QStringLiteral("NL59"),
+                               12,
+                               30,
+                               1.0,
+                               FixtureHealth_Warning(warnings),
+                               QString());
+    test::fixturesStoreExactly({}, {device});
+    auto *page = new FixtureDevices;
+    show(new AppEvents(page));
+    test::waitUntil(
+        [&] { return page->details() && page->details()->shownWarnings() == warnings; });
+    FixtureDeviceDetails *details = page->details();
+    QScrollArea *area = details->warningsArea();
+    test::PageWindow::waitUntilClickable({details->refreshButton(), area});
+    expectWithinWindow(details);
+    EXPECT_LE(area->mapTo(details, QPoint(0, area->height())).y(), details->height());
+
+    for (const WrappedDeviceText *warning : details->warningTexts()) {
+        const QStringList lines = warning->shownLines();
+        EXPECT_EQ(lines.join(QString()), warning->text()) << "shown whole, never cut";
+        for (QString line : lines) {
+            while (line.size() > 1 && line.back().isSpace())
+                line.chop(1);
+            EXPECT_LE(warning->fontMetrics().horizontalAdvance(line), warning->width());
+        }
+        EXPECT_LE(warning->mapTo(details, QPoint(warning->width(), 0)).x(), details->width());
+    }
+
+    // The user wheels down to the end of the list: the last warning comes fully into view.
+    const QWidget *viewport = area->viewport();
+    const auto shownInViewport = [viewport](const QWidget *widget) {
+        const QRect rect(widget->mapTo(viewport, QPoint()), widget->size());
+        return viewport->rect().contains(rect);
+    };
+    const QWidget *last = details->warningTexts().constLast();
+    const QPoint centre = viewport->rect().center();
+    for (int notch = 0; notch < 10'000 && !shownInViewport(last); ++notch) {
+        QWheelEvent wheel(centre,
+                          viewport->mapToGlobal(centre),
+                          QPoint(),
+                          QPoint(0, -QWheelEvent::DefaultDeltasPerStep),
+                          Qt::NoButton,
+                          Qt::NoModifier,
+                          Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(area->viewport(), &wheel);
+    }
+    EXPECT_TRUE(shownInViewport(last));
+    expectWithinWindow(details);
 }
 
 TEST_P(FixtureNamesTest, TheFixturesTabStoresAPastedNameAndShowsItsDevicesName)

@@ -11,6 +11,7 @@
 #include "widgets/elided_label.h"
 #include "widgets/reorderable_list.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 
@@ -53,6 +54,12 @@ QList<DetailsRange> detailsRanges(const StripFixture &strip)
         ranges.append({mapping.deviceId(), rect.x(), rect.x() + rect.width(), mapping.flipped()});
     }
     return ranges;
+}
+
+// The value text below a knob's ring, as the user reads it.
+QString detailsKnobText(const AppKnob *knob)
+{
+    return knob->findChildren<QLabel *>().constLast()->text();
 }
 
 // The pane as the fixtures page hosts it, with the page's side reduced to recording what it is
@@ -196,9 +203,15 @@ TEST_F(FixtureDetailsPane, AKnobDragIsHandedOverOnceWithinTheDevicesLights)
         open(deskWith({fixturesTestMapping(detailsStrip.id(), 10, 20)}));
         AppKnob *knob = c.startKnob ? row(0).start : row(0).end;
         test::fixturesDragKnob(knob, c.towards);
+        // The knob shows the light that is kept, not where the drag left it.
+        const double kept = double(c.startKnob ? c.expected.start : c.expected.end);
+        EXPECT_EQ(knob->value(), kept);
+        EXPECT_EQ(detailsKnobText(knob), QString::number(qint64(kept)));
         test::waitUntil([&] { return !pane->hasPendingEdit(); });
         ASSERT_EQ(stores.size(), 1);
         EXPECT_EQ(detailsRanges(stores[0]), QList<DetailsRange>{c.expected});
+        EXPECT_EQ(knob->value(), kept);
+        EXPECT_EQ(detailsKnobText(knob), QString::number(qint64(kept)));
         window.reset();
     }
 }

@@ -71,6 +71,8 @@ EngineControls &EngineControls::get()
                 h, "quor_test_discovery_forget_pairing"),
             symbol<decltype(&quor_test_discovery_simulate_devices)>(
                 h, "quor_test_discovery_simulate_devices"),
+            symbol<decltype(&quor_test_discovery_name_device)>(h,
+                                                               "quor_test_discovery_name_device"),
             symbol<decltype(&quor_test_midi_send_note)>(h, "quor_test_midi_send_note"),
             symbol<decltype(&quor_test_midi_stream_count)>(h, "quor_test_midi_stream_count"),
             symbol<decltype(&quor_test_opaque_live_count)>(h, "quor_test_opaque_live_count"),

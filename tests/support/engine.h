@@ -31,6 +31,7 @@ struct EngineControls
     decltype(&quor_test_discovery_stream_count) discoveryStreamCount;
     decltype(&quor_test_discovery_forget_pairing) discoveryForgetPairing;
     decltype(&quor_test_discovery_simulate_devices) discoverySimulateDevices;
+    decltype(&quor_test_discovery_name_device) discoveryNameDevice;
     decltype(&quor_test_midi_send_note) midiSendNote;
     decltype(&quor_test_midi_stream_count) midiStreamCount;
     decltype(&quor_test_opaque_live_count) opaqueLiveCount;

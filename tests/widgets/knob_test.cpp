@@ -217,6 +217,36 @@ TEST_F(KnobTest, OwnerValueIsTakenOnlyWhenTheRangeChanges)
     EXPECT_DOUBLE_EQ(knob->fraction(), 0.6);
 }
 
+// An owner that keeps another value than the one dragged to (a clamp) shows it at once, mid-drag
+// or after, without it being reported back as an edit.
+TEST_F(KnobTest, AnOwnersValueIsShownWithoutBeingReportedAndDragsGoOnFromThePointer)
+{
+    auto *knob = place(new AppKnob(5, 0, 10, mappingSteps, percent));
+    const QList<QLabel *> labels = knob->findChildren<QLabel *>();
+    ASSERT_EQ(labels.size(), 2);
+    QSignalSpy changed(knob, &AppKnob::valueChanged);
+    pointer(knob, QEvent::MouseButtonPress, 300);
+    pointer(knob, QEvent::MouseMove, 280);
+    ASSERT_DOUBLE_EQ(knob->value(), 7);
+
+    knob->setValue(6);
+    EXPECT_DOUBLE_EQ(knob->value(), 6);
+    EXPECT_DOUBLE_EQ(knob->fraction(), 0.6);
+    EXPECT_EQ(labels[1]->text(), percent(6));
+    EXPECT_EQ(changed.count(), 1);
+
+    // The drag keeps its anchor: the pointer, not the owner's value, decides the next value.
+    pointer(knob, QEvent::MouseMove, 270);
+    EXPECT_DOUBLE_EQ(knob->value(), 8);
+    pointer(knob, QEvent::MouseButtonRelease, 270);
+
+    knob->setValue(3);
+    pointer(knob, QEvent::MouseButtonPress, 100);
+    pointer(knob, QEvent::MouseMove, 90);
+    EXPECT_DOUBLE_EQ(knob->value(), 4);
+    EXPECT_EQ(changed.count(), 3);
+}
+
 TEST_F(KnobTest, TheValueArcCoversTheTrackUpToTheValue)
 {
     const auto isTrack = [](QColor c) { return c.red() < 35 && c.green() < 35 && c.blue() < 35; };

@@ -5,6 +5,7 @@
 #include "core/logging/logger.h"
 #include "l10n/app_localizations.h"
 #include "pages/devices/pairing_failure_text.h"
+#include "pages/devices/wrapped_device_text.h"
 #include "quor/errors.h"
 #include "theme/app_material.h"
 #include "theme/app_spacer.h"
@@ -129,14 +130,12 @@ QWidget *AddFixtureDevicesDialog::buildSelectFixtures()
     return column.area;
 }
 
-QWidget *AddFixtureDevicesDialog::buildStageText(QLabel *&label)
+// Device names are whatever their owners typed: shown plain, and scrolled when too long for the
+// dialog, so that the rest of the text stays readable.
+QWidget *AddFixtureDevicesDialog::buildStageText(WrappedDeviceText *&text)
 {
-    label = new QLabel;
-    // Device names are whatever their owners typed: never read as markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    return label;
+    text = new WrappedDeviceText;
+    return transparentScrollArea(text);
 }
 
 QWidget *AddFixtureDevicesDialog::buildControls(const QList<QWidget *> &buttons)

@@ -5,16 +5,19 @@
 #include "core/logging/logger.h"
 #include "l10n/app_localizations.h"
 #include "pages/devices/fixture_health_icon.h"
+#include "pages/devices/wrapped_device_text.h"
 #include "widgets/app_button.h"
 #include "widgets/app_card.h"
 #include "widgets/app_icon.h"
 #include "widgets/app_knob.h"
 #include "widgets/app_label.h"
 #include "widgets/deferred_report.h"
+#include "widgets/transparent_scroll_area.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,13 +34,6 @@ const Logger &deviceDetailsLog()
 double knobBrightness(double value)
 {
     return std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
-}
-
-QLabel *deviceDetailsPlainLabel(const QString &text)
-{
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    return label;
 }
 
 } // namespace
@@ -87,19 +83,15 @@ FixtureDeviceDetails::FixtureDeviceDetails(const FixtureDevice &device, QWidget 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     setMaximumWidth(maxWidth);
 
     column->addWidget(new AppCard(buildDeviceDetails()));
     column->addWidget(new AppCard(buildSettings()));
-    m_warnings = new QVBoxLayout;
-    m_warnings->setContentsMargins(AppCard::outerMargin, 0, AppCard::outerMargin, 0);
-    m_warnings->setSpacing(6);
-    column->addLayout(m_warnings);
-    column->addStretch(1);
+    // Warnings are whatever the device sends: however many and long, they scroll below the
+    // cards instead of making the pane taller than the window.
+    column->addWidget(buildWarningsArea(), 1);
 
     showFacts();
-    buildMaxBrightness();
     buildHealthWarnings();
 }
 
@@ -124,7 +116,7 @@ void FixtureDeviceDetails::takeDevice(const FixtureDevice &device)
     m_device = device;
     if (!keepBrightness) {
         m_maxBrightness = knobBrightness(device.maxBrightness());
-        buildMaxBrightness();
+        m_knob->setValue(m_maxBrightness);
     }
     showFacts();
     buildHealthWarnings();
@@ -145,8 +137,8 @@ QString FixtureDeviceDetails::brightnessText(double value)
 QStringList FixtureDeviceDetails::shownWarnings() const
 {
     QStringList texts;
-    for (const QLabel *label : m_warningTexts)
-        texts.append(label->text());
+    for (const WrappedDeviceText *warning : m_warningTexts)
+        texts.append(warning->text());
     return texts;
 }
 
@@ -253,25 +245,32 @@ void FixtureDeviceDetails::showFacts()
 QWidget *FixtureDeviceDetails::buildSettings()
 {
     auto *settings = new QWidget;
-    m_knobRow = new QHBoxLayout(settings);
-    m_knobRow->setContentsMargins(0, 0, 0, 0);
-    m_knobRow->addWidget(new AppLabel(AppLocalizations::of(this).maxBrightness()), 1);
-    return settings;
-}
-
-void FixtureDeviceDetails::buildMaxBrightness()
-{
-    // The knob keeps the value it shows; a value from the device needs a knob of its own.
-    delete m_knob;
+    auto *row = new QHBoxLayout(settings);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new AppLabel(AppLocalizations::of(this).maxBrightness()), 1);
     m_knob = new AppKnob(m_maxBrightness, 0, 1, {0.1, 0.01}, &FixtureDeviceDetails::brightnessText);
     m_knob->setFixedWidth(knobBoxWidth);
     connect(m_knob, &AppKnob::valueChanged, this, &FixtureDeviceDetails::setMaxBrightness);
-    m_knobRow->addWidget(m_knob);
+    row->addWidget(m_knob);
+    return settings;
+}
+
+QWidget *FixtureDeviceDetails::buildWarningsArea()
+{
+    auto *content = new QWidget;
+    m_warnings = new QVBoxLayout(content);
+    m_warnings->setContentsMargins(AppCard::outerMargin, 0, AppCard::outerMargin, 0);
+    m_warnings->setSpacing(6);
+    m_warnings->addStretch(1);
+    m_warningsArea = transparentScrollArea(content);
+    return m_warningsArea;
 }
 
 void FixtureDeviceDetails::buildHealthWarnings()
 {
-    while (QLayoutItem *item = m_warnings->takeAt(0)) {
+    // Every row goes; the closing stretch stays.
+    while (m_warnings->count() > 1) {
+        QLayoutItem *item = m_warnings->takeAt(0);
         delete item->widget();
         delete item;
     }
@@ -284,10 +283,9 @@ void FixtureDeviceDetails::buildHealthWarnings()
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(8);
         layout->addWidget(FixtureHealthIcon::warningIcon(warningIconSize), 0, Qt::AlignTop);
-        QLabel *label = deviceDetailsPlainLabel(text);
-        label->setWordWrap(true);
-        layout->addWidget(label, 1);
-        m_warningTexts.append(label);
-        m_warnings->addWidget(row);
+        auto *warning = new WrappedDeviceText(text);
+        layout->addWidget(warning, 1);
+        m_warningTexts.append(warning);
+        m_warnings->insertWidget(m_warnings->count() - 1, row);
     }
 }

@@ -13,13 +13,13 @@ class AppButton;
 class AppKnob;
 class DeferredReport;
 class FixtureDeviceFactValue;
-class QHBoxLayout;
-class QLabel;
+class QScrollArea;
 class QVBoxLayout;
+class WrappedDeviceText;
 
 // The details of one paired device: its facts, its maximum brightness on a knob that is saved
 // once the knob has rested for 500 ms, a button that reads the device's configuration again,
-// and its health warnings.
+// and its health warnings, which scroll in the height the cards leave.
 //
 // A brightness still waiting when the pane is given another device, or goes away, is saved at
 // once to the device it was set on. While a brightness is waiting or being saved, a newer record
@@ -48,6 +48,8 @@ public:
     AppButton *refreshButton() const { return m_refreshButton; }
     // The texts of the warning rows, in order.
     QStringList shownWarnings() const;
+    const QList<WrappedDeviceText *> &warningTexts() const { return m_warningTexts; }
+    QScrollArea *warningsArea() const { return m_warningsArea; }
     // The facts' values: model, lights, frame rate and IP address.
     QStringList shownFacts() const;
 
@@ -67,7 +69,7 @@ private:
     bool keepsEditedBrightness(const FixtureDevice &device) const;
     QWidget *buildDeviceDetails();
     QWidget *buildSettings();
-    void buildMaxBrightness();
+    QWidget *buildWarningsArea();
     void buildHealthWarnings();
     void showFacts();
 
@@ -79,8 +81,8 @@ private:
 
     QList<FixtureDeviceFactValue *> m_factValues;
     AppButton *m_refreshButton;
-    QHBoxLayout *m_knobRow;
-    AppKnob *m_knob = nullptr;
+    AppKnob *m_knob;
+    QScrollArea *m_warningsArea;
     QVBoxLayout *m_warnings;
-    QList<QLabel *> m_warningTexts;
+    QList<WrappedDeviceText *> m_warningTexts;
 };
