@@ -126,9 +126,11 @@ TEST_P(LibraryNamesTest, ALayerRenamedInTheMixEditorIsSavedAsTyped)
     test::waitUntil([&] { return qobject_cast<EffectMixEditor *>(page->editor()) != nullptr; });
     auto *editor = qobject_cast<EffectMixEditor *>(page->editor());
     LayerTile *tile = editor->effectMixPane()->layerTile(0);
-    const int tileWidth = tile->width();
     AppIconButton *rename = tile->renameButton();
     test::PageWindow::waitUntilClickable({rename});
+    // Measured once the editor's layout has settled.
+    test::deliverPostedEvents();
+    const int tileWidth = tile->width();
     test::PageWindow::click(rename);
     auto *prompt = window->waitForDialog()->findChild<TextInputDialog *>();
     ASSERT_NE(prompt, nullptr);
