@@ -51,26 +51,12 @@ protected:
         });
     }
 
-    // Waits until discovery has listed the device (the stand-in reports the last one after
-    // about three seconds) and the row can be clicked.
     AppCheckbox *waitForRow(const QString &id) const
     {
-        AppCheckbox *found = nullptr;
-        test::waitUntil([&] { return (found = row(id)) != nullptr; });
-        test::PageWindow::waitUntilClickable({found});
-        return found;
+        return test::waitForDiscoveredRow(*dialog, id);
     }
 
-    AppCheckbox *row(const QString &id) const
-    {
-        const QList<AppCheckbox *> rows = dialog->shownRows();
-        const QList<DiscoveredDevices::Item> items = dialog->devices().newItems();
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (items[i]->result.id() == id)
-                return rows[i];
-        }
-        return nullptr;
-    }
+    AppCheckbox *row(const QString &id) const { return test::discoveredRow(*dialog, id); }
 
     // Ticks exactly these devices, once all of them are listed.
     void tickOnly(const QStringList &ids)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "pages/devices/add_fixture_devices_dialog.h"
 #include "quor/api/fixture_device.h"
 #include "support/await.h"
+#include "support/page_window.h"
+#include "widgets/app_checkbox.h"
 #include "widgets/app_knob.h"
 
 #include <QTest>
@@ -11,6 +14,28 @@
 #include <optional>
 
 namespace test {
+
+// The add-devices dialog's row for the discovered device `id`, if it lists one.
+inline AppCheckbox *discoveredRow(const AddFixtureDevicesDialog &dialog, const QString &id)
+{
+    const QList<AppCheckbox *> rows = dialog.shownRows();
+    const QList<DiscoveredDevices::Item> items = dialog.devices().newItems();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (items[i]->result.id() == id)
+            return rows[i];
+    }
+    return nullptr;
+}
+
+// Waits until discovery has listed the device (the stand-in reports the last one after about
+// three seconds) and its row can be clicked.
+inline AppCheckbox *waitForDiscoveredRow(const AddFixtureDevicesDialog &dialog, const QString &id)
+{
+    AppCheckbox *found = nullptr;
+    waitUntil([&] { return (found = discoveredRow(dialog, id)) != nullptr; });
+    PageWindow::waitUntilClickable({found});
+    return found;
+}
 
 // A paired device the simulated network does not know, so that no health check changes it.
 inline FixtureDevice offlineFixtureDevice(const QString &id,

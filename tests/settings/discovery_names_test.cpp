@@ -62,25 +62,6 @@ protected:
         test::removeAllFixtureDevices();
     }
 
-    AppCheckbox *dialogRow(const QString &id) const
-    {
-        const QList<AppCheckbox *> rows = dialog->shownRows();
-        const QList<DiscoveredDevices::Item> items = dialog->devices().newItems();
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (items[i]->result.id() == id)
-                return rows[i];
-        }
-        return nullptr;
-    }
-
-    AppCheckbox *waitForDialogRow(const QString &id) const
-    {
-        AppCheckbox *found = nullptr;
-        test::waitUntil([&] { return (found = dialogRow(id)) != nullptr; });
-        test::PageWindow::waitUntilClickable({found});
-        return found;
-    }
-
     // The name is kept whole and drawn whole or elided in its row, which is no wider than
     // `width` and as tall as the row of a plain name.
     static void expectFits(QWidget *row, QWidget *plainRow, const AppListTileText *text, int width)
@@ -123,8 +104,8 @@ TEST_P(DiscoveryNamesTest, ADiscoveredNameIsListedNamedInAPairingErrorAndStoredE
     test::PageWindow::click(addButton);
     AppDialog *panel = window->waitForDialog();
     test::waitUntil([&] { return (dialog = panel->findChild<AddFixtureDevicesDialog *>()); });
-    AppCheckbox *hostileRow = waitForDialogRow(discoveryNamesHostileId);
-    AppCheckbox *plainRow = waitForDialogRow(discoveryNamesPlainId);
+    AppCheckbox *hostileRow = test::waitForDiscoveredRow(*dialog, discoveryNamesHostileId);
+    AppCheckbox *plainRow = test::waitForDiscoveredRow(*dialog, discoveryNamesPlainId);
     test::deliverPostedEvents();
     const QSize panelSize = panel->size();
     EXPECT_EQ(panelSize,
