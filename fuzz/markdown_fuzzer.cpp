@@ -2,6 +2,7 @@
 #include "widgets/app_markdown.h"
 #include "widgets/app_release_notes_dialog.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -25,5 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QPainter painter(&canvas);
         view->render(&painter);
     }
+    // What the views post for later (deferred deletions among them) is delivered as the
+    // application's event loop would, or it piles up over millions of inputs.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }
