@@ -6,27 +6,46 @@
 #include "pages/fixtures/add_fixture_dialog.h"
 #include "pages/library/color_scheme_editor.h"
 #include "pages/library/effect_editor.h"
+#include "pages/library/effect_mixes.h"
 #include "pages/library/effects.h"
 #include "pages/library/library_list_page.h"
 #include "pages/midi/add_midi_binding_dialog.h"
+#include "pages/midi/add_midi_ports_dialog.h"
+#include "pages/midi/midi_port_bindings.h"
+#include "pages/midi/midi_port_list.h"
+#include "pages/mixes/effect_mix_pane.h"
+#include "pages/scene_editor/add_fixture_dialog.h"
+#include "pages/scene_editor/color_scheme_pane.h"
+#include "pages/scene_editor/effect_mix_setup.h"
+#include "pages/scene_editor/fixture_pane.h"
+#include "pages/scene_editor/load_color_scheme_dialog.h"
 #include "pages/scene_editor/scene_editor.h"
 #include "pages/scenes/create_scene_dialog.h"
 #include "pages/scenes/scene_list.h"
 #include "pages/scenes/scenes.h"
+#include "pages/settings/midi_page.h"
 #include "quor/api/effect.h"
+#include "quor/api/effect_mix.h"
+#include "quor/api/midi.h"
 #include "quor/api/scene.h"
 #include "support/await.h"
+#include "support/engine.h"
+#include "walk_file_dialogs.h"
 #include "walk_user.h"
 #include "widgets/app_button.h"
 #include "widgets/app_checkbox.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_icon_button.h"
+#include "widgets/app_import_dialog.h"
 #include "widgets/app_list_tile.h"
 #include "widgets/app_list_tile_text.h"
+#include "widgets/app_pulldown_button.h"
 #include "widgets/app_text_box.h"
 #include "widgets/hex_color_field.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <stdexcept>
@@ -276,22 +295,46 @@ FaultCase faultCasesSceneSave()
             }};
 }
 
+// Chooses an entry of the menu of the stored item named `name` on the library's tab `tab`, whose
+// page is a Page.
+template<class Page, class Item>
+void faultCasesLibraryMenu(WalkUser &user,
+                           const QString &tab,
+                           const QList<Item> &stored,
+                           const QString &name,
+                           const QString &entry)
+{
+    user.clickText(faultCasesTexts().library());
+    user.clickText(tab);
+    auto *page = user.waitFor<Page>(QStringLiteral("the tab ") + tab);
+    const auto item = std::find_if(
+        stored.begin(), stored.end(), [&name](const Item &each) { return each.name() == name; });
+    if (item == stored.end())
+        throw std::runtime_error("the library keeps no " + name.toStdString());
+    const QString id = item->id();
+    user.waitUntil(QStringLiteral("the row of ") + name,
+                   [page, id] { return page->page()->actionMenu(id) != nullptr; });
+    user.chooseMenuEntry(page->page()->actionMenu(id), entry);
+}
+
 // Chooses an entry of the menu of the effect "Walk Pulse" on the library's effects tab.
 void faultCasesEffectMenu(WalkUser &user, const QString &entry)
 {
-    user.clickText(faultCasesTexts().library());
-    user.clickText(faultCasesTexts().effect(2));
-    auto *page = user.waitFor<Effects>(QStringLiteral("the effects tab"));
-    const QList<EffectItem> effects = test::await(Effect::list());
-    const auto pulse = std::find_if(effects.begin(), effects.end(), [](const EffectItem &item) {
-        return item.name() == u"Walk Pulse";
-    });
-    if (pulse == effects.end())
-        throw std::runtime_error("the effect Walk Pulse is not stored");
-    const QString id = pulse->id();
-    user.waitUntil(QStringLiteral("the row of Walk Pulse"),
-                   [page, id] { return page->page()->actionMenu(id) != nullptr; });
-    user.chooseMenuEntry(page->page()->actionMenu(id), entry);
+    faultCasesLibraryMenu<Effects>(user,
+                                   faultCasesTexts().effect(2),
+                                   test::await(Effect::list()),
+                                   QStringLiteral("Walk Pulse"),
+                                   entry);
+}
+
+// Chooses an entry of the menu of the mix "Walk Mix" on the library's effect mixes tab.
+void faultCasesMixMenu(WalkUser &user, const QString &entry)
+{
+    faultCasesLibraryMenu<EffectMixes>(user,
+                                       faultCasesTexts().effectMix(2),
+                                       test::await(EffectMix::list()),
+                                       QStringLiteral("Walk Mix"),
+                                       entry);
 }
 
 FaultCase faultCasesEffectRename()
@@ -393,6 +436,293 @@ FaultCase faultCasesPairing()
             &faultCasesCancelDiscovery};
 }
 
+// The effect mixes tab lists "Walk Mix" alone, as before the failure.
+void faultCasesMixListKept(WalkUser &user)
+{
+    auto *page = user.waitFor<EffectMixes>(QStringLiteral("the effect mixes tab"));
+    user.waitUntil(QStringLiteral("Walk Mix alone in the list"), [page] {
+        const QList<LibraryListEntry> &entries = page->page()->entries();
+        return entries.size() == 1 && entries.first().name == u"Walk Mix";
+    });
+}
+
+// Renames or duplicates "Walk Mix" from its row's menu: both store the mix under the new name.
+FaultCase faultCasesMixNamed(const QString &entry, const QString &action)
+{
+    return {"effect_mix__effect_mix_write",
+            action,
+            QStringLiteral("settings-audio"),
+            QStringLiteral("Could not %1 the effect mix").arg(action),
+            [entry](WalkUser &user) {
+                faultCasesMixMenu(user, entry);
+                user.typeName(QStringLiteral(" Fault"));
+                user.confirmName();
+            },
+            &faultCasesMixListKept};
+}
+
+FaultCase faultCasesMixDelete()
+{
+    return {"effect_mix__effect_mix_delete_by_id",
+            {},
+            QStringLiteral("settings-audio"),
+            QStringLiteral("Could not delete the effect mix"),
+            [](WalkUser &user) {
+                faultCasesMixMenu(user, faultCasesTexts().deleteLabel());
+                auto *alert = user.waitFor<AppDialog>(QStringLiteral("the delete alert"));
+                user.clickText(faultCasesTexts().deleteLabel(), alert);
+            },
+            [](WalkUser &user) {
+                auto *alert = user.waitFor<AppDialog>(QStringLiteral("the delete alert"));
+                user.clickText(faultCasesTexts().cancel(), alert);
+                user.waitForNoDialog();
+                faultCasesMixListKept(user);
+            }};
+}
+
+// A folder for the files the walk exports and imports, gone with the walk.
+QString faultCasesFile(const QString &name)
+{
+    static const QTemporaryDir folder;
+    if (!folder.isValid())
+        throw std::runtime_error("no temporary folder for the walk's files");
+    return folder.filePath(name);
+}
+
+// Exports "Walk Mix" to a file the walk names; the failed export leaves no file behind and says
+// why in an alert, which the user closes.
+FaultCase faultCasesMixExport()
+{
+    return {"effect_mix__effect_mix_write_to_file",
+            {},
+            QStringLiteral("settings-audio"),
+            QStringLiteral("Could not export the effect mix"),
+            [](WalkUser &user) {
+                WalkFileDialogs::installed().answerSave(
+                    faultCasesFile(QStringLiteral("export.kvmix")));
+                faultCasesMixMenu(user, faultCasesTexts().exportLabel());
+            },
+            [](WalkUser &user) {
+                auto *alert = user.waitFor<AppDialog>(QStringLiteral("the failure's alert"));
+                if (QFile::exists(faultCasesFile(QStringLiteral("export.kvmix"))))
+                    throw std::runtime_error("the failed export left its file");
+                user.clickText(faultCasesTexts().close(), alert);
+                user.waitForNoDialog();
+            }};
+}
+
+// Imports a file holding "Walk Mix"; the import dialog stops at the file, and the user cancels.
+FaultCase faultCasesMixImport(const char *operation, const QString &what)
+{
+    return {operation,
+            what,
+            QStringLiteral("settings-audio"),
+            QStringLiteral("Could not import"),
+            [](WalkUser &user) {
+                const QString path = faultCasesFile(QStringLiteral("import.kvmix"));
+                if (!QFile::exists(path)) {
+                    const QList<EffectMixItem> mixes = test::await(EffectMix::list());
+                    if (mixes.isEmpty())
+                        throw std::runtime_error("the library keeps no effect mix");
+                    test::await(test::await(EffectMix::read(mixes.first().id())).writeToFile(path));
+                }
+                WalkFileDialogs::installed().answerOpen({path});
+                user.clickText(faultCasesTexts().library());
+                user.clickText(faultCasesTexts().effectMix(2));
+                auto *page = user.waitFor<EffectMixes>(QStringLiteral("the effect mixes tab"));
+                user.click(page->page()->importButton());
+            },
+            [](WalkUser &user) {
+                auto *import = user.waitFor<AppImportDialog>(QStringLiteral("the import dialog"));
+                user.waitUntil(QStringLiteral("the import stopped at the file"), [import] {
+                    return import->state() == ImportDialogState::showError;
+                });
+                user.clickText(faultCasesTexts().cancel(), import);
+                user.waitForNoDialog();
+                faultCasesMixListKept(user);
+            }};
+}
+
+SceneEditor *faultCasesSceneEditor(const WalkUser &user)
+{
+    return user.waitFor<SceneEditor>(QStringLiteral("the scene editor"));
+}
+
+// Chooses the fixture "Walk Left" of the open scene and loads "Walk Mix" from the library onto
+// it; the walk's step then loads it again.
+FaultCase faultCasesSceneLoadMix(const char *operation, const QString &logged)
+{
+    return {operation,
+            QStringLiteral("scene load"),
+            QStringLiteral("scene-fixture-mix"),
+            logged,
+            [](WalkUser &user) {
+                SceneEditor *editor = faultCasesSceneEditor(user);
+                user.chooseDropDownEntry(editor->fixturePane()->dropDown(),
+                                         QStringLiteral("Walk Left"));
+                user.waitUntil(QStringLiteral("the effect-mix setup"), [editor] {
+                    return editor->effectMixSetup() && WalkUser::isShown(editor->effectMixSetup());
+                });
+                EffectMixSetup *setup = editor->effectMixSetup();
+                user.click(user.waitFor<AppListTile>(
+                    QStringLiteral("the library mix Walk Mix"),
+                    [](const AppListTile *row) { return row->text()->title() == u"Walk Mix"; },
+                    setup));
+                user.waitUntil(QStringLiteral("a mix chosen to load"),
+                               [setup] { return setup->loadButton()->isEnabled(); });
+                user.click(setup->loadButton());
+            }};
+}
+
+// Opens the scene editor's dialog that adds fixtures; the user cancels it.
+FaultCase faultCasesSceneAddFixture()
+{
+    return {
+        "fixture__fixture_all",
+        QStringLiteral("scene add fixture"),
+        QStringLiteral("scene-fixture-mix"),
+        QStringLiteral("Reading the fixtures to add failed"),
+        [](WalkUser &user) { user.click(faultCasesSceneEditor(user)->fixturePane()->addButton()); },
+        [](WalkUser &user) {
+            auto *dialog = user.waitFor<scene_editor::AddFixtureDialog>(
+                QStringLiteral("the add-fixture dialog"));
+            user.click(dialog->cancelButton());
+            user.waitForNoDialog();
+        }};
+}
+
+// Opens the dialog that loads a colour scheme from the library into the scene; the user cancels
+// it.
+FaultCase faultCasesSceneLoadColorScheme()
+{
+    return {"effect_color__effect_color_scheme_read_all",
+            QStringLiteral("scene load"),
+            QStringLiteral("scene-saved"),
+            QStringLiteral("Reading the library's colour schemes failed"),
+            [](WalkUser &user) {
+                user.chooseMenuEntry(
+                    faultCasesSceneEditor(user)->colorSchemePane()->actionsButton(),
+                    faultCasesTexts().loadFromLibrary());
+            },
+            [](WalkUser &user) {
+                auto *dialog = user.waitFor<LoadColorSchemeDialog>(
+                    QStringLiteral("the load-colour-scheme dialog"));
+                user.click(dialog->cancelButton());
+                user.waitForNoDialog();
+            }};
+}
+
+// Saves a copy of the scene's colour scheme or of the fixture's mix to the library under a new
+// name, from the menu of its pane.
+FaultCase faultCasesSceneSaveToLibrary(const char *operation,
+                                       const QString &logged,
+                                       AppPulldownButton *(*menu)(const SceneEditor *))
+{
+    return {operation,
+            QStringLiteral("scene save to library"),
+            QStringLiteral("scene-saved"),
+            logged,
+            [menu](WalkUser &user) {
+                user.chooseMenuEntry(menu(faultCasesSceneEditor(user)),
+                                     faultCasesTexts().saveToLibraryAs());
+                user.typeName(QStringLiteral("Walk Fault"));
+                user.confirmName();
+            }};
+}
+
+MidiPage *faultCasesMidiTab(WalkUser &user)
+{
+    user.clickText(faultCasesTexts().setting(2));
+    user.clickText(QStringLiteral("MIDI"));
+    return user.waitFor<MidiPage>(QStringLiteral("the MIDI tab"));
+}
+
+// Ticks the plugged port with this name in the dialog that connects ports, and adds it.
+void faultCasesConnectPort(WalkUser &user, MidiPage *page, const QString &name)
+{
+    user.click(page->portList()->addButton());
+    auto *dialog = user.waitFor<AddMidiPortsDialog>(QStringLiteral("the add-ports dialog"));
+    qsizetype index = -1;
+    user.waitUntil(QStringLiteral("the port ") + name + QStringLiteral(" offered"), [&] {
+        const QList<MidiPortId> &ports = dialog->shownPorts();
+        index = std::find_if(ports.begin(),
+                             ports.end(),
+                             [&name](const MidiPortId &port) { return port.name() == name; })
+            - ports.begin();
+        return index < dialog->checkboxes().size()
+            && WalkUser::isShown(dialog->checkboxes()[index]);
+    });
+    user.click(dialog->checkboxes()[index]);
+    user.waitUntil(QStringLiteral("a port to add"),
+                   [dialog] { return dialog->addButton()->isEnabled(); });
+    user.click(dialog->addButton());
+}
+
+constexpr const char *faultCasesPortName = "Walk Fault Port";
+constexpr const char *faultCasesPortId = "walk-fault-port";
+
+// A port is plugged in and the user connects it; the port list then shows no port connected,
+// and the port is unplugged again.
+FaultCase faultCasesPortConnect()
+{
+    return {"midi__midi_port_id_connect",
+            {},
+            QStringLiteral("settings-about"),
+            QStringLiteral("The chosen MIDI ports could not all be connected"),
+            [](WalkUser &user) {
+                test::EngineControls::get().midiSetPort(faultCasesPortName, faultCasesPortId, true);
+                faultCasesConnectPort(
+                    user, faultCasesMidiTab(user), QString::fromLatin1(faultCasesPortName));
+            },
+            [](WalkUser &user) {
+                user.waitForNoDialog();
+                auto *page = user.waitFor<MidiPage>(QStringLiteral("the MIDI tab"));
+                user.settle();
+                if (!page->connectedPorts().isEmpty())
+                    throw std::runtime_error("the port list shows a port connected");
+                test::EngineControls::get().midiSetPort(
+                    faultCasesPortName, faultCasesPortId, false);
+            }};
+}
+
+// The user connects the walk's pad to see its binding, and removes the binding; once the failure
+// is logged the binding is still listed, and the user disconnects the pad again.
+FaultCase faultCasesBindingRemove()
+{
+    return {
+        "midi__midi_binding_remove",
+        {},
+        QStringLiteral("read-back"),
+        QStringLiteral("The MIDI binding could not be removed"),
+        [](WalkUser &user) {
+            MidiPage *page = faultCasesMidiTab(user);
+            test::EngineControls::get().midiSetPort("Walk Pad", "walk-pad", true);
+            faultCasesConnectPort(user, page, QStringLiteral("Walk Pad"));
+            user.waitForNoDialog();
+            MidiPortBindings *bindings = page->portBindings();
+            user.waitUntil(QStringLiteral("the pad's binding listed"), [bindings] {
+                return bindings->rows().size() == 1 && WalkUser::isShown(bindings->rows().first());
+            });
+            user.chooseMenuEntry(
+                user.waitFor<AppPulldownButton>(
+                    QStringLiteral("the binding's menu"), {}, bindings->rows().first()),
+                faultCasesTexts().remove());
+        },
+        [](WalkUser &user) {
+            auto *page = user.waitFor<MidiPage>(QStringLiteral("the MIDI tab"));
+            user.settle();
+            if (page->portBindings()->rows().size() != 1)
+                throw std::runtime_error("the binding is no longer listed");
+            MidiPortList *ports = page->portList();
+            user.chooseMenuEntry(user.waitFor<AppPulldownButton>(
+                                     QStringLiteral("the pad's menu"), {}, ports->rows().first()),
+                                 faultCasesTexts().deleteLabel());
+            user.waitUntil(QStringLiteral("the pad disconnected"),
+                           [page] { return page->connectedPorts().isEmpty(); });
+            test::EngineControls::get().midiSetPort("Walk Pad", "walk-pad", false);
+        }};
+}
+
 } // namespace
 
 QList<FaultCase> faultCases()
@@ -417,6 +747,12 @@ QList<FaultCase> faultCases()
             QStringLiteral("effect-mix-name"),
             [] { return faultCasesTexts().effectMix(2); },
             QStringLiteral("effect mix")),
+        faultCasesMixNamed(faultCasesTexts().rename(), QStringLiteral("rename")),
+        faultCasesMixNamed(faultCasesTexts().duplicate(), QStringLiteral("duplicate")),
+        faultCasesMixDelete(),
+        faultCasesMixExport(),
+        faultCasesMixImport("effect_mix__effect_mix_read_from_file", {}),
+        faultCasesMixImport("effect_mix__effect_mix_write", QStringLiteral("import")),
         faultCasesSettingsRead(
             "audio__audio_device",
             QStringLiteral("settings-audio"),
@@ -451,10 +787,24 @@ QList<FaultCase> faultCases()
         faultCasesScenesRead("scene__scene_list", QStringLiteral("Could not list the scenes")),
         faultCasesScenesRead("scene__scene_active_scene_id",
                              QStringLiteral("Could not read the fixtures and the active scene")),
+        faultCasesSceneAddFixture(),
+        faultCasesSceneLoadMix("effect_mix__effect_mix_read",
+                               QStringLiteral("could not be loaded")),
+        faultCasesSceneLoadMix("scene__scene_update_fixture_effect_mix",
+                               QStringLiteral("could not be set")),
         faultCasesDialogButton("scene__scene_create",
                                QStringLiteral("scene"),
                                &CreateSceneDialog::createButton,
                                QStringLiteral("The scene could not be created")),
+        faultCasesSceneLoadColorScheme(),
+        faultCasesSceneSaveToLibrary(
+            "effect_color__effect_color_scheme_write",
+            QStringLiteral("The colour scheme could not be saved to the library"),
+            [](const SceneEditor *editor) { return editor->colorSchemePane()->actionsButton(); }),
+        faultCasesSceneSaveToLibrary(
+            "effect_mix__effect_mix_write",
+            QStringLiteral("The effect mix could not be saved to the library"),
+            [](const SceneEditor *editor) { return editor->effectMixPane()->actionsButton(); }),
         faultCasesSceneSave(),
         faultCasesSceneActivate(),
         faultCasesDialogButton("midi__midi_binding_add",
@@ -464,5 +814,7 @@ QList<FaultCase> faultCases()
         faultCasesSceneDuplicate(),
         faultCasesSceneReorder(),
         faultCasesSceneDelete(),
+        faultCasesPortConnect(),
+        faultCasesBindingRemove(),
     };
 }
