@@ -4,6 +4,7 @@
 #include "pages/devices/add_fixture_devices_dialog.h"
 #include "pages/editing/editor_title_pane.h"
 #include "pages/fixtures/add_fixture_dialog.h"
+#include "pages/fixtures/fixtures.h"
 #include "pages/library/color_scheme_editor.h"
 #include "pages/library/effect_editor.h"
 #include "pages/library/effect_mixes.h"
@@ -23,9 +24,13 @@
 #include "pages/scenes/create_scene_dialog.h"
 #include "pages/scenes/scene_list.h"
 #include "pages/scenes/scenes.h"
+#include "pages/settings/audio.h"
+#include "pages/settings/channel_levels.h"
 #include "pages/settings/midi_page.h"
+#include "quor/api/audio.h"
 #include "quor/api/effect.h"
 #include "quor/api/effect_mix.h"
+#include "quor/api/fixture.h"
 #include "quor/api/midi.h"
 #include "quor/api/scene.h"
 #include "support/await.h"
@@ -41,6 +46,7 @@
 #include "widgets/app_list_tile_text.h"
 #include "widgets/app_pulldown_button.h"
 #include "widgets/app_text_box.h"
+#include "widgets/app_toggle.h"
 #include "widgets/hex_color_field.h"
 
 #include <QFile>
@@ -295,46 +301,51 @@ FaultCase faultCasesSceneSave()
             }};
 }
 
-// Chooses an entry of the menu of the stored item named `name` on the library's tab `tab`, whose
-// page is a Page.
-template<class Page, class Item>
-void faultCasesLibraryMenu(WalkUser &user,
-                           const QString &tab,
-                           const QList<Item> &stored,
-                           const QString &name,
-                           const QString &entry)
+// Chooses an entry of the menu of the row of the stored item named `name` on a list page.
+template<class Item>
+void faultCasesRowMenu(WalkUser &user,
+                       LibraryListPage *page,
+                       const QList<Item> &stored,
+                       const QString &name,
+                       const QString &entry)
 {
-    user.clickText(faultCasesTexts().library());
-    user.clickText(tab);
-    auto *page = user.waitFor<Page>(QStringLiteral("the tab ") + tab);
     const auto item = std::find_if(
         stored.begin(), stored.end(), [&name](const Item &each) { return each.name() == name; });
     if (item == stored.end())
-        throw std::runtime_error("the library keeps no " + name.toStdString());
+        throw std::runtime_error("nothing named " + name.toStdString() + " is stored");
     const QString id = item->id();
     user.waitUntil(QStringLiteral("the row of ") + name,
-                   [page, id] { return page->page()->actionMenu(id) != nullptr; });
-    user.chooseMenuEntry(page->page()->actionMenu(id), entry);
+                   [page, id] { return page->actionMenu(id) != nullptr; });
+    user.chooseMenuEntry(page->actionMenu(id), entry);
+}
+
+// The list page of the library's tab `tab`, whose page is a Page.
+template<class Page>
+LibraryListPage *faultCasesLibraryTab(WalkUser &user, const QString &tab)
+{
+    user.clickText(faultCasesTexts().library());
+    user.clickText(tab);
+    return user.waitFor<Page>(QStringLiteral("the tab ") + tab)->page();
 }
 
 // Chooses an entry of the menu of the effect "Walk Pulse" on the library's effects tab.
 void faultCasesEffectMenu(WalkUser &user, const QString &entry)
 {
-    faultCasesLibraryMenu<Effects>(user,
-                                   faultCasesTexts().effect(2),
-                                   test::await(Effect::list()),
-                                   QStringLiteral("Walk Pulse"),
-                                   entry);
+    faultCasesRowMenu(user,
+                      faultCasesLibraryTab<Effects>(user, faultCasesTexts().effect(2)),
+                      test::await(Effect::list()),
+                      QStringLiteral("Walk Pulse"),
+                      entry);
 }
 
 // Chooses an entry of the menu of the mix "Walk Mix" on the library's effect mixes tab.
 void faultCasesMixMenu(WalkUser &user, const QString &entry)
 {
-    faultCasesLibraryMenu<EffectMixes>(user,
-                                       faultCasesTexts().effectMix(2),
-                                       test::await(EffectMix::list()),
-                                       QStringLiteral("Walk Mix"),
-                                       entry);
+    faultCasesRowMenu(user,
+                      faultCasesLibraryTab<EffectMixes>(user, faultCasesTexts().effectMix(2)),
+                      test::await(EffectMix::list()),
+                      QStringLiteral("Walk Mix"),
+                      entry);
 }
 
 FaultCase faultCasesEffectRename()
@@ -658,6 +669,19 @@ void faultCasesConnectPort(WalkUser &user, MidiPage *page, const QString &name)
     user.click(dialog->addButton());
 }
 
+// Disconnects the only port connected, from its row's menu.
+void faultCasesDisconnectPort(WalkUser &user, MidiPage *page)
+{
+    user.waitUntil(QStringLiteral("the port's row"), [page] {
+        const QList<AppListTile *> rows = page->portList()->rows();
+        return rows.size() == 1 && WalkUser::isShown(rows.first());
+    });
+    user.chooseMenuEntry(user.waitFor<AppPulldownButton>(QStringLiteral("the port's menu"),
+                                                         {},
+                                                         page->portList()->rows().first()),
+                         faultCasesTexts().deleteLabel());
+}
+
 constexpr const char *faultCasesPortName = "Walk Fault Port";
 constexpr const char *faultCasesPortId = "walk-fault-port";
 
@@ -680,6 +704,36 @@ FaultCase faultCasesPortConnect()
                 user.settle();
                 if (!page->connectedPorts().isEmpty())
                     throw std::runtime_error("the port list shows a port connected");
+                test::EngineControls::get().midiSetPort(
+                    faultCasesPortName, faultCasesPortId, false);
+            }};
+}
+
+// The user connects a port that is plugged in and disconnects it; once the failure is logged the
+// port is still listed, and the user disconnects it again.
+FaultCase faultCasesPortDisconnect()
+{
+    return {"midi__midi_port_id_disconnect",
+            {},
+            QStringLiteral("settings-about"),
+            QStringLiteral("The MIDI port could not be disconnected"),
+            [](WalkUser &user) {
+                test::EngineControls::get().midiSetPort(faultCasesPortName, faultCasesPortId, true);
+                MidiPage *page = faultCasesMidiTab(user);
+                faultCasesConnectPort(user, page, QString::fromLatin1(faultCasesPortName));
+                user.waitForNoDialog();
+                user.waitUntil(QStringLiteral("the port connected"),
+                               [page] { return page->connectedPorts().size() == 1; });
+                faultCasesDisconnectPort(user, page);
+            },
+            [](WalkUser &user) {
+                auto *page = user.waitFor<MidiPage>(QStringLiteral("the MIDI tab"));
+                user.settle();
+                if (page->connectedPorts().size() != 1)
+                    throw std::runtime_error("the port is no longer listed");
+                faultCasesDisconnectPort(user, page);
+                user.waitUntil(QStringLiteral("the port disconnected"),
+                               [page] { return page->connectedPorts().isEmpty(); });
                 test::EngineControls::get().midiSetPort(
                     faultCasesPortName, faultCasesPortId, false);
             }};
@@ -723,6 +777,137 @@ FaultCase faultCasesBindingRemove()
         }};
 }
 
+// Asks to update the embedded copies of "Walk Pulse"; the alert stays open on the failure and
+// the user cancels it.
+FaultCase faultCasesEffectUpdateEmbedded()
+{
+    return {"effect__effect_update_embedded_instances",
+            {},
+            QStringLiteral("effect-mix-name"),
+            QStringLiteral("Could not update the embedded copies of the effect"),
+            [](WalkUser &user) {
+                faultCasesEffectMenu(user, faultCasesTexts().updateEmbedded());
+                auto *alert = user.waitFor<AppDialog>(QStringLiteral("the update alert"));
+                user.clickText(faultCasesTexts().update(), alert);
+            },
+            [](WalkUser &user) {
+                auto *alert = user.waitFor<AppDialog>(QStringLiteral("the update alert"));
+                user.clickText(faultCasesTexts().cancel(), alert);
+                user.waitForNoDialog();
+            }};
+}
+
+// Adds a layer to the fixture's mix in the scene editor; the mix keeps no layer.
+FaultCase faultCasesLayerCreate()
+{
+    return {"effect_mix__layer_create",
+            {},
+            QStringLiteral("scene-layer"),
+            QStringLiteral("The layer could not be added"),
+            [](WalkUser &user) {
+                user.click(faultCasesSceneEditor(user)->effectMixPane()->addLayerButton());
+            },
+            [](WalkUser &user) {
+                user.settle();
+                if (!faultCasesSceneEditor(user)->effectMixPane()->effectMix().layers().isEmpty())
+                    throw std::runtime_error("the mix shows a layer the engine did not make");
+            }};
+}
+
+// Switches the audio device's first channel; the switch then shows what the engine keeps.
+FaultCase faultCasesChannelSwitch()
+{
+    return {"audio__set_channel_enabled",
+            {},
+            QStringLiteral("settings-fixtures"),
+            QStringLiteral("The audio channel could not be switched"),
+            [](WalkUser &user) {
+                ChannelLevels *channels
+                    = user.waitFor<Audio>(QStringLiteral("the audio tab"))->channelLevels();
+                user.waitUntil(QStringLiteral("a channel's switch"), [channels] {
+                    const QList<AppToggle *> switches = channels->switches();
+                    return !switches.isEmpty() && WalkUser::isShown(switches.first());
+                });
+                user.click(channels->switches().first());
+            },
+            [](WalkUser &user) {
+                AppToggle *toggle = user.waitFor<Audio>(QStringLiteral("the audio tab"))
+                                        ->channelLevels()
+                                        ->switches()
+                                        .first();
+                user.settle();
+                const bool stored = test::await(audioDevice()).channels().constFirst().enabled();
+                if (toggle->value() != stored)
+                    throw std::runtime_error("the channel's switch shows what the engine lacks");
+            }};
+}
+
+// Renames or deletes the fixture "Walk Left" from its row on the Fixtures tab.
+void faultCasesFixtureMenu(WalkUser &user, const QString &entry)
+{
+    user.clickText(faultCasesTexts().setting(2));
+    user.clickText(faultCasesTexts().fixture(2));
+    faultCasesRowMenu(user,
+                      user.waitFor<Fixtures>(QStringLiteral("the fixtures tab"))->listPage(),
+                      test::await(Fixture::all()),
+                      QStringLiteral("Walk Left"),
+                      entry);
+}
+
+FaultCase faultCasesFixtureRename()
+{
+    return {"fixture__fixture_write",
+            QStringLiteral("rename"),
+            QStringLiteral("scenes"),
+            QStringLiteral("Could not rename the fixture"),
+            [](WalkUser &user) {
+                faultCasesFixtureMenu(user, faultCasesTexts().rename());
+                user.typeName(QStringLiteral(" Fault"));
+                user.confirmName();
+            }};
+}
+
+FaultCase faultCasesFixtureDelete()
+{
+    return {"fixture__fixture_delete",
+            {},
+            QStringLiteral("scenes"),
+            QStringLiteral("Could not delete the fixture"),
+            [](WalkUser &user) {
+                faultCasesFixtureMenu(user, faultCasesTexts().deleteLabel());
+                auto *alert = user.waitFor<AppDialog>(QStringLiteral("the delete alert"));
+                user.clickText(faultCasesTexts().deleteLabel(), alert);
+            },
+            [](WalkUser &user) {
+                auto *alert = user.waitFor<AppDialog>(QStringLiteral("the delete alert"));
+                user.clickText(faultCasesTexts().cancel(), alert);
+                user.waitForNoDialog();
+            }};
+}
+
+// Renames the scene from its row's menu.
+FaultCase faultCasesSceneRename()
+{
+    return {"scene__scene_write",
+            QStringLiteral("rename"),
+            QStringLiteral("scene-copy"),
+            QStringLiteral("Could not rename the scene"),
+            [](WalkUser &user) {
+                auto *page = user.waitFor<Scenes>(QStringLiteral("the scenes page"));
+                const qint64 id = faultCasesSceneId(QStringLiteral("Walk Scene"));
+                user.chooseMenuEntry(page->sceneList()->menu(id), faultCasesTexts().rename());
+                user.typeName(QStringLiteral(" Fault"));
+                user.confirmName();
+            },
+            [](WalkUser &user) {
+                SceneList *list
+                    = user.waitFor<Scenes>(QStringLiteral("the scenes page"))->sceneList();
+                user.settle();
+                if (faultCasesSceneRows(list) != QStringList{QStringLiteral("Walk Scene")})
+                    throw std::runtime_error("the scene's row shows another name");
+            }};
+}
+
 } // namespace
 
 QList<FaultCase> faultCases()
@@ -742,6 +927,7 @@ QList<FaultCase> faultCases()
         faultCasesEffectSave(),
         faultCasesEffectRename(),
         faultCasesEffectDelete(),
+        faultCasesEffectUpdateEmbedded(),
         faultCasesCreate(
             "effect_mix__effect_mix_create",
             QStringLiteral("effect-mix-name"),
@@ -763,6 +949,7 @@ QList<FaultCase> faultCases()
             QStringLiteral("settings-audio"),
             [] { return QStringLiteral("Audio"); },
             QStringLiteral("The audio devices could not be read")),
+        faultCasesChannelSwitch(),
         faultCasesSettingsRead(
             "fixture__fixture_all",
             QStringLiteral("settings-fixtures"),
@@ -784,6 +971,8 @@ QList<FaultCase> faultCases()
                                QStringLiteral("fixture-left"),
                                &AddFixtureDialog::skipButton,
                                QStringLiteral("The fixture could not be created")),
+        faultCasesFixtureRename(),
+        faultCasesFixtureDelete(),
         faultCasesScenesRead("scene__scene_list", QStringLiteral("Could not list the scenes")),
         faultCasesScenesRead("scene__scene_active_scene_id",
                              QStringLiteral("Could not read the fixtures and the active scene")),
@@ -796,6 +985,15 @@ QList<FaultCase> faultCases()
                                QStringLiteral("scene"),
                                &CreateSceneDialog::createButton,
                                QStringLiteral("The scene could not be created")),
+        faultCasesDialogButton("scene__scene_add_fixture",
+                               QStringLiteral("scene"),
+                               &CreateSceneDialog::createButton,
+                               QStringLiteral("The scene could not be created")),
+        faultCasesDialogButton("scene__scene_write",
+                               QStringLiteral("scene"),
+                               &CreateSceneDialog::createButton,
+                               QStringLiteral("The scene could not be created")),
+        faultCasesLayerCreate(),
         faultCasesSceneLoadColorScheme(),
         faultCasesSceneSaveToLibrary(
             "effect_color__effect_color_scheme_write",
@@ -811,10 +1009,12 @@ QList<FaultCase> faultCases()
                                QStringLiteral("midi-bound"),
                                &AddMidiBindingDialog::addButton,
                                QStringLiteral("The MIDI binding could not be added")),
+        faultCasesSceneRename(),
         faultCasesSceneDuplicate(),
         faultCasesSceneReorder(),
         faultCasesSceneDelete(),
         faultCasesPortConnect(),
+        faultCasesPortDisconnect(),
         faultCasesBindingRemove(),
     };
 }
