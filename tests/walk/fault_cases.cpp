@@ -40,6 +40,7 @@
 #include "widgets/app_button.h"
 #include "widgets/app_checkbox.h"
 #include "widgets/app_dialog.h"
+#include "widgets/app_drop_down.h"
 #include "widgets/app_icon_button.h"
 #include "widgets/app_import_dialog.h"
 #include "widgets/app_list_tile.h"
@@ -908,6 +909,79 @@ FaultCase faultCasesSceneRename()
             }};
 }
 
+// Taps the row of the library entry named `name` on its tab, which reads the entry for the
+// editor; the editor keeps what it showed.
+template<class Page>
+FaultCase faultCasesLibrarySelect(const char *operation,
+                                  const QString &before,
+                                  QString (*tab)(),
+                                  const QString &name,
+                                  const QString &noun)
+{
+    return {operation,
+            QStringLiteral("select"),
+            before,
+            QStringLiteral("Could not select the ") + noun,
+            [tab, name](WalkUser &user) {
+                LibraryListPage *page = faultCasesLibraryTab<Page>(user, tab());
+                const auto entry = std::find_if(
+                    page->entries().begin(),
+                    page->entries().end(),
+                    [&name](const LibraryListEntry &each) { return each.name == name; });
+                if (entry == page->entries().end())
+                    throw std::runtime_error("the tab does not list " + name.toStdString());
+                const QString id = entry->id;
+                user.waitUntil(QStringLiteral("the row of ") + name, [page, id] {
+                    return page->row(id) && WalkUser::isShown(page->row(id));
+                });
+                user.click(page->row(id));
+            }};
+}
+
+// Plays the note again while the binding dialog listens: looking up what it is bound to fails,
+// and the dialog still shows the note the walk's step then binds.
+FaultCase faultCasesBindingLookup()
+{
+    return {"midi__midi_binding_for_event",
+            {},
+            QStringLiteral("midi-bound"),
+            QStringLiteral("The binding of a MIDI event could not be looked up"),
+            [](WalkUser &user) {
+                user.waitFor<AddMidiBindingDialog>(QStringLiteral("the add-MIDI-binding dialog"));
+                test::EngineControls::get().midiSendNote("Walk Pad", "walk-pad", 0, 60);
+            }};
+}
+
+// Another audio input is plugged in and the user chooses it; the drop-down then shows the device
+// the engine kept.
+FaultCase faultCasesAudioDevice()
+{
+    return {
+        "audio__set_audio_device",
+        {},
+        QStringLiteral("settings-fixtures"),
+        QStringLiteral("The audio device could not be changed"),
+        [](WalkUser &user) {
+            test::EngineControls::get().audioAddDevice("walk-fault-input", "Walk Input", 2);
+            user.clickText(faultCasesTexts().library());
+            user.clickText(faultCasesTexts().setting(2));
+            user.clickText(QStringLiteral("Audio"));
+            auto *page = user.waitFor<Audio>(QStringLiteral("the audio tab"));
+            user.waitUntil(QStringLiteral("the new input offered"), [page] {
+                return std::any_of(page->devices().begin(),
+                                   page->devices().end(),
+                                   [](const AudioConfig &d) { return d.name() == u"Walk Input"; });
+            });
+            user.chooseDropDownEntry(page->deviceDropDown(), QStringLiteral("Walk Input"));
+        },
+        [](WalkUser &user) {
+            auto *page = user.waitFor<Audio>(QStringLiteral("the audio tab"));
+            user.settle();
+            if (page->deviceDropDown()->selection() != QVariant(test::await(audioDevice()).id()))
+                throw std::runtime_error("the drop-down shows a device the engine did not take");
+        }};
+}
+
 } // namespace
 
 QList<FaultCase> faultCases()
@@ -928,6 +1002,12 @@ QList<FaultCase> faultCases()
         faultCasesEffectRename(),
         faultCasesEffectDelete(),
         faultCasesEffectUpdateEmbedded(),
+        faultCasesLibrarySelect<Effects>(
+            "effect__effect_read",
+            QStringLiteral("effect-mix-name"),
+            [] { return faultCasesTexts().effect(2); },
+            QStringLiteral("Walk Pulse"),
+            QStringLiteral("effect")),
         faultCasesCreate(
             "effect_mix__effect_mix_create",
             QStringLiteral("effect-mix-name"),
@@ -936,6 +1016,12 @@ QList<FaultCase> faultCases()
         faultCasesMixNamed(faultCasesTexts().rename(), QStringLiteral("rename")),
         faultCasesMixNamed(faultCasesTexts().duplicate(), QStringLiteral("duplicate")),
         faultCasesMixDelete(),
+        faultCasesLibrarySelect<EffectMixes>(
+            "effect_mix__effect_mix_read",
+            QStringLiteral("settings-audio"),
+            [] { return faultCasesTexts().effectMix(2); },
+            QStringLiteral("Walk Mix"),
+            QStringLiteral("effect mix")),
         faultCasesMixExport(),
         faultCasesMixImport("effect_mix__effect_mix_read_from_file", {}),
         faultCasesMixImport("effect_mix__effect_mix_write", QStringLiteral("import")),
@@ -950,6 +1036,7 @@ QList<FaultCase> faultCases()
             [] { return QStringLiteral("Audio"); },
             QStringLiteral("The audio devices could not be read")),
         faultCasesChannelSwitch(),
+        faultCasesAudioDevice(),
         faultCasesSettingsRead(
             "fixture__fixture_all",
             QStringLiteral("settings-fixtures"),
@@ -1005,6 +1092,7 @@ QList<FaultCase> faultCases()
             [](const SceneEditor *editor) { return editor->effectMixPane()->actionsButton(); }),
         faultCasesSceneSave(),
         faultCasesSceneActivate(),
+        faultCasesBindingLookup(),
         faultCasesDialogButton("midi__midi_binding_add",
                                QStringLiteral("midi-bound"),
                                &AddMidiBindingDialog::addButton,
