@@ -982,6 +982,43 @@ FaultCase faultCasesAudioDevice()
         }};
 }
 
+// Removes the fixture "Walk Right" from the scene with its button in the fixtures' drop-down;
+// the scene keeps both fixtures.
+FaultCase faultCasesSceneRemoveFixture()
+{
+    return {"scene__scene_remove_fixture",
+            {},
+            QStringLiteral("scene-saved"),
+            QStringLiteral("could not be removed"),
+            [](WalkUser &user) {
+                AppDropDown *dropDown = faultCasesSceneEditor(user)->fixturePane()->dropDown();
+                const QList<AppDropDownItem> &items = dropDown->items();
+                const auto right
+                    = std::find_if(items.begin(), items.end(), [](const AppDropDownItem &item) {
+                          return item.label == u"Walk Right";
+                      });
+                if (right == items.end())
+                    throw std::runtime_error("the scene does not list Walk Right");
+                const qsizetype index = right - items.begin();
+                user.click(dropDown->button());
+                user.waitUntil(QStringLiteral("the drop-down's menu"), [dropDown, index] {
+                    return dropDown->menuEntries().size() > index
+                        && WalkUser::isShown(dropDown->menuEntries().at(index));
+                });
+                user.click(
+                    user.waitFor<AppIconButton>(QStringLiteral("the remove button of Walk Right"),
+                                                {},
+                                                dropDown->menuEntries().at(index)));
+            },
+            [](WalkUser &user) {
+                SceneEditor *editor = faultCasesSceneEditor(user);
+                user.settle();
+                if (editor->session()->workingCopy().fixtures().size() != 2
+                    || editor->fixturePane()->dropDown()->items().size() != 3)
+                    throw std::runtime_error("the scene no longer shows both fixtures");
+            }};
+}
+
 } // namespace
 
 QList<FaultCase> faultCases()
@@ -1081,6 +1118,7 @@ QList<FaultCase> faultCases()
                                &CreateSceneDialog::createButton,
                                QStringLiteral("The scene could not be created")),
         faultCasesLayerCreate(),
+        faultCasesSceneRemoveFixture(),
         faultCasesSceneLoadColorScheme(),
         faultCasesSceneSaveToLibrary(
             "effect_color__effect_color_scheme_write",
