@@ -15,6 +15,7 @@
 #include "pages/midi/midi_port_bindings.h"
 #include "pages/midi/midi_port_list.h"
 #include "pages/mixes/effect_mix_pane.h"
+#include "pages/mixes/load_effect_mix_dialog.h"
 #include "pages/scene_editor/add_fixture_dialog.h"
 #include "pages/scene_editor/color_scheme_pane.h"
 #include "pages/scene_editor/effect_mix_setup.h"
@@ -1019,6 +1020,70 @@ FaultCase faultCasesSceneRemoveFixture()
             }};
 }
 
+// Opens the create-scene dialog, which reads what it offers; the user cancels it, and the walk's
+// step opens it again.
+FaultCase faultCasesCreateSceneRead(const char *operation, const QString &logged)
+{
+    return {
+        operation,
+        QStringLiteral("create scene"),
+        QStringLiteral("create-scene"),
+        logged,
+        [](WalkUser &user) {
+            user.click(
+                user.waitFor<Scenes>(QStringLiteral("the scenes page"))->sceneList()->addButton());
+        },
+        [](WalkUser &user) {
+            auto *dialog
+                = user.waitFor<CreateSceneDialog>(QStringLiteral("the create-scene dialog"));
+            user.clickText(faultCasesTexts().cancel(), dialog);
+            user.waitForNoDialog();
+        }};
+}
+
+// Opens the dialog that loads a library mix onto the fixture; the user cancels it.
+FaultCase faultCasesMixPaneLoad()
+{
+    return {"effect_mix__effect_mix_list",
+            QStringLiteral("scene load"),
+            QStringLiteral("scene-saved"),
+            QStringLiteral("Reading the library's effect mixes failed"),
+            [](WalkUser &user) {
+                user.chooseMenuEntry(faultCasesSceneEditor(user)->effectMixPane()->actionsButton(),
+                                     faultCasesTexts().loadFromLibrary());
+            },
+            [](WalkUser &user) {
+                auto *dialog = user.waitFor<LoadEffectMixDialog>(
+                    QStringLiteral("the load-effect-mix dialog"));
+                user.click(dialog->cancelButton());
+                user.waitForNoDialog();
+            }};
+}
+
+// With the copy in the editor, taps the scene's row, which reads the scene for the editor; the
+// copy stays selected in the list and in the editor.
+FaultCase faultCasesSceneSelect()
+{
+    return {"scene__scene_read",
+            QStringLiteral("select"),
+            QStringLiteral("scenes-reordered"),
+            QStringLiteral("Could not select the scene"),
+            [](WalkUser &user) {
+                auto *page = user.waitFor<Scenes>(QStringLiteral("the scenes page"));
+                const qint64 id = faultCasesSceneId(QStringLiteral("Walk Scene"));
+                user.click(page->sceneList()->row(id)->text());
+            },
+            [](WalkUser &user) {
+                auto *page = user.waitFor<Scenes>(QStringLiteral("the scenes page"));
+                const qint64 copy = faultCasesSceneId(QStringLiteral("Walk Copy"));
+                user.settle();
+                const AppListTile *row = page->sceneList()->row(copy);
+                if (faultCasesSceneEditor(user)->session()->workingCopy().id() != copy || !row
+                    || !row->isSelected())
+                    throw std::runtime_error("the copy is no longer the scene selected");
+            }};
+}
+
 } // namespace
 
 QList<FaultCase> faultCases()
@@ -1105,6 +1170,10 @@ QList<FaultCase> faultCases()
                                QStringLiteral("could not be loaded")),
         faultCasesSceneLoadMix("scene__scene_update_fixture_effect_mix",
                                QStringLiteral("could not be set")),
+        faultCasesCreateSceneRead("effect_color__effect_color_scheme_read_all",
+                                  QStringLiteral("Reading the colour schemes failed")),
+        faultCasesCreateSceneRead("fixture__fixture_all",
+                                  QStringLiteral("Reading the fixtures failed")),
         faultCasesDialogButton("scene__scene_create",
                                QStringLiteral("scene"),
                                &CreateSceneDialog::createButton,
@@ -1119,6 +1188,7 @@ QList<FaultCase> faultCases()
                                QStringLiteral("The scene could not be created")),
         faultCasesLayerCreate(),
         faultCasesSceneRemoveFixture(),
+        faultCasesMixPaneLoad(),
         faultCasesSceneLoadColorScheme(),
         faultCasesSceneSaveToLibrary(
             "effect_color__effect_color_scheme_write",
@@ -1137,6 +1207,7 @@ QList<FaultCase> faultCases()
                                QStringLiteral("The MIDI binding could not be added")),
         faultCasesSceneRename(),
         faultCasesSceneDuplicate(),
+        faultCasesSceneSelect(),
         faultCasesSceneReorder(),
         faultCasesSceneDelete(),
         faultCasesPortConnect(),
