@@ -919,24 +919,30 @@ FaultCase faultCasesLibrarySelect(const char *operation,
                                   const QString &name,
                                   const QString &noun)
 {
-    return {operation,
-            QStringLiteral("select"),
-            before,
-            QStringLiteral("Could not select the ") + noun,
-            [tab, name](WalkUser &user) {
-                LibraryListPage *page = faultCasesLibraryTab<Page>(user, tab());
-                const auto entry = std::find_if(
-                    page->entries().begin(),
-                    page->entries().end(),
-                    [&name](const LibraryListEntry &each) { return each.name == name; });
-                if (entry == page->entries().end())
-                    throw std::runtime_error("the tab does not list " + name.toStdString());
-                const QString id = entry->id;
-                user.waitUntil(QStringLiteral("the row of ") + name, [page, id] {
-                    return page->row(id) && WalkUser::isShown(page->row(id));
-                });
-                user.click(page->row(id));
-            }};
+    const auto row = [tab, name](WalkUser &user) {
+        LibraryListPage *page = faultCasesLibraryTab<Page>(user, tab());
+        std::optional<QString> id;
+        user.waitUntil(QStringLiteral("the row of ") + name, [page, &name, &id] {
+            for (const LibraryListEntry &entry : page->entries()) {
+                if (entry.name == name)
+                    id = entry.id;
+            }
+            return id && page->row(*id) && WalkUser::isShown(page->row(*id));
+        });
+        user.settle();
+        return page->row(*id);
+    };
+    FaultCase fault{operation,
+                    QStringLiteral("select"),
+                    before,
+                    QStringLiteral("Could not select the ") + noun,
+                    [row](WalkUser &user) {
+                        user.click(row(user));
+                    }};
+    fault.prepare = [row](WalkUser &user) {
+        row(user);
+    };
+    return fault;
 }
 
 // Plays the note again while the binding dialog listens: looking up what it is bound to fails,
@@ -1084,6 +1090,70 @@ FaultCase faultCasesSceneSelect()
             }};
 }
 
+// The Fixtures tab, open and done with what it does when it opens: read the fixtures and put the
+// one it shows in edit mode.
+Fixtures *faultCasesFixturesTab(WalkUser &user)
+{
+    user.clickText(faultCasesTexts().setting(2));
+    user.clickText(faultCasesTexts().fixture(2));
+    auto *page = user.waitFor<Fixtures>(QStringLiteral("the fixtures tab"));
+    user.waitUntil(QStringLiteral("a fixture shown"),
+                   [page] { return page->selectedFixture().has_value(); });
+    user.settle();
+    return page;
+}
+
+// Taps the row of "Walk Right" on the Fixtures tab: the fixture shown is to enter edit mode.
+FaultCase faultCasesFixtureEnterEditMode()
+{
+    FaultCase fault{
+        "fixture__fixture_enter_edit_mode",
+        {},
+        QStringLiteral("scenes"),
+        QStringLiteral("The fixture could not enter edit mode"),
+        [](WalkUser &user) {
+            auto *page = user.waitFor<Fixtures>(QStringLiteral("the fixtures tab"));
+            const QList<Fixture> fixtures = test::await(Fixture::all());
+            const auto right
+                = std::find_if(fixtures.begin(), fixtures.end(), [](const Fixture &fixture) {
+                      return fixture.name() == u"Walk Right";
+                  });
+            if (right == fixtures.end())
+                throw std::runtime_error("the fixture Walk Right is not stored");
+            const QString id = right->id();
+            user.waitUntil(QStringLiteral("the row of Walk Right"), [page, id] {
+                const AppListTile *row = page->listPage()->row(id);
+                return row && WalkUser::isShown(row);
+            });
+            user.click(page->listPage()->row(id));
+        },
+        [](WalkUser &user) {
+            auto *page = user.waitFor<Fixtures>(QStringLiteral("the fixtures tab"));
+            if (!page->selectedFixture() || page->selectedFixture()->name() != u"Walk Right")
+                throw std::runtime_error("the tab does not show the fixture tapped");
+        }};
+    fault.prepare = [](WalkUser &user) {
+        faultCasesFixturesTab(user);
+    };
+    return fault;
+}
+
+// Leaves the Fixtures tab for the scenes: the fixture shown is to leave edit mode.
+FaultCase faultCasesFixtureExitEditMode()
+{
+    FaultCase fault{"fixture__fixture_exit_edit_mode",
+                    {},
+                    QStringLiteral("scenes"),
+                    QStringLiteral("The fixture could not leave edit mode"),
+                    [](WalkUser &user) {
+                        user.clickText(faultCasesTexts().library());
+                    }};
+    fault.prepare = [](WalkUser &user) {
+        faultCasesFixturesTab(user);
+    };
+    return fault;
+}
+
 } // namespace
 
 QList<FaultCase> faultCases()
@@ -1162,6 +1232,8 @@ QList<FaultCase> faultCases()
                                QStringLiteral("The fixture could not be created")),
         faultCasesFixtureRename(),
         faultCasesFixtureDelete(),
+        faultCasesFixtureEnterEditMode(),
+        faultCasesFixtureExitEditMode(),
         faultCasesScenesRead("scene__scene_list", QStringLiteral("Could not list the scenes")),
         faultCasesScenesRead("scene__scene_active_scene_id",
                              QStringLiteral("Could not read the fixtures and the active scene")),

@@ -133,6 +133,8 @@ private:
 
 void faultRun(WalkUser &user, const FaultCase &fault, FaultKind kind, FaultTable &table)
 {
+    if (fault.prepare)
+        fault.prepare(user);
     const QString stored = faultStoredText();
     // A crash leaves this in the table.
     table.record(fault, kind, QStringLiteral("application gone"));
