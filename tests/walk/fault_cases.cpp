@@ -14,7 +14,10 @@
 #include "pages/midi/add_midi_ports_dialog.h"
 #include "pages/midi/midi_port_bindings.h"
 #include "pages/midi/midi_port_list.h"
+#include "pages/mixes/effect_chooser.h"
 #include "pages/mixes/effect_mix_pane.h"
+#include "pages/mixes/layer_editor.h"
+#include "pages/mixes/layer_tile.h"
 #include "pages/mixes/load_effect_mix_dialog.h"
 #include "pages/scene_editor/add_fixture_dialog.h"
 #include "pages/scene_editor/color_scheme_pane.h"
@@ -56,6 +59,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -1154,6 +1159,40 @@ FaultCase faultCasesFixtureExitEditMode()
     return fault;
 }
 
+// The editor of the scene's first layer, opened.
+LayerEditor *faultCasesLayerEditor(WalkUser &user)
+{
+    EffectMixPane *pane = faultCasesSceneEditor(user)->effectMixPane();
+    auto *tile = user.waitFor<LayerTile>(QStringLiteral("the layer's tile"), {}, pane);
+    if (!tile->isExpanded())
+        user.click(tile->header());
+    return user.waitFor<LayerEditor>(QStringLiteral("the layer's editor"), {}, tile);
+}
+
+// Chooses the layer's effect again, or adds a filter to the layer; the layer stays as it was.
+FaultCase faultCasesLayerEdit(const char *operation,
+                              const QString &logged,
+                              const std::function<void(WalkUser &, LayerEditor *)> &edit)
+{
+    const auto layer = std::make_shared<std::optional<Layer>>();
+    FaultCase fault{operation,
+                    QStringLiteral("layer"),
+                    QStringLiteral("scene-saved"),
+                    logged,
+                    [edit](WalkUser &user) { edit(user, faultCasesLayerEditor(user)); },
+                    [layer](WalkUser &user) {
+                        user.settle();
+                        const QList<Layer> &layers
+                            = faultCasesSceneEditor(user)->effectMixPane()->effectMix().layers();
+                        if (layers.size() != 1 || layers.first() != **layer)
+                            throw std::runtime_error("the layer changed");
+                    }};
+    fault.prepare = [layer](WalkUser &user) {
+        *layer = faultCasesLayerEditor(user)->layer();
+    };
+    return fault;
+}
+
 } // namespace
 
 QList<FaultCase> faultCases()
@@ -1261,6 +1300,22 @@ QList<FaultCase> faultCases()
         faultCasesLayerCreate(),
         faultCasesSceneRemoveFixture(),
         faultCasesMixPaneLoad(),
+        faultCasesLayerEdit("effect__effect_read",
+                            QStringLiteral("Choosing the effect"),
+                            [](WalkUser &user, LayerEditor *editor) {
+                                user.chooseDropDownEntry(editor->effectChooser()->dropDown(),
+                                                         QStringLiteral("Walk Pulse"));
+                            }),
+        faultCasesLayerEdit("effect__effect_embed",
+                            QStringLiteral("Choosing the effect"),
+                            [](WalkUser &user, LayerEditor *editor) {
+                                user.chooseDropDownEntry(editor->effectChooser()->dropDown(),
+                                                         QStringLiteral("Walk Pulse"));
+                            }),
+        faultCasesLayerEdit(
+            "transform__layer_transform_create",
+            QStringLiteral("Adding a filter failed"),
+            [](WalkUser &user, LayerEditor *editor) { user.click(editor->addFilterButton()); }),
         faultCasesSceneLoadColorScheme(),
         faultCasesSceneSaveToLibrary(
             "effect_color__effect_color_scheme_write",
