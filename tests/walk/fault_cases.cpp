@@ -1193,6 +1193,33 @@ FaultCase faultCasesLayerEdit(const char *operation,
     return fault;
 }
 
+// Opens the library's effects tab, whose list the fault hits; the user then opens the effect
+// mixes' tab and the effects' again, which lists "Walk Pulse" once more.
+FaultCase faultCasesEffectsRead()
+{
+    FaultCase fault{"effect__effect_list",
+                    {},
+                    QStringLiteral("effect-mix-name"),
+                    QStringLiteral("Could not list every effect"),
+                    [](WalkUser &user) {
+                        user.clickText(faultCasesTexts().library());
+                        user.clickText(faultCasesTexts().effect(2));
+                    },
+                    [](WalkUser &user) {
+                        user.clickText(faultCasesTexts().effectMix(2));
+                        LibraryListPage *page
+                            = faultCasesLibraryTab<Effects>(user, faultCasesTexts().effect(2));
+                        user.waitUntil(QStringLiteral("Walk Pulse listed again"), [page] {
+                            const QList<LibraryListEntry> &entries = page->entries();
+                            return entries.size() == 1 && entries.first().name == u"Walk Pulse";
+                        });
+                    }};
+    fault.prepare = [](WalkUser &user) {
+        user.clickText(faultCasesTexts().setting(2));
+    };
+    return fault;
+}
+
 } // namespace
 
 QList<FaultCase> faultCases()
@@ -1213,6 +1240,7 @@ QList<FaultCase> faultCases()
         faultCasesEffectRename(),
         faultCasesEffectDelete(),
         faultCasesEffectUpdateEmbedded(),
+        faultCasesEffectsRead(),
         faultCasesLibrarySelect<Effects>(
             "effect__effect_read",
             QStringLiteral("effect-mix-name"),
