@@ -14,6 +14,7 @@
 #include "pages/midi/add_midi_ports_dialog.h"
 #include "pages/midi/midi_port_bindings.h"
 #include "pages/midi/midi_port_list.h"
+#include "pages/mixes/blend_mode_chooser.h"
 #include "pages/mixes/effect_chooser.h"
 #include "pages/mixes/effect_mix_pane.h"
 #include "pages/mixes/layer_editor.h"
@@ -111,10 +112,11 @@ FaultCase faultCasesSettingsRead(const char *operation,
 
 // Opens the scenes page, whose list the fault hits; the user goes to the library, and the walk's
 // own step opens the page again.
-FaultCase faultCasesScenesRead(const char *operation, const QString &logged)
+FaultCase
+faultCasesScenesRead(const char *operation, const QString &logged, const QString &what = {})
 {
     return {operation,
-            {},
+            what,
             QStringLiteral("scenes"),
             logged,
             [](WalkUser &user) { user.clickText(faultCasesTexts().scene(2)); },
@@ -1220,6 +1222,55 @@ FaultCase faultCasesEffectsRead()
     return fault;
 }
 
+// Changes the blend of the layer of "Walk Left" in the live scene: the engine is to run the
+// changed scene. The user then chooses the blend it had and saves, and goes back to the whole
+// scene.
+FaultCase faultCasesLiveSceneRun()
+{
+    const auto previous = std::make_shared<QString>();
+    FaultCase fault{
+        "scene__scene_run",
+        QStringLiteral("live edit"),
+        QStringLiteral("scene-copy"),
+        QStringLiteral("Could not run the changed scene"),
+        [previous](WalkUser &user) {
+            AppDropDown *blend = faultCasesLayerEditor(user)->blendModeChooser()->dropDown();
+            const QList<AppDropDownItem> &items = blend->items();
+            for (const AppDropDownItem &item : items) {
+                if (item.value == blend->selection())
+                    *previous = item.label;
+            }
+            const auto other
+                = std::find_if(items.begin(), items.end(), [blend](const AppDropDownItem &item) {
+                      return item.value != blend->selection();
+                  });
+            if (previous->isEmpty() || other == items.end())
+                throw std::runtime_error("the layer offers no other blend");
+            user.chooseDropDownEntry(blend, other->label);
+        },
+        [previous](WalkUser &user) {
+            SceneEditor *editor = faultCasesSceneEditor(user);
+            user.chooseDropDownEntry(faultCasesLayerEditor(user)->blendModeChooser()->dropDown(),
+                                     *previous);
+            AppButton *save = faultCasesSaveButton(user, editor);
+            user.waitUntil(QStringLiteral("the change to save"),
+                           [save] { return save->isEnabled(); });
+            user.click(save);
+            user.waitUntil(QStringLiteral("nothing left to save"),
+                           [save] { return !save->isEnabled(); });
+            user.chooseDropDownEntry(editor->fixturePane()->dropDown(),
+                                     QStringLiteral("All Fixtures"));
+        }};
+    fault.prepare = [](WalkUser &user) {
+        SceneEditor *editor = faultCasesSceneEditor(user);
+        user.chooseDropDownEntry(editor->fixturePane()->dropDown(), QStringLiteral("Walk Left"));
+        user.waitUntil(QStringLiteral("the fixture's mix"), [editor] {
+            return editor->effectMixPane() && WalkUser::isShown(editor->effectMixPane());
+        });
+    };
+    return fault;
+}
+
 } // namespace
 
 QList<FaultCase> faultCases()
@@ -1304,6 +1355,9 @@ QList<FaultCase> faultCases()
         faultCasesScenesRead("scene__scene_list", QStringLiteral("Could not list the scenes")),
         faultCasesScenesRead("scene__scene_active_scene_id",
                              QStringLiteral("Could not read the fixtures and the active scene")),
+        faultCasesScenesRead("fixture__fixture_all",
+                             QStringLiteral("Could not read the fixtures and the active scene"),
+                             QStringLiteral("scenes")),
         faultCasesSceneAddFixture(),
         faultCasesSceneLoadMix("effect_mix__effect_mix_read",
                                QStringLiteral("could not be loaded")),
@@ -1360,6 +1414,7 @@ QList<FaultCase> faultCases()
                                QStringLiteral("midi-bound"),
                                &AddMidiBindingDialog::addButton,
                                QStringLiteral("The MIDI binding could not be added")),
+        faultCasesLiveSceneRun(),
         faultCasesSceneRename(),
         faultCasesSceneDuplicate(),
         faultCasesSceneSelect(),
