@@ -1,11 +1,13 @@
 #include "fault_cases.h"
 
+#include "app_rail.h"
 #include "l10n/app_localizations.h"
 #include "pages/devices/add_fixture_devices_dialog.h"
 #include "pages/editing/editor_title_pane.h"
 #include "pages/fixtures/add_fixture_dialog.h"
 #include "pages/fixtures/fixtures.h"
 #include "pages/library/color_scheme_editor.h"
+#include "pages/library/effect_color_schemes.h"
 #include "pages/library/effect_editor.h"
 #include "pages/library/effect_mixes.h"
 #include "pages/library/effects.h"
@@ -55,6 +57,7 @@
 #include "widgets/app_toggle.h"
 #include "widgets/hex_color_field.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -69,6 +72,17 @@ namespace {
 const AppLocalizations &faultCasesTexts()
 {
     return AppLocalizations::of();
+}
+
+// Opens the settings with the navigation rail's button: in French the effect editor shows the
+// same word over its parameters.
+void faultCasesOpenSettings(WalkUser &user)
+{
+    const QString label = faultCasesTexts().setting(2);
+    user.click(user.waitFor<QAbstractButton>(
+        QStringLiteral("the button ") + label,
+        [&label](const QAbstractButton *button) { return button->text() == label; },
+        user.waitFor<AppRail>(QStringLiteral("the navigation rail"))));
 }
 
 // Creates an entry on a tab of the library as the walk's own step then does.
@@ -102,7 +116,7 @@ FaultCase faultCasesSettingsRead(const char *operation,
             before,
             logged,
             [tab](WalkUser &user) {
-                user.clickText(faultCasesTexts().setting(2));
+                faultCasesOpenSettings(user);
                 user.clickText(tab());
             },
             [](WalkUser &user) {
@@ -411,7 +425,7 @@ FaultCase faultCasesSceneActivate()
 // Opens the dialog that finds devices on the network, from the Devices tab.
 AddFixtureDevicesDialog *faultCasesOpenDiscovery(WalkUser &user)
 {
-    user.clickText(faultCasesTexts().setting(2));
+    faultCasesOpenSettings(user);
     user.clickText(faultCasesTexts().device(2));
     user.clickNamed(QStringLiteral("create"));
     return user.waitFor<AddFixtureDevicesDialog>(QStringLiteral("the add-devices dialog"));
@@ -652,7 +666,7 @@ FaultCase faultCasesSceneSaveToLibrary(const char *operation,
 
 MidiPage *faultCasesMidiTab(WalkUser &user)
 {
-    user.clickText(faultCasesTexts().setting(2));
+    faultCasesOpenSettings(user);
     user.clickText(QStringLiteral("MIDI"));
     return user.waitFor<MidiPage>(QStringLiteral("the MIDI tab"));
 }
@@ -854,7 +868,7 @@ FaultCase faultCasesChannelSwitch()
 // Renames or deletes the fixture "Walk Left" from its row on the Fixtures tab.
 void faultCasesFixtureMenu(WalkUser &user, const QString &entry)
 {
-    user.clickText(faultCasesTexts().setting(2));
+    faultCasesOpenSettings(user);
     user.clickText(faultCasesTexts().fixture(2));
     faultCasesRowMenu(user,
                       user.waitFor<Fixtures>(QStringLiteral("the fixtures tab"))->listPage(),
@@ -978,7 +992,7 @@ FaultCase faultCasesAudioDevice()
         [](WalkUser &user) {
             test::EngineControls::get().audioAddDevice("walk-fault-input", "Walk Input", 2);
             user.clickText(faultCasesTexts().library());
-            user.clickText(faultCasesTexts().setting(2));
+            faultCasesOpenSettings(user);
             user.clickText(QStringLiteral("Audio"));
             auto *page = user.waitFor<Audio>(QStringLiteral("the audio tab"));
             user.waitUntil(QStringLiteral("the new input offered"), [page] {
@@ -1101,7 +1115,7 @@ FaultCase faultCasesSceneSelect()
 // one it shows in edit mode.
 Fixtures *faultCasesFixturesTab(WalkUser &user)
 {
-    user.clickText(faultCasesTexts().setting(2));
+    faultCasesOpenSettings(user);
     user.clickText(faultCasesTexts().fixture(2));
     auto *page = user.waitFor<Fixtures>(QStringLiteral("the fixtures tab"));
     user.waitUntil(QStringLiteral("a fixture shown"),
@@ -1195,29 +1209,34 @@ FaultCase faultCasesLayerEdit(const char *operation,
     return fault;
 }
 
-// Opens the library's effects tab, whose list the fault hits; the user then opens the effect
-// mixes' tab and the effects' again, which lists "Walk Pulse" once more.
-FaultCase faultCasesEffectsRead()
+// Opens a tab of the library, whose list the fault hits; the user then opens another tab and this
+// one again, which lists the entry named `name` alone once more.
+template<class Page>
+FaultCase faultCasesLibraryRead(const char *operation,
+                                const QString &before,
+                                QString (*tab)(),
+                                QString (*otherTab)(),
+                                const QString &name,
+                                const QString &noun)
 {
-    FaultCase fault{"effect__effect_list",
+    FaultCase fault{operation,
                     {},
-                    QStringLiteral("effect-mix-name"),
-                    QStringLiteral("Could not list every effect"),
-                    [](WalkUser &user) {
+                    before,
+                    QStringLiteral("Could not list every ") + noun,
+                    [tab](WalkUser &user) {
                         user.clickText(faultCasesTexts().library());
-                        user.clickText(faultCasesTexts().effect(2));
+                        user.clickText(tab());
                     },
-                    [](WalkUser &user) {
-                        user.clickText(faultCasesTexts().effectMix(2));
-                        LibraryListPage *page
-                            = faultCasesLibraryTab<Effects>(user, faultCasesTexts().effect(2));
-                        user.waitUntil(QStringLiteral("Walk Pulse listed again"), [page] {
+                    [tab, otherTab, name](WalkUser &user) {
+                        user.clickText(otherTab());
+                        LibraryListPage *page = faultCasesLibraryTab<Page>(user, tab());
+                        user.waitUntil(name + QStringLiteral(" listed again"), [page, name] {
                             const QList<LibraryListEntry> &entries = page->entries();
-                            return entries.size() == 1 && entries.first().name == u"Walk Pulse";
+                            return entries.size() == 1 && entries.first().name == name;
                         });
                     }};
     fault.prepare = [](WalkUser &user) {
-        user.clickText(faultCasesTexts().setting(2));
+        faultCasesOpenSettings(user);
     };
     return fault;
 }
@@ -1282,6 +1301,13 @@ QList<FaultCase> faultCases()
             [] { return faultCasesTexts().colorScheme(2); },
             QStringLiteral("color scheme")),
         faultCasesColorSchemeSave(),
+        faultCasesLibraryRead<EffectColorSchemes>(
+            "effect_color__effect_color_scheme_read_all",
+            QStringLiteral("effect-name"),
+            [] { return faultCasesTexts().colorScheme(2); },
+            [] { return faultCasesTexts().effect(2); },
+            QStringLiteral("Walk Sunset"),
+            QStringLiteral("color scheme")),
         faultCasesCreate(
             "effect__effect_create",
             QStringLiteral("effect-name"),
@@ -1291,7 +1317,13 @@ QList<FaultCase> faultCases()
         faultCasesEffectRename(),
         faultCasesEffectDelete(),
         faultCasesEffectUpdateEmbedded(),
-        faultCasesEffectsRead(),
+        faultCasesLibraryRead<Effects>(
+            "effect__effect_list",
+            QStringLiteral("effect-mix-name"),
+            [] { return faultCasesTexts().effect(2); },
+            [] { return faultCasesTexts().effectMix(2); },
+            QStringLiteral("Walk Pulse"),
+            QStringLiteral("effect")),
         faultCasesLibrarySelect<Effects>(
             "effect__effect_read",
             QStringLiteral("effect-mix-name"),
@@ -1306,6 +1338,13 @@ QList<FaultCase> faultCases()
         faultCasesMixNamed(faultCasesTexts().rename(), QStringLiteral("rename")),
         faultCasesMixNamed(faultCasesTexts().duplicate(), QStringLiteral("duplicate")),
         faultCasesMixDelete(),
+        faultCasesLibraryRead<EffectMixes>(
+            "effect_mix__effect_mix_list",
+            QStringLiteral("settings-audio"),
+            [] { return faultCasesTexts().effectMix(2); },
+            [] { return faultCasesTexts().effect(2); },
+            QStringLiteral("Walk Mix"),
+            QStringLiteral("effect mix")),
         faultCasesLibrarySelect<EffectMixes>(
             "effect_mix__effect_mix_read",
             QStringLiteral("settings-audio"),
