@@ -1290,6 +1290,50 @@ FaultCase faultCasesLiveSceneRun()
     return fault;
 }
 
+// Loads "Walk Mix" from the library onto the fixture from the mix pane's menu; the pane keeps the
+// layer it had.
+FaultCase faultCasesMixPaneLoadChosen()
+{
+    return {"effect_mix__effect_mix_read",
+            QStringLiteral("scene pane load"),
+            QStringLiteral("scene-saved"),
+            QStringLiteral("could not be loaded"),
+            [](WalkUser &user) {
+                user.chooseMenuEntry(faultCasesSceneEditor(user)->effectMixPane()->actionsButton(),
+                                     faultCasesTexts().loadFromLibrary());
+                auto *dialog = user.waitFor<LoadEffectMixDialog>(
+                    QStringLiteral("the load-effect-mix dialog"));
+                user.click(user.waitFor<AppListTile>(
+                    QStringLiteral("the library mix Walk Mix"),
+                    [](const AppListTile *row) { return row->text()->title() == u"Walk Mix"; },
+                    dialog));
+                user.waitUntil(QStringLiteral("a mix chosen to load"),
+                               [dialog] { return dialog->loadButton()->isEnabled(); });
+                user.click(dialog->loadButton());
+            },
+            [](WalkUser &user) {
+                user.waitForNoDialog();
+                if (faultCasesSceneEditor(user)->effectMixPane()->effectMix().layers().size() != 1)
+                    throw std::runtime_error("the fixture's mix lost its layer");
+            }};
+}
+
+// Opens the dialog that connects MIDI ports, which reads the ports there are; the user cancels it.
+FaultCase faultCasesPortsRead()
+{
+    return {"midi__midi_port_id_available",
+            {},
+            QStringLiteral("settings-about"),
+            QStringLiteral("The MIDI ports could not be read"),
+            [](WalkUser &user) { user.click(faultCasesMidiTab(user)->portList()->addButton()); },
+            [](WalkUser &user) {
+                auto *dialog
+                    = user.waitFor<AddMidiPortsDialog>(QStringLiteral("the add-ports dialog"));
+                user.click(dialog->cancelButton());
+                user.waitForNoDialog();
+            }};
+}
+
 } // namespace
 
 QList<FaultCase> faultCases()
@@ -1421,6 +1465,7 @@ QList<FaultCase> faultCases()
         faultCasesLayerCreate(),
         faultCasesSceneRemoveFixture(),
         faultCasesMixPaneLoad(),
+        faultCasesMixPaneLoadChosen(),
         faultCasesLayerEdit("effect__effect_read",
                             QStringLiteral("Choosing the effect"),
                             [](WalkUser &user, LayerEditor *editor) {
@@ -1459,6 +1504,7 @@ QList<FaultCase> faultCases()
         faultCasesSceneSelect(),
         faultCasesSceneReorder(),
         faultCasesSceneDelete(),
+        faultCasesPortsRead(),
         faultCasesPortConnect(),
         faultCasesPortDisconnect(),
         faultCasesBindingRemove(),
