@@ -74,15 +74,19 @@ const AppLocalizations &faultCasesTexts()
     return AppLocalizations::of();
 }
 
-// Opens the settings with the navigation rail's button: in French the effect editor shows the
-// same word over its parameters.
-void faultCasesOpenSettings(WalkUser &user)
+// Clicks the navigation rail's button with this label: in French the effect editor shows the
+// settings' word over its parameters.
+void faultCasesRail(WalkUser &user, const QString &label)
 {
-    const QString label = faultCasesTexts().setting(2);
     user.click(user.waitFor<QAbstractButton>(
         QStringLiteral("the button ") + label,
         [&label](const QAbstractButton *button) { return button->text() == label; },
         user.waitFor<AppRail>(QStringLiteral("the navigation rail"))));
+}
+
+void faultCasesOpenSettings(WalkUser &user)
+{
+    faultCasesRail(user, faultCasesTexts().setting(2));
 }
 
 // Creates an entry on a tab of the library as the walk's own step then does.
@@ -1241,6 +1245,36 @@ FaultCase faultCasesLibraryRead(const char *operation,
     return fault;
 }
 
+// Shows the mix of "Walk Left" in the scene editor.
+void faultCasesShowLeftMix(WalkUser &user)
+{
+    SceneEditor *editor = faultCasesSceneEditor(user);
+    user.chooseDropDownEntry(editor->fixturePane()->dropDown(), QStringLiteral("Walk Left"));
+    user.waitUntil(QStringLiteral("the fixture's mix"), [editor] {
+        return editor->effectMixPane() && WalkUser::isShown(editor->effectMixPane());
+    });
+}
+
+// Changes the blend of the layer shown to another; returns the label of the blend it had.
+QString faultCasesChangeBlend(WalkUser &user)
+{
+    AppDropDown *blend = faultCasesLayerEditor(user)->blendModeChooser()->dropDown();
+    const QList<AppDropDownItem> &items = blend->items();
+    QString previous;
+    for (const AppDropDownItem &item : items) {
+        if (item.value == blend->selection())
+            previous = item.label;
+    }
+    const auto other
+        = std::find_if(items.begin(), items.end(), [blend](const AppDropDownItem &item) {
+              return item.value != blend->selection();
+          });
+    if (previous.isEmpty() || other == items.end())
+        throw std::runtime_error("the layer offers no other blend");
+    user.chooseDropDownEntry(blend, other->label);
+    return previous;
+}
+
 // Changes the blend of the layer of "Walk Left" in the live scene: the engine is to run the
 // changed scene. The user then chooses the blend it had and saves, and goes back to the whole
 // scene.
@@ -1252,21 +1286,7 @@ FaultCase faultCasesLiveSceneRun()
         QStringLiteral("live edit"),
         QStringLiteral("scene-copy"),
         QStringLiteral("Could not run the changed scene"),
-        [previous](WalkUser &user) {
-            AppDropDown *blend = faultCasesLayerEditor(user)->blendModeChooser()->dropDown();
-            const QList<AppDropDownItem> &items = blend->items();
-            for (const AppDropDownItem &item : items) {
-                if (item.value == blend->selection())
-                    *previous = item.label;
-            }
-            const auto other
-                = std::find_if(items.begin(), items.end(), [blend](const AppDropDownItem &item) {
-                      return item.value != blend->selection();
-                  });
-            if (previous->isEmpty() || other == items.end())
-                throw std::runtime_error("the layer offers no other blend");
-            user.chooseDropDownEntry(blend, other->label);
-        },
+        [previous](WalkUser &user) { *previous = faultCasesChangeBlend(user); },
         [previous](WalkUser &user) {
             SceneEditor *editor = faultCasesSceneEditor(user);
             user.chooseDropDownEntry(faultCasesLayerEditor(user)->blendModeChooser()->dropDown(),
@@ -1280,13 +1300,42 @@ FaultCase faultCasesLiveSceneRun()
             user.chooseDropDownEntry(editor->fixturePane()->dropDown(),
                                      QStringLiteral("All Fixtures"));
         }};
-    fault.prepare = [](WalkUser &user) {
-        SceneEditor *editor = faultCasesSceneEditor(user);
-        user.chooseDropDownEntry(editor->fixturePane()->dropDown(), QStringLiteral("Walk Left"));
-        user.waitUntil(QStringLiteral("the fixture's mix"), [editor] {
-            return editor->effectMixPane() && WalkUser::isShown(editor->effectMixPane());
-        });
-    };
+    fault.prepare = &faultCasesShowLeftMix;
+    return fault;
+}
+
+// The user comes back to the scenes: the live scene is in the editor as stored, nothing to save.
+void faultCasesBackToStoredScene(WalkUser &user)
+{
+    faultCasesRail(user, faultCasesTexts().scene(2));
+    auto *page = user.waitFor<Scenes>(QStringLiteral("the scenes page"));
+    const qint64 id = faultCasesSceneId(QStringLiteral("Walk Scene"));
+    const Scene stored = test::await(Scene::read(id));
+    user.waitUntil(QStringLiteral("the stored scene in the editor"), [page, &stored] {
+        const SceneEditor *editor = page->editor();
+        return editor && WalkUser::isShown(editor) && !editor->session()->isDirty()
+            && editor->session()->workingCopy() == stored;
+    });
+}
+
+// Changes the blend of the layer of "Walk Left" and leaves for the library without saving: the
+// editor reads the stored scene and the engine is to take it up again in place of the change.
+FaultCase faultCasesSceneDiscard(const char *operation,
+                                 const QString &logged,
+                                 const std::function<void(WalkUser &)> &recover)
+{
+    FaultCase fault{operation,
+                    QStringLiteral("discard"),
+                    QStringLiteral("scene-copy"),
+                    logged,
+                    [](WalkUser &user) {
+                        faultCasesChangeBlend(user);
+                        faultCasesRail(user, faultCasesTexts().library());
+                        auto *alert = user.waitFor<AppDialog>(QStringLiteral("the unsaved alert"));
+                        user.clickText(faultCasesTexts().dontSave(), alert);
+                    },
+                    recover};
+    fault.prepare = &faultCasesShowLeftMix;
     return fault;
 }
 
@@ -1499,6 +1548,17 @@ QList<FaultCase> faultCases()
                                &AddMidiBindingDialog::addButton,
                                QStringLiteral("The MIDI binding could not be added")),
         faultCasesLiveSceneRun(),
+        faultCasesSceneDiscard(
+            "scene__scene_load", QStringLiteral("The stored scene"), &faultCasesBackToStoredScene),
+        faultCasesSceneDiscard(
+            "scene__scene_read",
+            QStringLiteral("The alert action \"%1\" failed").arg(faultCasesTexts().dontSave()),
+            [](WalkUser &user) {
+                auto *alert = user.waitFor<AppDialog>(QStringLiteral("the unsaved alert"));
+                user.clickText(faultCasesTexts().dontSave(), alert);
+                user.waitForNoDialog();
+                faultCasesBackToStoredScene(user);
+            }),
         faultCasesSceneRename(),
         faultCasesSceneDuplicate(),
         faultCasesSceneSelect(),
