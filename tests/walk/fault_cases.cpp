@@ -443,6 +443,21 @@ void faultCasesCancelDiscovery(WalkUser &user)
     user.waitForNoDialog();
 }
 
+// The user leaves the dialog that finds devices: the discovery is to stop.
+FaultCase faultCasesStopDiscovery()
+{
+    FaultCase fault{"fixture_discovery__stop_discovery",
+                    {},
+                    QStringLiteral("settings-midi"),
+                    QStringLiteral("The discovery of fixture devices could not be stopped"),
+                    &faultCasesCancelDiscovery};
+    fault.prepare = [](WalkUser &user) {
+        faultCasesOpenDiscovery(user);
+        user.settle();
+    };
+    return fault;
+}
+
 FaultCase faultCasesDiscovery()
 {
     return {"fixture_discovery__start_discovery",
@@ -1471,6 +1486,7 @@ QList<FaultCase> faultCases()
             QStringLiteral("The fixture devices could not be read")),
         faultCasesDiscovery(),
         faultCasesPairing(),
+        faultCasesStopDiscovery(),
         faultCasesSettingsRead(
             "midi__midi_binding_list",
             QStringLiteral("settings-midi"),
