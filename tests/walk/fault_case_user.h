@@ -33,13 +33,15 @@ SceneEditor *faultCasesSceneEditor(const WalkUser &user);
 qint64 faultCasesSceneId(const QString &name);
 
 // Clicks a dialog's button that calls the operation; the walk's step then clicks it again.
+// `what` tells apart operations that other actions call too.
 template<class Dialog>
 FaultCase faultCasesDialogButton(const char *operation,
                                  const QString &before,
                                  AppButton *(Dialog::*button)() const,
-                                 const QString &logged)
+                                 const QString &logged,
+                                 const QString &what = {})
 {
-    return {operation, {}, before, logged, [button](WalkUser &user) {
+    return {operation, what, before, logged, [button](WalkUser &user) {
                 auto *dialog = user.waitFor<Dialog>(QStringLiteral("the dialog"));
                 user.click((dialog->*button)());
             }};
