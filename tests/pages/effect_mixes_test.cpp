@@ -232,6 +232,28 @@ TEST_F(EffectMixesTest, DuplicatingGivesALibraryMixWithTheSameLayersAndKeepsTheS
     EXPECT_EQ(highlightedId(), QStringLiteral("b"));
 }
 
+// The list is read when the page opens and again after a duplicate; a failed read says which
+// list it could not read.
+TEST_F(EffectMixesTest, AFailedReadOfTheListIsLoggedAsSuch)
+{
+    const QString logged = QStringLiteral("Could not list every effect mix");
+    test::storeExactly<EffectMix>({effectMixesTestMix(QStringLiteral("a"), QStringLiteral("A"))});
+    test::LogCapture opening;
+    test::scriptReply("effect_mix__effect_mix_list", R"([1, "disk full"])");
+    mixes = new EffectMixes;
+    showPage(mixes, mixes->page(), 0);
+    test::waitUntil([&] { return opening.contains(Level::WARNING, logged); });
+
+    mixes->page()->run(mixes->list().refresh(), logged);
+    waitForRows(1);
+    test::LogCapture duplicating;
+    test::scriptReply("effect_mix__effect_mix_list", R"([1, "disk full"])");
+    chooseAction(QStringLiteral("a"), QStringLiteral("Duplicate"));
+    enterName(QStringLiteral("Copy"), QStringLiteral("Save"));
+    test::waitUntil([&] { return duplicating.contains(Level::WARNING, logged); });
+    EXPECT_EQ(test::storedNames<EffectMix>(), QStringList({"A", "Copy"}));
+}
+
 TEST_F(EffectMixesTest, DeletingTheSelectedMixEmptiesTheEditor)
 {
     show({effectMixesTestMix(QStringLiteral("a"), QStringLiteral("A"), {"Base"}),

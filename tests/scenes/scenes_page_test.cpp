@@ -432,6 +432,23 @@ TEST_F(ScenesPageTest, DuplicateListsAndSelectsTheCopy)
     EXPECT_EQ(highlightedId(), scenesPageKey(copy));
 }
 
+// The copy is stored before the engine takes it up: when that fails, the failure is logged and
+// the list still shows the copy the engine keeps.
+TEST_F(ScenesPageTest, ADuplicateTheEngineCannotTakeUpIsListedAndLogged)
+{
+    const Scene intro = store(QStringLiteral("Intro"));
+    open();
+    test::LogCapture log;
+    test::scriptReply("scene__scene_load", R"([1, "engine busy"])");
+    chooseAction(scenesPageKey(intro.id()), QStringLiteral("Duplicate"));
+    enterName(QStringLiteral("Intro again"), QStringLiteral("Duplicate"));
+    test::waitUntil([&] {
+        return log.contains(Level::WARNING, QStringLiteral("Could not duplicate the scene"));
+    });
+    waitForRows(2);
+    EXPECT_EQ(rowNames(), (QStringList{"Intro", "Intro again"}));
+}
+
 // A scene deleted behind the page's back cannot be activated: the log says why.
 TEST_F(ScenesPageTest, ActivatingASceneThatIsGoneIsLogged)
 {

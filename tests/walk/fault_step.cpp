@@ -133,6 +133,8 @@ private:
 
 void faultRun(WalkUser &user, const FaultCase &fault, FaultKind kind, FaultTable &table)
 {
+    if (fault.prepare)
+        fault.prepare(user);
     const QString stored = faultStoredText();
     // A crash leaves this in the table.
     table.record(fault, kind, QStringLiteral("application gone"));
@@ -183,8 +185,16 @@ withFaults(const QList<WalkStep> &steps, const QList<FaultCase> &cases, const QS
         }
         faulted.append(step);
     }
-    // A case whose step the walk lost would otherwise drop out of the table unnoticed.
+    // A case whose step the walk lost, or whose name another case has, would otherwise drop out
+    // of the table unnoticed.
+    QStringList names;
     for (const FaultCase &fault : cases) {
+        if (names.contains(faultName(fault))) {
+            faulted.append({QStringLiteral("fault-") + faultName(fault), [](WalkUser &) {
+                                throw std::runtime_error("two fault cases have this name");
+                            }});
+        }
+        names.append(faultName(fault));
         if (!placed.contains(&fault)) {
             faulted.append(
                 {QStringLiteral("fault-") + faultName(fault), [before = fault.before](WalkUser &) {

@@ -26,6 +26,9 @@ struct FaultCase final
     std::function<void(WalkUser &)> provoke;
     // Brings the page back to where `provoke` began, once the failure is logged.
     std::function<void(WalkUser &)> recover = {};
+    // Brings the user to where `provoke` begins before the fault is scripted, where getting
+    // there calls the operation too (opening a tab that reads what it shows).
+    std::function<void(WalkUser &)> prepare = {};
 };
 
 // `steps` with the steps of every case's faults before the step each case names. Every outcome

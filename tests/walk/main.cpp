@@ -6,6 +6,7 @@
 #include "resident_memory.h"
 #include "support/await.h"
 #include "support/temporary_home.h"
+#include "walk_file_dialogs.h"
 #include "walk_log.h"
 #include "walk_runner.h"
 #include "walk_steps.h"
@@ -47,6 +48,7 @@ int main(int argc, char **argv)
     {
         MainWindow window(std::make_unique<DiscardingSystemLog>());
         PlatformServices::setMainWindow(&window);
+        PlatformServices::setFileDialogs(std::make_unique<WalkFileDialogs>());
         window.setUpLoggingChannel(&app);
         startApp();
 

@@ -88,7 +88,7 @@ public:
         QObject::connect(m_page, &LibraryListPage::rowTapped, m_page, [this](const QString &id) {
             m_page->run(select(id), failed("select"));
         });
-        m_page->run(refresh(), failed("list every"));
+        m_page->run(refresh(), listFailed());
     }
 
     LibraryListPage *page() const { return m_page; }
@@ -169,7 +169,7 @@ public:
                                           : stored.copyWith({.id = newId, .name = name});
         co_await resultOf(copy.write());
         if (page)
-            m_page->run(refresh(), failed("list every"));
+            m_page->run(refresh(), listFailed());
     }
 
     // Deleting the selected item takes its editor away; any other selection stays as it is.
@@ -226,7 +226,7 @@ public:
             [log](const QString &path) { return futureOf(importFile(path, log)); },
             [this, page] {
                 if (page)
-                    page->run(refresh(), failed("list every"));
+                    page->run(refresh(), listFailed());
             },
             [extension] { return chooseFiles(extension); });
     }
@@ -290,6 +290,11 @@ private:
             }
             return QList<QWidget *>();
         };
+    }
+
+    QString listFailed() const
+    {
+        return QStringLiteral("Could not list every %1").arg(m_config.noun);
     }
 
     QString failed(const char *action) const

@@ -295,7 +295,14 @@ QCoro::Task<> Scenes::duplicate(qint64 id, QString name)
     const Scene stored = co_await resultOf(Scene::read(id));
     const Scene copy = co_await resultOf(stored.duplicate(name));
     co_await resultOf(copy.write());
-    co_await resultOf(copy.load());
+    try {
+        co_await resultOf(copy.load());
+    } catch (...) {
+        // The copy is stored even when the engine cannot take it up: the list shows it.
+        if (self)
+            run(refreshScenes(), QStringLiteral("Could not list the scenes"));
+        throw;
+    }
     if (!self)
         co_return;
     co_await refreshScenes();
