@@ -5,6 +5,7 @@
 #include "pages/scene_editor/scene_editor.h"
 #include "quor/api/scene.h"
 #include "support/await.h"
+#include "widgets/app_dialog.h"
 
 #include <QAbstractButton>
 
@@ -47,4 +48,48 @@ qint64 faultCasesSceneId(const QString &name)
             return scene.id();
     }
     throw std::runtime_error("the scene " + name.toStdString() + " is not stored");
+}
+
+FaultCase faultCasesMenuNamed(const char *operation,
+                              const QString &action,
+                              const QString &entry,
+                              const QString &before,
+                              const QString &logged,
+                              FaultCasesRowMenu menu,
+                              std::function<void(WalkUser &)> recover)
+{
+    return {operation,
+            action,
+            before,
+            logged,
+            [menu, entry](WalkUser &user) {
+                menu(user, entry);
+                user.typeName(QStringLiteral(" Fault"));
+                user.confirmName();
+            },
+            std::move(recover)};
+}
+
+FaultCase faultCasesMenuDelete(const char *operation,
+                               const QString &before,
+                               const QString &logged,
+                               FaultCasesRowMenu menu,
+                               std::function<void(WalkUser &)> kept)
+{
+    return {operation,
+            {},
+            before,
+            logged,
+            [menu](WalkUser &user) {
+                menu(user, faultCasesTexts().deleteLabel());
+                auto *alert = user.waitFor<AppDialog>(QStringLiteral("the delete alert"));
+                user.clickText(faultCasesTexts().deleteLabel(), alert);
+            },
+            [kept](WalkUser &user) {
+                auto *alert = user.waitFor<AppDialog>(QStringLiteral("the delete alert"));
+                user.clickText(faultCasesTexts().cancel(), alert);
+                user.waitForNoDialog();
+                if (kept)
+                    kept(user);
+            }};
 }

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 class SceneEditor;
@@ -31,6 +32,26 @@ SceneEditor *faultCasesSceneEditor(const WalkUser &user);
 
 // The id of the stored scene with this name.
 qint64 faultCasesSceneId(const QString &name);
+
+// Chooses an entry of the menu of one item's row.
+using FaultCasesRowMenu = std::function<void(WalkUser &, const QString &entry)>;
+
+// Names an item anew through its row menu's `entry` (rename, duplicate) and the name prompt.
+FaultCase faultCasesMenuNamed(const char *operation,
+                              const QString &action,
+                              const QString &entry,
+                              const QString &before,
+                              const QString &logged,
+                              FaultCasesRowMenu menu,
+                              std::function<void(WalkUser &)> recover = {});
+
+// Deletes an item through its row menu: the alert stays open on the failure and the user cancels
+// it, then `kept` checks what the page shows.
+FaultCase faultCasesMenuDelete(const char *operation,
+                               const QString &before,
+                               const QString &logged,
+                               FaultCasesRowMenu menu,
+                               std::function<void(WalkUser &)> kept = {});
 
 // Clicks a dialog's button that calls the operation; the walk's step then clicks it again.
 // `what` tells apart operations that other actions call too.

@@ -142,38 +142,6 @@ void faultCasesMixMenu(WalkUser &user, const QString &entry)
                       entry);
 }
 
-FaultCase faultCasesEffectRename()
-{
-    return {"effect__effect_write",
-            QStringLiteral("rename"),
-            QStringLiteral("effect-mix-name"),
-            QStringLiteral("Could not rename the effect"),
-            [](WalkUser &user) {
-                faultCasesEffectMenu(user, faultCasesTexts().rename());
-                user.typeName(QStringLiteral(" Renamed"));
-                user.confirmName();
-            }};
-}
-
-// The delete alert stays open on the failure; the user cancels it.
-FaultCase faultCasesEffectDelete()
-{
-    return {"effect__effect_delete_by_id",
-            {},
-            QStringLiteral("effect-mix-name"),
-            QStringLiteral("Could not delete the effect"),
-            [](WalkUser &user) {
-                faultCasesEffectMenu(user, faultCasesTexts().deleteLabel());
-                auto *alert = user.waitFor<AppDialog>(QStringLiteral("the delete alert"));
-                user.clickText(faultCasesTexts().deleteLabel(), alert);
-            },
-            [](WalkUser &user) {
-                auto *alert = user.waitFor<AppDialog>(QStringLiteral("the delete alert"));
-                user.clickText(faultCasesTexts().cancel(), alert);
-                user.waitForNoDialog();
-            }};
-}
-
 // The effect mixes tab lists "Walk Mix" alone, as before the failure.
 void faultCasesMixListKept(WalkUser &user)
 {
@@ -187,35 +155,13 @@ void faultCasesMixListKept(WalkUser &user)
 // Renames or duplicates "Walk Mix" from its row's menu: both store the mix under the new name.
 FaultCase faultCasesMixNamed(const QString &entry, const QString &action)
 {
-    return {"effect_mix__effect_mix_write",
-            action,
-            QStringLiteral("settings-audio"),
-            QStringLiteral("Could not %1 the effect mix").arg(action),
-            [entry](WalkUser &user) {
-                faultCasesMixMenu(user, entry);
-                user.typeName(QStringLiteral(" Fault"));
-                user.confirmName();
-            },
-            &faultCasesMixListKept};
-}
-
-FaultCase faultCasesMixDelete()
-{
-    return {"effect_mix__effect_mix_delete_by_id",
-            {},
-            QStringLiteral("settings-audio"),
-            QStringLiteral("Could not delete the effect mix"),
-            [](WalkUser &user) {
-                faultCasesMixMenu(user, faultCasesTexts().deleteLabel());
-                auto *alert = user.waitFor<AppDialog>(QStringLiteral("the delete alert"));
-                user.clickText(faultCasesTexts().deleteLabel(), alert);
-            },
-            [](WalkUser &user) {
-                auto *alert = user.waitFor<AppDialog>(QStringLiteral("the delete alert"));
-                user.clickText(faultCasesTexts().cancel(), alert);
-                user.waitForNoDialog();
-                faultCasesMixListKept(user);
-            }};
+    return faultCasesMenuNamed("effect_mix__effect_mix_write",
+                               action,
+                               entry,
+                               QStringLiteral("settings-audio"),
+                               QStringLiteral("Could not %1 the effect mix").arg(action),
+                               &faultCasesMixMenu,
+                               &faultCasesMixListKept);
 }
 
 // A folder for the files the walk exports and imports, gone with the walk.
@@ -392,8 +338,16 @@ QList<FaultCase> libraryFaultCases()
             [] { return faultCasesTexts().effect(2); },
             QStringLiteral("effect")),
         faultCasesEffectSave(),
-        faultCasesEffectRename(),
-        faultCasesEffectDelete(),
+        faultCasesMenuNamed("effect__effect_write",
+                            QStringLiteral("rename"),
+                            faultCasesTexts().rename(),
+                            QStringLiteral("effect-mix-name"),
+                            QStringLiteral("Could not rename the effect"),
+                            &faultCasesEffectMenu),
+        faultCasesMenuDelete("effect__effect_delete_by_id",
+                             QStringLiteral("effect-mix-name"),
+                             QStringLiteral("Could not delete the effect"),
+                             &faultCasesEffectMenu),
         faultCasesEffectUpdateEmbedded(),
         faultCasesLibraryRead<Effects>(
             "effect__effect_list",
@@ -415,7 +369,11 @@ QList<FaultCase> libraryFaultCases()
             QStringLiteral("effect mix")),
         faultCasesMixNamed(faultCasesTexts().rename(), QStringLiteral("rename")),
         faultCasesMixNamed(faultCasesTexts().duplicate(), QStringLiteral("duplicate")),
-        faultCasesMixDelete(),
+        faultCasesMenuDelete("effect_mix__effect_mix_delete_by_id",
+                             QStringLiteral("settings-audio"),
+                             QStringLiteral("Could not delete the effect mix"),
+                             &faultCasesMixMenu,
+                             &faultCasesMixListKept),
         faultCasesLibraryRead<EffectMixes>(
             "effect_mix__effect_mix_list",
             QStringLiteral("settings-audio"),

@@ -290,37 +290,6 @@ void faultCasesFixtureMenu(WalkUser &user, const QString &entry)
                       entry);
 }
 
-FaultCase faultCasesFixtureRename()
-{
-    return {"fixture__fixture_write",
-            QStringLiteral("rename"),
-            QStringLiteral("scenes"),
-            QStringLiteral("Could not rename the fixture"),
-            [](WalkUser &user) {
-                faultCasesFixtureMenu(user, faultCasesTexts().rename());
-                user.typeName(QStringLiteral(" Fault"));
-                user.confirmName();
-            }};
-}
-
-FaultCase faultCasesFixtureDelete()
-{
-    return {"fixture__fixture_delete",
-            {},
-            QStringLiteral("scenes"),
-            QStringLiteral("Could not delete the fixture"),
-            [](WalkUser &user) {
-                faultCasesFixtureMenu(user, faultCasesTexts().deleteLabel());
-                auto *alert = user.waitFor<AppDialog>(QStringLiteral("the delete alert"));
-                user.clickText(faultCasesTexts().deleteLabel(), alert);
-            },
-            [](WalkUser &user) {
-                auto *alert = user.waitFor<AppDialog>(QStringLiteral("the delete alert"));
-                user.clickText(faultCasesTexts().cancel(), alert);
-                user.waitForNoDialog();
-            }};
-}
-
 // Another audio input is plugged in and the user chooses it; the drop-down then shows the device
 // the engine kept.
 FaultCase faultCasesAudioDevice()
@@ -470,8 +439,16 @@ QList<FaultCase> settingsFaultCases()
                                QStringLiteral("fixture-left"),
                                &AddFixtureDialog::skipButton,
                                QStringLiteral("The fixture could not be created")),
-        faultCasesFixtureRename(),
-        faultCasesFixtureDelete(),
+        faultCasesMenuNamed("fixture__fixture_write",
+                            QStringLiteral("rename"),
+                            faultCasesTexts().rename(),
+                            QStringLiteral("scenes"),
+                            QStringLiteral("Could not rename the fixture"),
+                            &faultCasesFixtureMenu),
+        faultCasesMenuDelete("fixture__fixture_delete",
+                             QStringLiteral("scenes"),
+                             QStringLiteral("Could not delete the fixture"),
+                             &faultCasesFixtureMenu),
         faultCasesFixtureEnterEditMode(),
         faultCasesFixtureExitEditMode(),
         faultCasesPortsRead(),
