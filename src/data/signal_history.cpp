@@ -90,9 +90,8 @@ void SignalHistory::scheduleUpdate()
     // upload. Until then a later frame waits, for the last item of a burst.
     const qint64 interval = m_frameInterval.count();
     const qint64 sinceLastFrame = m_frameClock.elapsed() - m_lastFrameMs;
-    const qint64 wait = sinceLastFrame >= interval - interval / 4
-        ? 0
-        : interval + interval / 2 - sinceLastFrame;
+    const qint64 wait
+        = sinceLastFrame >= interval - interval / 4 ? 0 : interval + interval / 2 - sinceLastFrame;
     if (m_frameTimer.isActive() && m_frameTimer.remainingTime() <= wait)
         return;
     m_frameTimer.start(int(wait));
