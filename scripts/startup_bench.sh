@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures the built application as a new user meets it (a fresh home and engine data folder for
 # every start): time from process start to the window being shown (median of 5 runs), resident
-# memory after 10 s idle, and CPU use of the idle shell with the live signal graph over 30 s, both
-# at first start (release notes and onboarding card shown) and after them.
+# memory after 10 s idle, and CPU use of the idle shell with the live signal graph over 30 s (the
+# whole process, its UI thread's share and how often that thread was woken), both at first start
+# (release notes and onboarding card shown) and after them.
 # Usage: scripts/startup_bench.sh [build-dir]   (default: build). Needs xwininfo; without a
 # display it runs itself on a virtual one of its own (tests/walk/run_in_xvfb.sh, which never races
 # other virtual servers for a display number).
@@ -83,8 +84,14 @@ stop_app() {
 }
 
 cpu_ticks() {
-    # utime + stime, fields 14 and 15 after the command name.
-    awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"
+    # utime + stime of a process or thread stat file, fields 14 and 15 after the command name.
+    awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "$1"
+}
+
+# How often the UI thread went to sleep and was woken: each wake-up costs a scheduler round
+# trip whatever the thread then does.
+wake_ups() {
+    awk '/^voluntary_ctxt_switches:/ { print $2 }' "/proc/$1/task/$1/status"
 }
 
 times=()
@@ -107,12 +114,20 @@ idle_cpu() {
         rss_kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status")
         echo "resident memory after ${settle_seconds} s idle: $((rss_kb / 1024)) MB"
     fi
-    local before after
-    before=$(cpu_ticks "$pid")
+    local before after ui_before ui_after woken_before woken_after
+    before=$(cpu_ticks "/proc/$pid/stat")
+    ui_before=$(cpu_ticks "/proc/$pid/task/$pid/stat")
+    woken_before=$(wake_ups "$pid")
     sleep "$idle_seconds"
-    after=$(cpu_ticks "$pid")
-    awk -v d=$((after - before)) -v hz="$ticks_per_second" -v s="$idle_seconds" -v what="$2" \
-        'BEGIN { printf "idle CPU with the live graph, %s: %.1f %% of one core\n", what, 100 * d / (hz * s) }'
+    after=$(cpu_ticks "/proc/$pid/stat")
+    ui_after=$(cpu_ticks "/proc/$pid/task/$pid/stat")
+    woken_after=$(wake_ups "$pid")
+    awk -v d=$((after - before)) -v ui=$((ui_after - ui_before)) \
+        -v woken=$((woken_after - woken_before)) -v hz="$ticks_per_second" -v s="$idle_seconds" \
+        -v what="$2" 'BEGIN {
+            printf "idle CPU with the live graph, %s: %.1f %% of one core", what, 100 * d / (hz * s)
+            printf " (UI thread %.1f %%, woken %.0f times a second)\n", 100 * ui / (hz * s), woken / s
+        }'
     stop_app
 }
 

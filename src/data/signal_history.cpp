@@ -85,11 +85,16 @@ void SignalHistory::onData(const SignalData &data)
 
 void SignalHistory::scheduleUpdate()
 {
-    if (m_frameTimer.isActive())
-        return;
-    // Items arriving before the frame share its one upload.
+    // A frame falls due a little before its full interval has passed, so that the item arriving
+    // then takes it in the wake-up that brought it; items arriving before it share its one
+    // upload. Until then a later frame waits, for the last item of a burst.
+    const qint64 interval = m_frameInterval.count();
     const qint64 sinceLastFrame = m_frameClock.elapsed() - m_lastFrameMs;
-    m_frameTimer.start(int(qMax<qint64>(0, m_frameInterval.count() - sinceLastFrame)));
+    const qint64 wait
+        = sinceLastFrame >= interval - interval / 4 ? 0 : interval + interval / 2 - sinceLastFrame;
+    if (m_frameTimer.isActive() && m_frameTimer.remainingTime() <= wait)
+        return;
+    m_frameTimer.start(int(wait));
 }
 
 void SignalHistory::onFrame()

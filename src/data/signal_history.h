@@ -34,7 +34,8 @@ public:
     using StreamSource = std::function<quor::Stream<SignalData>()>;
 
     // The graphs' frame pace: items arriving faster share a frame's one texture and repaint.
-    // Thirty frames a second scroll the graph smoothly and keep the idle shell's repaints cheap.
+    // Thirty frames a second scroll the graph smoothly and keep the idle shell's repaints cheap;
+    // a frame is taken up to a quarter interval early when an item arrives then.
     static constexpr std::chrono::milliseconds defaultFrameInterval{33};
 
     // Opens `source` (the engine's signal stream unless a test gives another) once, right
@@ -51,7 +52,7 @@ public:
 
     // The counter of the latest item as a signed integer, 0 before the first.
     qint64 sequence() const { return m_sequence; }
-    // The least time between two frames; tests run them back to back.
+    // The time between two frames; tests run them back to back.
     void setFrameInterval(std::chrono::milliseconds interval) { m_frameInterval = interval; }
 
     // Set once, when the first texture has been decoded.

@@ -60,13 +60,28 @@ QSize AppIcon::minimumSizeHint() const
     return sizeHint();
 }
 
+const QStaticText &AppIcon::laidOut()
+{
+    const int pixelSize = qMax(1, qRound(iconSize()));
+    if (m_glyph.text().isEmpty() || m_glyphIcon != m_icon || m_glyphFont.pixelSize() != pixelSize) {
+        m_glyphFont = QFont(QString(iconFontFamily));
+        m_glyphFont.setPixelSize(pixelSize);
+        m_glyphIcon = m_icon;
+        m_glyph = QStaticText(QString::fromUcs4(&m_icon, 1));
+        m_glyph.setTextFormat(Qt::PlainText);
+        m_glyph.prepare(QTransform(), m_glyphFont);
+    }
+    return m_glyph;
+}
+
 void AppIcon::paintEvent(QPaintEvent *)
 {
-    QFont font{QString(iconFontFamily)};
-    font.setPixelSize(qMax(1, qRound(iconSize())));
+    const QStaticText &glyph = laidOut();
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(font);
+    painter.setFont(m_glyphFont);
     painter.setPen(color());
-    painter.drawText(rect(), Qt::AlignCenter, QString::fromUcs4(&m_icon, 1));
+    const QFontMetricsF metrics(m_glyphFont);
+    painter.drawStaticText(
+        QPointF((width() - glyph.size().width()) / 2, (height() - metrics.height()) / 2), glyph);
 }

@@ -3,6 +3,8 @@
 #include "theme/app_theme_data.h"
 
 #include <QColor>
+#include <QFont>
+#include <QStaticText>
 #include <QWidget>
 
 #include <optional>
@@ -33,8 +35,15 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The glyph laid out in the icon font at the current size; kept between paints, as an icon
+    // under an animation repaints every frame.
+    const QStaticText &laidOut();
+
     char32_t m_icon;
     std::optional<qreal> m_size;
     std::optional<QColor> m_color;
     AppThemeData::IconTheme m_themeIcon;
+    QStaticText m_glyph;
+    QFont m_glyphFont;
+    char32_t m_glyphIcon = 0;
 };

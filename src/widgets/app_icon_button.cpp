@@ -10,16 +10,20 @@
 #include <QRadialGradient>
 #include <QVariantAnimation>
 
+#include <array>
 #include <cmath>
 
 namespace {
 
 // The pulsing halo: a circle the size of the button casting one white shadow whose strength
-// follows an eased animation that runs 0 to 1 and back, 1,600 ms each way.
+// follows an eased animation that runs 0 to 1 and back, 1,600 ms each way. The shadow's alpha
+// takes one of 91 levels; each level's halo is drawn once and the button repaints only when the
+// level changes, so the idle pulse costs a picture copy per visible step.
 class PulsingGlow final : public QGraphicsEffect
 {
 public:
     static constexpr int halfPeriodMs = 1600;
+    static constexpr int maxAlpha = 90;
 
     explicit PulsingGlow(QObject *parent)
         : QGraphicsEffect(parent)
@@ -30,13 +34,14 @@ public:
         m_animation.setEndValue(0.0);
         m_animation.setDuration(2 * halfPeriodMs);
         m_animation.setLoopCount(-1);
-        QObject::connect(&m_animation,
-                         &QVariantAnimation::valueChanged,
-                         this,
-                         [this](const QVariant &t) {
-                             m_value = m_curve.valueForProgress(t.toReal());
-                             update();
-                         });
+        QObject::connect(
+            &m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &t) {
+                const int alpha = int(std::round(maxAlpha * m_curve.valueForProgress(t.toReal())));
+                if (alpha == m_alpha)
+                    return;
+                m_alpha = alpha;
+                update();
+            });
     }
 
     void start()
@@ -57,12 +62,11 @@ public:
 protected:
     void draw(QPainter *painter) override
     {
-        const QRectF box = sourceBoundingRect(Qt::LogicalCoordinates);
-        const int alpha = int(std::round(90 * m_value));
-        if (alpha > 0) {
-            const qreal blur = 5 + 10 * m_value;
-            const qreal spread = 0.15 + 0.15 * m_value;
-            paintShadow(painter, box, alpha, blur, spread);
+        if (m_alpha > 0) {
+            const QRectF box = sourceBoundingRect(Qt::LogicalCoordinates);
+            const QRect area = haloArea(box);
+            painter->drawImage(area.topLeft(),
+                               halo(box, area, painter->device()->devicePixelRatio()));
         }
         drawSource(painter);
     }
@@ -70,6 +74,40 @@ protected:
 private:
     // The toolkit's conversion of a shadow's blur radius into a gaussian deviation.
     static qreal sigma(qreal blurRadius) { return blurRadius * 0.57735 + 0.5; }
+    static qreal outerRadius(const QRectF &box)
+    {
+        return std::min(box.width(), box.height()) / 2 + 0.3 + 3 * sigma(15);
+    }
+    // Whole pixels around the widest halo, so that a stored halo lands on the pixels it was
+    // drawn for.
+    static QRect haloArea(const QRectF &box)
+    {
+        const qreal outer = outerRadius(box);
+        const QRectF reach(box.center() - QPointF(outer, outer), QSizeF(2 * outer, 2 * outer));
+        return reach.toAlignedRect();
+    }
+
+    // The halo of the current level for a button in `box`, drawn over `area`.
+    const QImage &halo(const QRectF &box, const QRect &area, qreal ratio)
+    {
+        if (box != m_haloBox || ratio != m_haloRatio) {
+            m_halos = {};
+            m_haloBox = box;
+            m_haloRatio = ratio;
+        }
+        QImage &image = m_halos.at(m_alpha);
+        if (image.isNull()) {
+            image = QImage((QSizeF(area.size()) * ratio).toSize(),
+                           QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.translate(-area.topLeft());
+            const qreal value = qreal(m_alpha) / maxAlpha;
+            paintShadow(&painter, box, m_alpha, 5 + 10 * value, 0.15 + 0.15 * value);
+        }
+        return image;
+    }
 
     // A disc blurred by a gaussian, approximated per radius by the normal distribution across
     // its edge.
@@ -86,17 +124,18 @@ private:
             gradient.setColorAt(qreal(i) / steps,
                                 QColor(255, 255, 255, int(std::round(alpha * coverage))));
         }
-        painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
         painter->setBrush(gradient);
         painter->drawEllipse(box.center(), outer, outer);
-        painter->restore();
     }
 
     QEasingCurve m_curve{QEasingCurve::BezierSpline};
     QVariantAnimation m_animation;
-    qreal m_value = 0;
+    int m_alpha = 0;
+    std::array<QImage, maxAlpha + 1> m_halos;
+    QRectF m_haloBox;
+    qreal m_haloRatio = 0;
 };
 
 PulsingGlow *glowOf(const QWidget *button)

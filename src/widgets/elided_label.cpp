@@ -21,13 +21,26 @@ void ElidedLabel::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
+    m_shownWidth = -1;
     updateGeometry();
     update();
 }
 
 QString ElidedLabel::shownText() const
 {
-    return fontMetrics().elidedText(m_text, Qt::ElideRight, width());
+    return laidOut().text();
+}
+
+const QStaticText &ElidedLabel::laidOut() const
+{
+    if (m_shownWidth != width() || m_shownFont != font()) {
+        m_shown = QStaticText(fontMetrics().elidedText(m_text, Qt::ElideRight, width()));
+        m_shown.setTextFormat(Qt::PlainText);
+        m_shown.prepare(QTransform(), font());
+        m_shownWidth = width();
+        m_shownFont = font();
+    }
+    return m_shown;
 }
 
 QSize ElidedLabel::sizeHint() const
@@ -46,5 +59,6 @@ void ElidedLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownText());
+    const QFontMetricsF metrics(font());
+    painter.drawStaticText(QPointF(0, (height() - metrics.height()) / 2), laidOut());
 }

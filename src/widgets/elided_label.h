@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QStaticText>
 #include <QWidget>
 
 // One line of plain text, cut with an ellipsis where it does not fit. Names typed by users or
@@ -24,4 +26,11 @@ protected:
 
 private:
     QString m_text;
+    // The shown text as last cut and laid out, for the width and font it was cut for: a label
+    // under an animation repaints every frame without its text changing.
+    const QStaticText &laidOut() const;
+
+    mutable QStaticText m_shown;
+    mutable int m_shownWidth = -1;
+    mutable QFont m_shownFont;
 };
