@@ -3,12 +3,13 @@
 #include "widgets/box_decoration.h"
 
 #include <QEasingCurve>
+#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QRadialGradient>
-#include <QVariantAnimation>
+#include <QTimer>
 
 #include <array>
 #include <cmath>
@@ -16,41 +17,37 @@
 namespace {
 
 // The pulsing halo: a circle the size of the button casting one white shadow whose strength
-// follows an eased animation that runs 0 to 1 and back, 1,600 ms each way. The shadow's alpha
-// takes one of 91 levels; each level's halo is drawn once and the button repaints only when the
-// level changes, so the idle pulse costs a picture copy per visible step.
+// follows an eased curve that runs 0 to 1 and back, 1,600 ms each way. The shadow's alpha moves
+// in steps of three, too small to see on a blurred halo, about twenty times a second: a coarse
+// timer takes those steps (an animation would wake the application sixty times a second), each
+// level's halo is drawn once and the button repaints only when the level changes.
 class PulsingGlow final : public QGraphicsEffect
 {
 public:
     static constexpr int halfPeriodMs = 1600;
     static constexpr int maxAlpha = 90;
+    static constexpr int alphaStep = 3;
+    static_assert(maxAlpha % alphaStep == 0, "the strongest halo is a level of its own");
+    static constexpr int stepMs = 50;
 
     explicit PulsingGlow(QObject *parent)
         : QGraphicsEffect(parent)
     {
         m_curve.addCubicBezierSegment(QPointF(0.42, 0.0), QPointF(1.0, 1.0), QPointF(1.0, 1.0));
-        m_animation.setStartValue(0.0);
-        m_animation.setKeyValueAt(0.5, 1.0);
-        m_animation.setEndValue(0.0);
-        m_animation.setDuration(2 * halfPeriodMs);
-        m_animation.setLoopCount(-1);
-        QObject::connect(
-            &m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &t) {
-                const int alpha = int(std::round(maxAlpha * m_curve.valueForProgress(t.toReal())));
-                if (alpha == m_alpha)
-                    return;
-                m_alpha = alpha;
-                update();
-            });
+        m_timer.setInterval(stepMs);
+        m_timer.setTimerType(Qt::CoarseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { step(); });
     }
 
     void start()
     {
-        if (m_animation.state() != QAbstractAnimation::Running)
-            m_animation.start();
+        if (m_timer.isActive())
+            return;
+        m_clock.start();
+        m_timer.start();
     }
-    void stop() { m_animation.stop(); }
-    bool running() const { return m_animation.state() == QAbstractAnimation::Running; }
+    void stop() { m_timer.stop(); }
+    bool running() const { return m_timer.isActive(); }
 
     QRectF boundingRectFor(const QRectF &rect) const override
     {
@@ -72,6 +69,19 @@ protected:
     }
 
 private:
+    void step()
+    {
+        const qint64 half = halfPeriodMs;
+        const qint64 t = m_clock.elapsed() % (2 * half);
+        const qreal rising = qreal(t < half ? t : 2 * half - t) / qreal(half);
+        const qreal strength = m_curve.valueForProgress(rising);
+        const int alpha = alphaStep * int(std::round(maxAlpha * strength / alphaStep));
+        if (alpha == m_alpha)
+            return;
+        m_alpha = alpha;
+        update();
+    }
+
     // The toolkit's conversion of a shadow's blur radius into a gaussian deviation.
     static qreal sigma(qreal blurRadius) { return blurRadius * 0.57735 + 0.5; }
     static qreal outerRadius(const QRectF &box)
@@ -95,7 +105,7 @@ private:
             m_haloBox = box;
             m_haloRatio = ratio;
         }
-        QImage &image = m_halos.at(m_alpha);
+        QImage &image = m_halos.at(m_alpha / alphaStep);
         if (image.isNull()) {
             image = QImage((QSizeF(area.size()) * ratio).toSize(),
                            QImage::Format_ARGB32_Premultiplied);
@@ -131,9 +141,10 @@ private:
     }
 
     QEasingCurve m_curve{QEasingCurve::BezierSpline};
-    QVariantAnimation m_animation;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
     int m_alpha = 0;
-    std::array<QImage, maxAlpha + 1> m_halos;
+    std::array<QImage, maxAlpha / alphaStep + 1> m_halos;
     QRectF m_haloBox;
     qreal m_haloRatio = 0;
 };
