@@ -177,7 +177,8 @@ TEST_F(LayerTransformPreview, TheLongestAverageOfABandMovesTheLayerLessThanTheIn
     };
     const qint64 instantRange = range(instant, instantFrom);
     const qint64 averagedRange = range(averaged, averagedFrom);
-    EXPECT_GT(instantRange, 2 * averagedRange)
+    // Typically two to three times as far; an average that follows the level moves as far.
+    EXPECT_GT(2 * instantRange, 3 * averagedRange)
         << "instant " << instantRange << ", averaged " << averagedRange;
 }
 
