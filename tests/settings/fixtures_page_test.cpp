@@ -153,12 +153,22 @@ TEST_F(FixturesPage, EditModeFollowsTheTapsInOrderAndEndsWhenThePageGoes)
         test::fixturesTestFixture(QStringLiteral("fx-b"), QStringLiteral("B")),
         test::fixturesTestFixture(QStringLiteral("fx-c"), QStringLiteral("C"))};
     test::fixturesStoreExactly(fixtures);
+    // The engine's log lines reach the capture a moment after the calls they tell of: the
+    // capture runs from before the page opens, and the first line is waited for.
+    test::LogCapture log;
+    const auto entered = [&log] {
+        QStringList ids;
+        for (const LogRecord &record : log.records) {
+            if (record.message.endsWith(QStringLiteral(" enters edit mode")))
+                ids.append(record.message.section(QLatin1Char(' '), 1, 1));
+        }
+        return ids;
+    };
     open();
-    test::waitUntil([&] { return test::fixturesInEditMode(QStringLiteral("fx-a")); });
+    test::waitUntil([&] { return entered() == QStringList{QStringLiteral("fx-a")}; });
     for (const Fixture &fixture : fixtures)
         rowOnceShown(fixture.id());
 
-    test::LogCapture log;
     for (const char *id : {"fx-b", "fx-c", "fx-a", "fx-c"})
         test::PageWindow::click(page->listPage()->row(QString::fromLatin1(id)));
     close();
@@ -170,12 +180,7 @@ TEST_F(FixturesPage, EditModeFollowsTheTapsInOrderAndEndsWhenThePageGoes)
     // Once when fx-a is tapped, once when the page goes.
     test::waitUntil([&] { return leftEditMode() == 2; });
 
-    QStringList entered;
-    for (const LogRecord &record : log.records) {
-        if (record.message.endsWith(QStringLiteral(" enters edit mode")))
-            entered.append(record.message.section(QLatin1Char(' '), 1, 1));
-    }
-    EXPECT_EQ(entered, (QStringList{"fx-b", "fx-c", "fx-a", "fx-c"}));
+    EXPECT_EQ(entered(), (QStringList{"fx-a", "fx-b", "fx-c", "fx-a", "fx-c"}));
     for (const Fixture &fixture : fixtures)
         EXPECT_FALSE(test::fixturesInEditMode(fixture.id())) << fixture.name().toStdString();
 }
