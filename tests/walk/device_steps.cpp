@@ -2,11 +2,14 @@
 #include "pages/devices/add_fixture_devices_dialog.h"
 #include "pages/devices/fixture_device_details.h"
 #include "pages/devices/fixture_devices.h"
+#include "pages/fixtures/fixture_details.h"
+#include "quor/api/fixture.h"
 #include "quor/api/fixture_device.h"
 #include "support/await.h"
 #include "walk_steps.h"
 #include "walk_user.h"
 #include "widgets/app_button.h"
+#include "widgets/app_checkbox.h"
 #include "widgets/app_knob.h"
 
 #include <algorithm>
@@ -60,6 +63,44 @@ void deviceStepsSettings(WalkUser &user)
     user.settle();
 }
 
+// The mapping of the walk's fixture as the engine stores it.
+QList<MappedDevice> deviceStepsStoredMapping()
+{
+    for (const Fixture &fixture : test::await(Fixture::all())) {
+        if (fixture.name() == QLatin1StringView(walkMappedFixtureName))
+            return fixture.mappedDevices();
+    }
+    throw std::runtime_error("the walk's fixture is not stored");
+}
+
+// Maps the walk's device into the walk's fixture: the mapping is stored and shown.
+void deviceStepsMap(WalkUser &user)
+{
+    FixtureDetails *details = walkMappingOf(user, QString::fromLatin1(walkMappedFixtureName));
+    walkMapDevice(user, details);
+    user.waitUntil(QStringLiteral("the device mapped and stored"), [details] {
+        const QList<MappedDevice> stored = deviceStepsStoredMapping();
+        return stored.size() == 1
+            && stored.first().deviceId() == QLatin1StringView(walkPairedDeviceId)
+            && details->mappingRow(0) != nullptr;
+    });
+}
+
+// Reverses the mapped device: the direction is stored.
+void deviceStepsReverse(WalkUser &user)
+{
+    FixtureDetails *details = walkMappingOf(user, QString::fromLatin1(walkMappedFixtureName));
+    user.waitUntil(QStringLiteral("the mapped device's row"), [details] {
+        const FixtureDetails::MappingRow *row = details->mappingRow(0);
+        return row && WalkUser::isShown(row->reversed);
+    });
+    user.click(details->mappingRow(0)->reversed);
+    user.waitUntil(QStringLiteral("the mapped device reversed and stored"), [] {
+        const QList<MappedDevice> stored = deviceStepsStoredMapping();
+        return stored.size() == 1 && stored.first().flipped();
+    });
+}
+
 } // namespace
 
 QList<WalkStep> deviceSteps()
@@ -67,5 +108,7 @@ QList<WalkStep> deviceSteps()
     return {
         {QStringLiteral("pair-device"), &deviceStepsPair},
         {QStringLiteral("device-settings"), &deviceStepsSettings},
+        {QStringLiteral("device-mapped"), &deviceStepsMap},
+        {QStringLiteral("mapping-reversed"), &deviceStepsReverse},
     };
 }

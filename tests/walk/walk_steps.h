@@ -14,8 +14,8 @@ QList<WalkStep> settingsSteps();
 QList<WalkStep> fixtureSteps();
 QList<WalkStep> sceneSteps();
 QList<WalkStep> engineSteps();
-// Pairs a network device and changes its settings, after the rest: the walk's scenes run without
-// one.
+// Pairs a network device, changes its settings and maps it into a fixture, after the rest: the
+// walk's scenes run without one.
 QList<WalkStep> deviceSteps();
 
 // The application left running after the walk: the walk's scene with eight fixtures live in its
