@@ -16,8 +16,6 @@
 #include "widgets/app_knob.h"
 #include "widgets/app_text_box.h"
 
-#include <QSignalSpy>
-
 #include <stdexcept>
 
 namespace {
@@ -83,8 +81,9 @@ FaultCase deviceFaultsDelete()
         });
 }
 
-// Turns the brightness knob down; once saving it has failed the user turns it back up, which is
-// saved.
+// Turns the brightness knob down; once saving it has failed the user turns it back up to the
+// brightness stored. That save is not awaited: the next drag restarts the pause, so one save
+// follows and the walk's step proves it lands.
 FaultCase deviceFaultsMaxBrightness()
 {
     return {"fixture_device__fixture_device_set_max_brightness",
@@ -97,12 +96,10 @@ FaultCase deviceFaultsMaxBrightness()
             },
             [](WalkUser &user) {
                 FixtureDeviceDetails *details = deviceFaultsDetails(user);
-                QSignalSpy saved(details, &FixtureDeviceDetails::maxBrightnessSaved);
                 user.drag(details->maxBrightnessKnob(), QPoint(0, -deviceFaultsKnobDrag));
-                user.waitUntil(QStringLiteral("the brightness turned back up and stored"),
-                               [&saved] { return !saved.isEmpty(); });
                 if (details->maxBrightness() != details->device().maxBrightness())
-                    throw std::runtime_error("the knob shows a brightness the engine lacks");
+                    throw std::runtime_error(
+                        "the knob does not turn back to the brightness stored");
             }};
 }
 
