@@ -34,8 +34,8 @@ FixtureDeviceDetails *deviceFaultsDetails(WalkUser &user)
     return page->details();
 }
 
-// Pairs the walk's device; storing it fails, and the user cancels the dialog, which nothing
-// has closed.
+// Pairs the walk's device; storing it fails, the dialog shows the failure and the user cancels
+// it.
 FaultCase deviceFaultsAdd()
 {
     return {"fixture_device__fixture_device_add",
@@ -54,7 +54,8 @@ FaultCase deviceFaultsAdd()
             }};
 }
 
-// The minus button of the walk's device's row; the user then confirms in the alert.
+// The minus button of the walk's device's row, where other rows have a menu's delete entry; the
+// user then confirms in the alert.
 void deviceFaultsDeleteButton(WalkUser &user, const QString &)
 {
     FixtureDevices *page = walkDevicesTab(user);
