@@ -124,6 +124,26 @@ public:
     QList<StripFixture> stores;
 };
 
+// Without the paired devices the pane cannot show a mapping: it reads them again when the user
+// shows another fixture, instead of waiting for ever.
+TEST_F(FixtureDetailsPane, AFailedReadOfTheDevicesIsLoggedAndReadAgainForTheNextFixtureShown)
+{
+    test::LogCapture log;
+    test::scriptReply("fixture_device__fixture_device_all", R"([3, "engine fell over"])");
+    pane = new FixtureDetails(deskWith({fixturesTestMapping(detailsStrip.id(), 0, 30)}),
+                              [this](const StripFixture &edited) { stores.append(edited); });
+    window = std::make_unique<test::PageWindow>(pane.data());
+    test::waitUntil(
+        [&] { return log.contains(Level::WARNING, QStringLiteral("devices could not be read")); });
+    EXPECT_EQ(pane->mappingRow(0), nullptr);
+    pane->setFixture(test::fixturesTestFixture(QStringLiteral("fx-shelf"),
+                                               QStringLiteral("Shelf"),
+                                               {fixturesTestMapping(detailsPanel.id(), 0, 20)}));
+    EXPECT_EQ(row(0).name->text(), QStringLiteral("Panel"));
+    EXPECT_FALSE(pane->progressRing()->isVisible());
+    EXPECT_TRUE(stores.isEmpty());
+}
+
 // Each edit other than a knob's is handed over once and at once, and the rows follow it.
 TEST_F(FixtureDetailsPane, ReverseReorderRemoveAndAddAreEachHandedOverOnce)
 {

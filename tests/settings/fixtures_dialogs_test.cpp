@@ -4,6 +4,7 @@
 #include "pages/fixtures/fixtures.h"
 #include "pages/library/library_list_page.h"
 #include "settings/fixtures_test_fixture.h"
+#include "support/log_capture.h"
 #include "widgets/app_button.h"
 #include "widgets/app_checkbox.h"
 #include "widgets/app_dialog.h"
@@ -180,6 +181,33 @@ TEST_F(AddFixtureFromThePage, AFailedCreateOrStoreIsLoggedAndLetsTheUserLeave)
         window->clickDialogButton(QStringLiteral("Cancel"));
         window->waitForNoDialog();
         EXPECT_TRUE(test::await(Fixture::all()).isEmpty());
+    }
+}
+
+// Without the paired devices the dialog still lets the user make the fixture without one.
+TEST_F(AddFixtureFromThePage, AFailedReadOfTheDevicesIsLoggedAndLetsTheFixtureBeMadeWithoutOne)
+{
+    for (const char *reply : {R"([1, "engine refused"])", R"([3, "engine fell over"])"}) {
+        SCOPED_TRACE(reply);
+        test::fixturesStoreExactly({}, {dialogsStrip});
+        page = new Fixtures;
+        window = std::make_unique<test::PageWindow>(page.data());
+        test::waitUntil([&] { return page->listPage()->isLoaded(); });
+        test::LogCapture log;
+        test::scriptReply("fixture_device__fixture_device_all", reply);
+        test::PageWindow::click(page->listPage()->createButton());
+        auto *dialog = window->waitForDialog()->findChild<AddFixtureDialog *>();
+        QTest::keyClicks(dialog->nameField()->editor(), QStringLiteral("Desk"));
+        test::PageWindow::click(dialog->nextButton());
+        test::waitUntil([&] { return dialog->skipButton()->isVisible(); });
+        EXPECT_TRUE(
+            log.contains(Level::WARNING, QStringLiteral("fixture devices could not be read")));
+        EXPECT_FALSE(dialog->addButton()->isEnabled());
+        window->clickDialogButton(QStringLiteral("Skip"));
+        window->waitForNoDialog();
+        test::waitUntil([&] { return page->fixtureList().size() == 1; });
+        EXPECT_TRUE(page->fixtureList().first().mappedDevices().isEmpty());
+        window.reset();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "quor/api/effect_color.h"
 #include "quor/api/effect_mix.h"
 #include "quor/api/fixture.h"
+#include "quor/api/fixture_device.h"
 #include "quor/api/midi.h"
 #include "quor/api/scene.h"
 #include "support/await.h"
@@ -77,6 +78,12 @@ QString faultStoredText()
         stored.append(test::await(EffectMix::read(item.id())).toString());
     for (const Fixture &fixture : test::await(Fixture::all()))
         stored.append(fixture.toString());
+    // A device's health is the network's, not stored.
+    for (const FixtureDevice &device : test::await(FixtureDevice::all())) {
+        stored.append(QStringList{
+            device.id(), device.name(), device.model(), QString::number(device.maxBrightness())}
+                          .join(u' '));
+    }
     for (const SceneItem &item : test::await(Scene::list()))
         stored.append(test::await(Scene::read(item.id())).toString());
     for (const MidiBinding &binding : test::await(MidiBinding::list()))

@@ -14,6 +14,9 @@ QList<WalkStep> settingsSteps();
 QList<WalkStep> fixtureSteps();
 QList<WalkStep> sceneSteps();
 QList<WalkStep> engineSteps();
+// Pairs a network device, changes its settings and maps it into a fixture, after the rest: the
+// walk's scenes run without one.
+QList<WalkStep> deviceSteps();
 
 // The application left running after the walk: the walk's scene with eight fixtures live in its
 // editor beside the status graph, for `periods` periods of `secondsPerPeriod`, after each of
@@ -26,6 +29,6 @@ QList<WalkStep> soakSteps(int periods, int secondsPerPeriod);
 inline QList<WalkStep> walkSteps(const QString &faultReport = {})
 {
     const QList<WalkStep> steps = startSteps() + librarySteps() + settingsSteps() + fixtureSteps()
-        + sceneSteps() + engineSteps();
+        + sceneSteps() + engineSteps() + deviceSteps();
     return faultReport.isEmpty() ? steps : withFaults(steps, faultCases(), faultReport);
 }
