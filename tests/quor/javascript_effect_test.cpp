@@ -42,7 +42,7 @@ TEST_F(JavaScriptEffects, TheProgramsColoursReachThePreviewLights)
         SCOPED_TRACE(c.expression);
         RunningPreview preview(c.lights);
         ASSERT_FALSE(preview.run(javascriptEffect(renderingEach(c.expression))));
-        EXPECT_EQ(preview.frames().next().lightColors(), c.colors);
+        EXPECT_EQ(preview.frames().settledOn(c.colors), c.colors);
     }
 }
 
@@ -95,7 +95,8 @@ TEST_F(JavaScriptEffects, ParametersAndSchemeColoursReachTheProgramAsDocumented)
         EXPECT_TRUE(documentation.contains(QString::fromUtf8(c.documented)))
             << documentation.toStdString();
         ASSERT_FALSE(preview.run(effect));
-        EXPECT_EQ(preview.frames().next().lightColors(), allLights(2, c.color));
+        const QList<RgbColor> lights = allLights(2, c.color);
+        EXPECT_EQ(preview.frames().settledOn(lights), lights);
     }
 }
 
@@ -165,7 +166,8 @@ TEST_F(JavaScriptEffects, CompileErrorsCarryTheParsersLinesAndLeaveTheRunningEff
         EXPECT_EQ(errors.nextFor(broken.id()), *failure);
         test::await(Effect::deleteById(broken.id()));
     }
-    EXPECT_EQ(preview.frames().next().lightColors(), allLights(3, {10, 20, 30}));
+    const QList<RgbColor> lights = allLights(3, {10, 20, 30});
+    EXPECT_EQ(preview.frames().settledOn(lights), lights);
 }
 
 TEST_F(JavaScriptEffects, RuntimeErrorsCarryTheLineThatThrewAndParkTheEffect)
@@ -268,7 +270,8 @@ TEST_F(JavaScriptEffects, AnEndlessLoopIsStoppedAndTheEngineStaysResponsive)
                                                     "Object.keys = null;\n"
                                                     "Uint8ClampedArray = null;\n")
                                      + renderingEach(QStringLiteral("rgb(1, 2, 3)")))));
-    EXPECT_EQ(preview.frames().next().lightColors(), allLights(4, {1, 2, 3}));
+    const QList<RgbColor> lights = allLights(4, {1, 2, 3});
+    EXPECT_EQ(preview.frames().settledOn(lights), lights);
 }
 
 TEST_F(JavaScriptEffects, MixLayersRunTheirProgramsAndAFailingLayerIsLeftOut)
@@ -293,9 +296,7 @@ TEST_F(JavaScriptEffects, MixLayersRunTheirProgramsAndAFailingLayerIsLeftOut)
     EXPECT_TRUE(errors.nextFor(throwing.id()).is<EffectError_RuntimeError>());
     EXPECT_EQ(errors.nextFor(throwing.id()), EffectError(EffectError_EffectParked(throwing.id())));
     const QList<RgbColor> expected{{100, 0, 0}, {100, 0, 1}, {100, 0, 2}};
-    EXPECT_TRUE(preview.frames().reaches(expected))
-        << "last frame: " << preview.frames().last().toString().toStdString();
-    EXPECT_EQ(preview.frames().next().lightColors(), expected);
+    EXPECT_EQ(preview.frames().settledOn(expected), expected);
 }
 
 TEST_F(JavaScriptEffects, TheBuiltinFunctionsAreTheDocumentedOnesAndDoWhatTheReferenceSays)
@@ -339,7 +340,8 @@ TEST_F(JavaScriptEffects, TheBuiltinFunctionsAreTheDocumentedOnesAndDoWhatTheRef
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expression);
         ASSERT_FALSE(preview.run(javascriptEffect(renderingEach(QString::fromUtf8(c.expression)))));
-        EXPECT_EQ(preview.frames().next().lightColors(), allLights(1, c.color));
+        const QList<RgbColor> lights = allLights(1, c.color);
+        EXPECT_EQ(preview.frames().settledOn(lights), lights);
     }
 }
 

@@ -122,7 +122,8 @@ TEST_F(LayerTransformPreview, EachTargetChangesTheLayersOutputByItsCurvesValue)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         test::await(preview->runEffectMix(mixOf(c.layers)));
-        EXPECT_EQ(preview.frames().next().lightColors(), test::allLights(3, c.expected));
+        const QList<RgbColor> lights = test::allLights(3, c.expected);
+        EXPECT_EQ(preview.frames().settledOn(lights), lights);
     }
 }
 

@@ -73,6 +73,14 @@ public:
         }
         return true;
     }
+    // The lights of the frame after the one that shows `colors`, however many older frames
+    // were still on their way (after the wait's whole length when none shows them): what a
+    // change settles on, or what it wrongly settles on.
+    QList<RgbColor> settledOn(const QList<RgbColor> &colors) const
+    {
+        (void)reaches(colors);
+        return next().lightColors();
+    }
     void waitDone() const
     {
         test::waitUntil([this] { return m_state->done; });
