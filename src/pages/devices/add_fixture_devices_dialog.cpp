@@ -295,21 +295,25 @@ QCoro::Task<> AddFixtureDevicesDialog::addFixtureDevices()
     const auto goesOn = [&self] {
         return self && !self->m_closed && self->m_state == AddFixturesDialogState::addingFixtures;
     };
+    // A call that fails stops the sequence as a refused pairing does, so the user can retry,
+    // skip or cancel instead of facing the progress for ever.
+    const auto callFailed = [&self, &goesOn](const DiscoveredDevices::Item &item,
+                                             const QString &what,
+                                             const std::exception &e) {
+        addDevicesLog().warning(what, LogError::fromException(e));
+        if (goesOn())
+            self->failed(item,
+                         AppLocalizations::of(self).errorAddingFixture(
+                             item->result.address().name(), addDevicesFailureText(e)));
+    };
     while (goesOn() && !self->m_queue.isEmpty()) {
         const DiscoveredDevices::Item item = self->m_queue.takeLast();
         self->showProgress();
-        // A pairing call that fails stops the sequence as a refused pairing does, so the user
-        // can retry, skip or cancel instead of facing the progress for ever.
         std::optional<PairingResult> paired;
         try {
             paired = co_await resultOf(item->result.pair());
         } catch (const std::exception &e) {
-            addDevicesLog().warning(QStringLiteral("A fixture device could not be paired"),
-                                    LogError::fromException(e));
-            if (goesOn())
-                self->failed(item,
-                             AppLocalizations::of(self).errorAddingFixture(
-                                 item->result.address().name(), addDevicesFailureText(e)));
+            callFailed(item, QStringLiteral("A fixture device could not be paired"), e);
             co_return;
         }
         const PairingResult &result = *paired;
@@ -328,12 +332,7 @@ QCoro::Task<> AddFixtureDevicesDialog::addFixtureDevices()
         try {
             co_await resultOf(result.device()->add());
         } catch (const std::exception &e) {
-            addDevicesLog().warning(QStringLiteral("A paired fixture device could not be stored"),
-                                    LogError::fromException(e));
-            if (goesOn())
-                self->failed(item,
-                             AppLocalizations::of(self).errorAddingFixture(
-                                 item->result.address().name(), addDevicesFailureText(e)));
+            callFailed(item, QStringLiteral("A paired fixture device could not be stored"), e);
             co_return;
         }
         if (!self)
