@@ -6,6 +6,7 @@
 #include "pages/devices/fixture_health_icon.h"
 #include "pages/library/library_list_page.h"
 #include "support/engine_test.h"
+#include "support/log_capture.h"
 #include "support/page_window.h"
 #include "widgets/app_icon.h"
 #include "widgets/app_icon_button.h"
@@ -199,6 +200,32 @@ TEST_F(DevicesPage, AHealthEventRefreshesWithoutLosingAPendingBrightness)
     // The save re-reads the list, so the page's record follows.
     test::waitUntil([&] { return std::abs(page->selectedDevice()->maxBrightness() - 0.5) < 1e-6; });
     EXPECT_NEAR(details->maxBrightnessKnob()->value(), 0.5, 1e-9);
+}
+
+// A brightness the engine refuses is logged and the knob turns back to the one the device keeps;
+// the next turn is saved.
+TEST_F(DevicesPage, ARefusedBrightnessIsLoggedAndTheStoredOneShown)
+{
+    store({test::offlineFixtureDevice(QStringLiteral("a"), QStringLiteral("A"), {}, 1.0)});
+    open();
+    FixtureDeviceDetails *details = page->details();
+    test::PageWindow::waitUntilClickable({details->maxBrightnessKnob()});
+    test::LogCapture log;
+    test::scriptReply("fixture_device__fixture_device_set_max_brightness", R"([1, "device busy"])");
+    test::dragKnob(details->maxBrightnessKnob(), {-50, -50});
+    ASSERT_NEAR(details->maxBrightnessKnob()->value(), 0.5, 1e-9);
+
+    test::waitUntil([&] {
+        return log.contains(Level::WARNING,
+                            QStringLiteral("maximum brightness of a fixture device could not"));
+    });
+    test::deliverPostedEvents();
+    EXPECT_NEAR(details->maxBrightnessKnob()->value(), 1.0, 1e-9);
+    EXPECT_NEAR(details->maxBrightness(), 1.0, 1e-9);
+    EXPECT_TRUE(devicesPageStoredBrightnessIs(QStringLiteral("a"), 1.0));
+
+    test::dragKnob(details->maxBrightnessKnob(), {-50, -50});
+    test::waitUntil([] { return devicesPageStoredBrightnessIs(QStringLiteral("a"), 0.5); });
 }
 
 // A brightness set just before the user picks another device, or leaves the tab, belongs to the

@@ -82,9 +82,8 @@ FaultCase deviceFaultsDelete()
         });
 }
 
-// Turns the brightness knob down; once saving it has failed the user turns it back up to the
-// brightness stored. That save is not awaited: the next drag restarts the pause, so one save
-// follows and the walk's step proves it lands.
+// Turns the brightness knob down; once saving it has failed the knob shows the brightness stored
+// again, and the walk's next step proves that a save lands.
 FaultCase deviceFaultsMaxBrightness()
 {
     return {"fixture_device__fixture_device_set_max_brightness",
@@ -97,10 +96,10 @@ FaultCase deviceFaultsMaxBrightness()
             },
             [](WalkUser &user) {
                 FixtureDeviceDetails *details = deviceFaultsDetails(user);
-                user.drag(details->maxBrightnessKnob(), QPoint(0, -deviceFaultsKnobDrag));
-                if (details->maxBrightness() != details->device().maxBrightness())
-                    throw std::runtime_error(
-                        "the knob does not turn back to the brightness stored");
+                user.waitUntil(QStringLiteral("the knob back at the brightness stored"), [details] {
+                    return details->maxBrightness() == details->device().maxBrightness()
+                        && details->maxBrightnessKnob()->value() == details->maxBrightness();
+                });
             }};
 }
 

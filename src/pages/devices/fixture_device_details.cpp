@@ -114,12 +114,16 @@ void FixtureDeviceDetails::takeDevice(const FixtureDevice &device)
 {
     const bool keepBrightness = keepsEditedBrightness(device);
     m_device = device;
-    if (!keepBrightness) {
-        m_maxBrightness = knobBrightness(device.maxBrightness());
-        m_knob->setValue(m_maxBrightness);
-    }
+    if (!keepBrightness)
+        showStoredBrightness();
     showFacts();
     buildHealthWarnings();
+}
+
+void FixtureDeviceDetails::showStoredBrightness()
+{
+    m_maxBrightness = knobBrightness(m_device.maxBrightness());
+    m_knob->setValue(m_maxBrightness);
 }
 
 bool FixtureDeviceDetails::keepsEditedBrightness(const FixtureDevice &device) const
@@ -177,6 +181,9 @@ QCoro::Task<> FixtureDeviceDetails::storeMaxBrightness(FixtureDevice device, dou
         co_await resultOf(device.setMaxBrightness(value));
     } catch (...) {
         answered();
+        // The knob shows what the device keeps, unless a newer edit is still on its way.
+        if (self && self->m_device.id() == id && !self->keepsEditedBrightness(self->m_device))
+            self->showStoredBrightness();
         throw;
     }
     answered();

@@ -62,6 +62,7 @@ signals:
 
 private:
     void takeDevice(const FixtureDevice &device);
+    void showStoredBrightness();
     void setMaxBrightness(double value);
     void saveMaxBrightness();
     QCoro::Task<> storeMaxBrightness(FixtureDevice device, double value);
