@@ -101,8 +101,9 @@ TEST_P(FixtureNamesTest, TheDevicesTabShowsADevicesNameModelAndWarningInItsColum
         << "the model stays within its row";
     for (const QString &line : modelLines)
         EXPECT_LE(rowText->fontMetrics().horizontalAdvance(line), rowText->width());
-    if (modelLines.join(QString()) != text)
+    if (modelLines.join(QString()) != text) {
         EXPECT_TRUE(modelLines.constLast().endsWith(QChar(0x2026)));
+    }
     test::PageWindow::click(page->listPage()->row(device.id()));
     test::waitUntil(
         [&] { return page->details() && page->details()->device().id() == device.id(); });
@@ -112,8 +113,9 @@ TEST_P(FixtureNamesTest, TheDevicesTabShowsADevicesNameModelAndWarningInItsColum
     expectWithinWindow(details);
     EXPECT_EQ(details->shownWarnings(), QStringList{text});
     const QString model = details->shownFacts().constFirst();
-    if (model != text)
+    if (model != text) {
         EXPECT_TRUE(model.endsWith(QChar(0x2026)));
+    }
     const QLabel *modelLabel = nullptr;
     for (const QLabel *label : details->findChildren<QLabel *>()) {
         if (label->text() == model)
