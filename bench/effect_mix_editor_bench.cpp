@@ -17,7 +17,6 @@
 #include "widgets/preview_fixture.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -78,9 +77,9 @@ BENCHMARK(effectMixEditorOpenToRunningPreview)->Unit(benchmark::kMillisecond)->I
 // Dragging the key of a filter's curve in its open panel while the preview runs, one pointer
 // movement every state.range(0) milliseconds for three seconds: the time of each movement from
 // the event to the window's repaint of what it changed (the paint the event loop would do at its
-// next turn), and the share of a core that the UI thread spends meanwhile (movements, preview
-// frames, the signal history and every repaint). With 0 the key is held still: what the open
-// editor costs without the movements.
+// next turn), and the share of a core that the UI thread spends and how often it is woken
+// meanwhile (movements, preview frames, the signal history and every repaint). With 0 the key is
+// held still: what the open editor costs without the movements.
 void effectMixEditorFilterCurveDrag(benchmark::State &state)
 {
     const EffectMix mix = mixBenchMix();
@@ -128,14 +127,7 @@ void effectMixEditorFilterCurveDrag(benchmark::State &state)
         });
         if (state.range(0) > 0)
             pointer.start(int(state.range(0)));
-        const double cpuStart = bench::threadCpuSeconds();
-        QElapsedTimer wall;
-        wall.start();
-        QEventLoop loop;
-        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-        loop.exec();
-        state.counters["ui_cpu_percent"]
-            = 100 * (bench::threadCpuSeconds() - cpuStart) / (double(wall.nsecsElapsed()) / 1e9);
+        bench::runEventLoopMeasured(state, 3000);
     }
     sendMouse(curveEditor, QEvent::MouseButtonRelease, key, Qt::NoButton);
     if (state.range(0) > 0 && curveEditor->curve() == mix.layers().at(0).transforms().at(0).curve())
