@@ -477,6 +477,47 @@ TEST_F(SelfUpdateClientTest, AStartAfterAFailedInstallReportsItWithTheEarlierRep
     test::waitUntil([&] { return !QFileInfo::exists(markerPath()); });
 }
 
+// After a restart the install that was moved aside goes, but only under a name the client makes
+// itself: the id comes from a file on disk.
+TEST_F(SelfUpdateClientTest, TheEarlierInstallGoesOnlyUnderAWellFormedTransactionId)
+{
+    const QString id = QStringLiteral("0f8e2a4c-1b3d-4e5f-9a7b-6c5d4e3f2a1b");
+    const struct
+    {
+        const char *what;
+        QString transactionId;
+        bool removed;
+    } cases[] = {
+        {"the client's own form", id, true},
+        {"a trailing line break", id + u'\n', false},
+        {"upper case", id.toUpper(), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString previous
+            = LinuxInstallHandOff(installRoot(), installRoot() + QStringLiteral("/bin/kelvora"))
+                  .previousInstallPath(c.transactionId);
+        writeFile(previous + QStringLiteral("/bin/kelvora"), "old program", true);
+        PendingInstall marker;
+        marker.createdAt = QDateTime::currentDateTimeUtc();
+        marker.packageVersion = SelfUpdateClient::packageVersion;
+        marker.platform = QStringLiteral("linux");
+        marker.channel = QStringLiteral("stable");
+        marker.updateVersion = QStringLiteral("1.2.0");
+        marker.transactionId = c.transactionId;
+        test::await(JsonFileUpdateRecoveryStore(markerPath()).writePendingInstall(marker));
+
+        // The removal starts before the check, which needs several answers from the server.
+        const auto client = startClient();
+        EXPECT_EQ(client->state().kind(), Kind::available);
+        if (c.removed) {
+            test::waitUntil([&] { return !QFileInfo::exists(previous); });
+        } else {
+            EXPECT_EQ(readFile(previous + QStringLiteral("/bin/kelvora")), "old program");
+        }
+    }
+}
+
 // Plain http is for this machine only, wherever a redirect leads. 0.0.0.0 reaches this machine
 // but is no loopback address: a redirect followed past the rule would show as a request here.
 TEST_F(SelfUpdateClientTest, RedirectsAwayFromThisMachineAreRefused)

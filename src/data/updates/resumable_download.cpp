@@ -25,8 +25,8 @@ struct ContentRange
 
 std::optional<ContentRange> parseContentRange(const QByteArray &header)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\s*bytes\\s+(\\d+)-(\\d+)/(\\d+|\\*)\\s*$"));
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral("\\s*bytes\\s+(\\d+)-(\\d+)/(\\d+|\\*)\\s*")));
     const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(header));
     if (!match.hasMatch())
         return std::nullopt;
