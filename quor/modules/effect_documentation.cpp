@@ -45,7 +45,8 @@ QString numberText(double value)
 // identifier.
 QString parameterAccess(const std::string &name)
 {
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_$][A-Za-z0-9_$]*$"));
+    static const QRegularExpression identifier(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_$][A-Za-z0-9_$]*")));
     const QString text = docText(name);
     if (identifier.match(text).hasMatch())
         return QStringLiteral("params.") + text;

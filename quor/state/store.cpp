@@ -252,8 +252,8 @@ void Store::removeInterruptedSaves(const QString &path)
     const QDir directory = document.absoluteDir();
     // Temporary names add a dot and six letters; set-aside copies are longer. The folder is the
     // engine's own, so nothing else there has such a name.
-    const QRegularExpression temporary(
-        QStringLiteral("^%1\\.[A-Za-z]{6}$").arg(QRegularExpression::escape(document.fileName())));
+    const QRegularExpression temporary(QRegularExpression::anchoredPattern(
+        QStringLiteral("%1\\.[A-Za-z]{6}").arg(QRegularExpression::escape(document.fileName()))));
     const QStringList candidates = directory.entryList({document.fileName() + QStringLiteral(".*")},
                                                        QDir::Files | QDir::Hidden);
     for (const QString &name : candidates) {

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -95,8 +96,30 @@ QFont styledFont(const QFont &style, const QTextCharFormat &format)
     return font;
 }
 
+// The text up to maxTextLength characters, followed by an ellipsis where it is longer: styling
+// and laying out take time along the text's length, on the UI thread. The cut falls at the end of
+// a line when one is near.
+QString capped(const QString &markdown)
+{
+    constexpr qsizetype limit = AppMarkdown::maxTextLength;
+    if (markdown.size() <= limit)
+        return markdown;
+    qsizetype end = markdown.lastIndexOf(u'\n', limit);
+    if (end < limit / 2) {
+        end = limit;
+        if (markdown[end - 1].isHighSurrogate())
+            --end;
+    }
+    Logger::get(QStringLiteral("kelvora.widgets"))
+        .warning(
+            QStringLiteral("Only the first %1 of the %2 characters of a Markdown text are shown")
+                .arg(end)
+                .arg(markdown.size()));
+    return markdown.left(end) + QStringLiteral("\n\n…");
+}
+
 // Each custom bold run as marked, escaped text that survives the Markdown parser;
-// AppMarkdown::applyBoldRuns() turns the marks into styled spans afterwards.
+// applyBoldRuns() turns the marks into styled spans afterwards.
 QString markBoldRuns(const QString &markdown)
 {
     QString out;
@@ -113,6 +136,176 @@ QString markBoldRuns(const QString &markdown)
     }
     out.append(QStringView(markdown).mid(last));
     return out;
+}
+
+// The style's fonts for paragraphs, headings and code, room around code blocks for their panel,
+// and rules marked to be painted by the view.
+void applyStyle(QTextDocument &doc, const AppMarkdownStyle &style)
+{
+    // Setting a format can merge and split the document's fragments, which would leave a walk
+    // over them on fragments that no longer exist: the walk only collects, the edits follow.
+    struct CharEdit
+    {
+        int start;
+        int end;
+        QTextCharFormat format;
+    };
+    struct BlockEdit
+    {
+        int position;
+        QTextBlockFormat format;
+    };
+    QList<CharEdit> charEdits;
+    QList<BlockEdit> blockEdits;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat blockFormat = block.blockFormat();
+        std::optional<QFont> font;
+        switch (blockFormat.headingLevel()) {
+        case 0:
+            font = style.paragraph;
+            break;
+        case 1:
+            font = style.h1;
+            break;
+        case 2:
+            font = style.h2;
+            break;
+        case 3:
+            font = style.h3;
+            break;
+        default:
+            break;
+        }
+        for (auto fragmentIt = block.begin(); !fragmentIt.atEnd(); ++fragmentIt) {
+            const QTextFragment fragment = fragmentIt.fragment();
+            QTextCharFormat format = fragment.charFormat();
+            const bool code = isCode(block, format);
+            if (code) {
+                format.setFont(styledFont(style.code, format));
+                format.setFontFixedPitch(true);
+                // A code block's panel is painted whole; a code span gets its own background.
+                if (isCodeBlock(block))
+                    format.clearBackground();
+                else
+                    format.setBackground(style.codeBackground);
+            } else if (font) {
+                format.setFont(styledFont(*font, format));
+                format.clearProperty(QTextFormat::FontSizeAdjustment);
+            } else {
+                continue;
+            }
+            charEdits.append(
+                {fragment.position(), fragment.position() + fragment.length(), format});
+        }
+        if (isCodeBlock(block)) {
+            QTextBlockFormat codeBlock = block.blockFormat();
+            codeBlock.clearBackground();
+            codeBlock.setLeftMargin(codePadding);
+            codeBlock.setRightMargin(codePadding);
+            if (!isCodeBlock(block.previous()))
+                codeBlock.setTopMargin(codeGap + codePadding);
+            if (!isCodeBlock(block.next()))
+                codeBlock.setBottomMargin(codeGap + codePadding);
+            blockEdits.append({block.position(), codeBlock});
+        } else if (blockFormat.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) {
+            QTextBlockFormat rule = blockFormat;
+            rule.clearProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+            rule.setProperty(ruleProperty, true);
+            blockEdits.append({block.position(), rule});
+        }
+    }
+
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    for (const CharEdit &edit : std::as_const(charEdits)) {
+        cursor.setPosition(edit.start);
+        cursor.setPosition(edit.end, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(edit.format);
+    }
+    for (const BlockEdit &edit : std::as_const(blockEdits)) {
+        cursor.setPosition(edit.position);
+        cursor.setBlockFormat(edit.format);
+    }
+    cursor.endEditBlock();
+}
+
+// A stretch of the document and what replaces it.
+struct Replacement
+{
+    int start;
+    int end;
+    QString text;
+    QTextCharFormat format;
+};
+
+// The replacements that turn the marks of one block into custom bold runs, in the block's order.
+// A start mark pairs with the next end mark in the block; a mark without a partner (a code span
+// that ends inside the run moved it) shows the asterisks again.
+void collectBoldRuns(const QTextBlock &block, QList<Replacement> &replacements)
+{
+    const QString text = block.text();
+    qsizetype end = text.indexOf(boldEnd);
+    if (end < 0 && !text.contains(boldStart))
+        return;
+    // The fragment holding a position; the positions asked for only grow.
+    QTextBlock::iterator fragment = block.begin();
+    const auto formatAt = [&](qsizetype offset) {
+        const int position = block.position() + int(offset);
+        while (fragment.fragment().position() + fragment.fragment().length() <= position)
+            ++fragment;
+        return fragment.fragment().charFormat();
+    };
+    const auto asterisks = [&](qsizetype offset) {
+        const int position = block.position() + int(offset);
+        replacements.append({position, position + 1, QStringLiteral("**"), formatAt(offset)});
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == boldEnd) {
+            asterisks(i);
+            continue;
+        }
+        if (text[i] != boldStart)
+            continue;
+        if (end >= 0 && end < i)
+            end = text.indexOf(boldEnd, i);
+        if (end < 0) {
+            asterisks(i);
+            continue;
+        }
+        const QTextCharFormat format = formatAt(i);
+        const QStringView inner = QStringView(text).sliced(i + 1, end - i - 1);
+        const int start = block.position() + int(i);
+        const int stop = block.position() + int(end) + 1;
+        if (isCode(block, format)) {
+            replacements.append({start,
+                                 stop,
+                                 QStringLiteral("**") + unescaped(inner) + QStringLiteral("**"),
+                                 format});
+        } else {
+            QTextCharFormat bold = format;
+            bold.setFontWeight(AppMarkdown::boldWeight);
+            bold.setForeground(QColor::fromRgba(AppMarkdown::boldColor));
+            replacements.append({start, stop, inner.toString(), bold});
+        }
+        i = end;
+    }
+}
+
+// Turns the marks that markBoldRuns() left into styled spans, in one pass over the text.
+void applyBoldRuns(QTextDocument &doc)
+{
+    QList<Replacement> replacements;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        collectBoldRuns(block, replacements);
+    // From the end, so that each replacement leaves the positions before it as they were.
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    for (auto it = replacements.crbegin(); it != replacements.crend(); ++it) {
+        cursor.setPosition(it->start);
+        cursor.setPosition(it->end, QTextCursor::KeepAnchor);
+        cursor.insertText(it->text, it->format);
+    }
+    cursor.endEditBlock();
 }
 
 } // namespace
@@ -169,15 +362,30 @@ AppMarkdown::AppMarkdown(const QString &markdown, const AppMarkdownStyle &style,
 
 void AppMarkdown::setMarkdownText(const QString &markdown)
 {
-    document()->setDefaultFont(m_style.paragraph);
-    document()->setMarkdown(m_style.customBold ? markBoldRuns(markdown) : markdown,
-                            QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub
-                                                            | QTextDocument::MarkdownNoHTML));
-    applyStyle();
+    // The text is parsed and styled in a document of its own and handed to the view whole: the
+    // document a view shows is laid out again after every edit, which made styling a long
+    // paragraph take time in the square of its length.
+    auto *styled = new QTextDocument(this);
+    styled->setUndoRedoEnabled(false);
+    styled->setDefaultFont(m_style.paragraph);
+    const QString shownText = capped(markdown);
+    // Outside an edit block every piece the parser inserts lays its paragraph out again.
+    QTextCursor edit(styled);
+    edit.beginEditBlock();
+    styled->setMarkdown(m_style.customBold ? markBoldRuns(shownText) : shownText,
+                        QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub
+                                                        | QTextDocument::MarkdownNoHTML));
+    edit.endEditBlock();
+    applyStyle(*styled, m_style);
     if (m_style.customBold)
-        applyBoldRuns();
+        applyBoldRuns(*styled);
+    // The view deletes only the document it made itself; the earlier ones are this view's.
+    const QPointer<QTextDocument> shown = document();
+    setDocument(styled);
+    if (shown && shown->parent() == this)
+        delete shown;
     findDecorations();
-    // The cursor moved on with the inserted text; a new text is read from its start.
+    // A new text is read from its start, wherever the previous one was scrolled to.
     moveCursor(QTextCursor::Start);
 }
 
@@ -201,93 +409,6 @@ void AppMarkdown::openLink(const QUrl &url)
     if (!PlatformServices::urlOpener().openUrl(url)) {
         Logger::get(QStringLiteral("kelvora.widgets"))
             .warning(QStringLiteral("Could not open %1").arg(url.toDisplayString()));
-    }
-}
-
-void AppMarkdown::applyStyle()
-{
-    // Setting a format can merge and split the document's fragments, which would leave a walk
-    // over them on fragments that no longer exist: the walk only collects, the edits follow.
-    struct CharEdit
-    {
-        int start;
-        int end;
-        QTextCharFormat format;
-    };
-    struct BlockEdit
-    {
-        int position;
-        QTextBlockFormat format;
-    };
-    QList<CharEdit> charEdits;
-    QList<BlockEdit> blockEdits;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        const QTextBlockFormat blockFormat = block.blockFormat();
-        std::optional<QFont> font;
-        switch (blockFormat.headingLevel()) {
-        case 0:
-            font = m_style.paragraph;
-            break;
-        case 1:
-            font = m_style.h1;
-            break;
-        case 2:
-            font = m_style.h2;
-            break;
-        case 3:
-            font = m_style.h3;
-            break;
-        default:
-            break;
-        }
-        for (auto fragmentIt = block.begin(); !fragmentIt.atEnd(); ++fragmentIt) {
-            const QTextFragment fragment = fragmentIt.fragment();
-            QTextCharFormat format = fragment.charFormat();
-            const bool code = isCode(block, format);
-            if (code) {
-                format.setFont(styledFont(m_style.code, format));
-                format.setFontFixedPitch(true);
-                // A code block's panel is painted whole; a code span gets its own background.
-                if (isCodeBlock(block))
-                    format.clearBackground();
-                else
-                    format.setBackground(m_style.codeBackground);
-            } else if (font) {
-                format.setFont(styledFont(*font, format));
-                format.clearProperty(QTextFormat::FontSizeAdjustment);
-            } else {
-                continue;
-            }
-            charEdits.append(
-                {fragment.position(), fragment.position() + fragment.length(), format});
-        }
-        if (isCodeBlock(block)) {
-            QTextBlockFormat codeBlock = block.blockFormat();
-            codeBlock.clearBackground();
-            codeBlock.setLeftMargin(codePadding);
-            codeBlock.setRightMargin(codePadding);
-            if (!isCodeBlock(block.previous()))
-                codeBlock.setTopMargin(codeGap + codePadding);
-            if (!isCodeBlock(block.next()))
-                codeBlock.setBottomMargin(codeGap + codePadding);
-            blockEdits.append({block.position(), codeBlock});
-        } else if (blockFormat.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) {
-            QTextBlockFormat rule = blockFormat;
-            rule.clearProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
-            rule.setProperty(ruleProperty, true);
-            blockEdits.append({block.position(), rule});
-        }
-    }
-
-    QTextCursor cursor(document());
-    for (const CharEdit &edit : std::as_const(charEdits)) {
-        cursor.setPosition(edit.start);
-        cursor.setPosition(edit.end, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(edit.format);
-    }
-    for (const BlockEdit &edit : std::as_const(blockEdits)) {
-        cursor.setPosition(edit.position);
-        cursor.setBlockFormat(edit.format);
     }
 }
 
@@ -338,43 +459,5 @@ void AppMarkdown::paintDecorations(QPainter &painter) const
         QPainterPath path;
         path.addRoundedRect(rect, m_style.codeRadius, m_style.codeRadius);
         painter.fillPath(path, m_style.codeBackground);
-    }
-}
-
-void AppMarkdown::applyBoldRuns()
-{
-    QTextDocument *doc = document();
-    QTextCursor start = doc->find(QString(boldStart));
-    while (!start.isNull()) {
-        const QTextBlock block = start.block();
-        const QTextCursor end = doc->find(QString(boldEnd), start.position());
-        const bool paired = !end.isNull() && end.block() == block;
-        const QTextCharFormat format = start.charFormat();
-        if (!paired) {
-            // A mark whose partner went elsewhere (a code span that ends inside the run): show
-            // the asterisks again.
-            start.insertText(QStringLiteral("**"), format);
-            start = doc->find(QString(boldStart), start.position());
-            continue;
-        }
-        QTextCursor run(doc);
-        run.setPosition(start.selectionStart());
-        run.setPosition(end.selectionEnd(), QTextCursor::KeepAnchor);
-        const QString marked = run.selectedText();
-        const QString inner = marked.mid(1, marked.size() - 2);
-        if (isCode(block, format)) {
-            run.insertText(QStringLiteral("**") + unescaped(inner) + QStringLiteral("**"), format);
-        } else {
-            QTextCharFormat bold = format;
-            bold.setFontWeight(boldWeight);
-            bold.setForeground(QColor::fromRgba(boldColor));
-            run.insertText(inner, bold);
-        }
-        start = doc->find(QString(boldStart), run.position());
-    }
-    QTextCursor stray = doc->find(QString(boldEnd));
-    while (!stray.isNull()) {
-        stray.insertText(QStringLiteral("**"), stray.charFormat());
-        stray = doc->find(QString(boldEnd), stray.position());
     }
 }

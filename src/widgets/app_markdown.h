@@ -38,7 +38,8 @@ struct AppMarkdownStyle final
 };
 
 // A scrolling, selectable, read-only Markdown view. Raw HTML is shown as text, images are never
-// loaded, and only http and https links open (in the browser).
+// loaded, and only http and https links open (in the browser). A text is parsed and styled apart
+// from the view and handed to it whole.
 class AppMarkdown final : public QTextBrowser
 {
     Q_OBJECT
@@ -46,6 +47,8 @@ class AppMarkdown final : public QTextBrowser
 public:
     static constexpr QRgb boldColor = 0xFFFF9800;
     static constexpr int boldWeight = 500;
+    // Longer texts are shown up to a line end before this many characters.
+    static constexpr qsizetype maxTextLength = 64 * 1024;
 
     explicit AppMarkdown(const QString &markdown,
                          const AppMarkdownStyle &style = AppMarkdownStyle::standard(),
@@ -69,8 +72,6 @@ private:
     };
 
     void openLink(const QUrl &url);
-    void applyStyle();
-    void applyBoldRuns();
     void findDecorations();
     void paintDecorations(QPainter &painter) const;
 

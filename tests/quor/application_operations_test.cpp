@@ -189,6 +189,7 @@ TEST(EnginePersistence, AStartRemovesWhatSavesCutShortLeftBehindAndNothingElse)
                            QStringLiteral("state.json.Ab1234"),
                            QStringLiteral("state.json.corrupt-20260101T000000Z"),
                            QStringLiteral("state.json.QwErTyU"),
+                           QStringLiteral("state.json.QwErTy\n"),
                            QStringLiteral("xstate.json.QwErTy")};
     for (const QString &name : cutShort + kept.mid(1)) {
         QFile file(folder.filePath(name));

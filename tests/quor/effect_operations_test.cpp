@@ -169,6 +169,22 @@ TEST_F(EffectOperations, WgslDataDocumentationNamesTheColoursItDraws)
     EXPECT_TRUE(text.contains(u"- primary: {r: 255, g: 0, b: 0}"));
 }
 
+// A program reads a parameter as params.name only when the whole name is an identifier.
+TEST_F(EffectOperations, JavaScriptDataDocumentationReadsEachNameAsAProgramCan)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"speed", "- params.speed: number"},
+        {"my speed", "- params[\"my speed\"]: number"},
+        {"speed\n", "- params[\"speed\\n\"]: number"},
+    };
+    for (const auto &[name, line] : cases) {
+        SCOPED_TRACE(name);
+        const Effect effect = test::sampleEffect("doc", {EffectParameter_Float(name, 0.5, 0, 1)});
+        const QString text = effect.getDataDocumentation(test::sampleScheme("s"));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << text.toStdString();
+    }
+}
+
 // Reads and writes files in a fresh folder.
 class EffectFiles : public EffectOperations, protected test::FileFolder
 {};

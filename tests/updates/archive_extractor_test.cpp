@@ -118,6 +118,45 @@ TEST_F(ArchiveExtractorTest, RefusesEntriesThatReachOutsideTheStage)
     }
 }
 
+// A tar archive ends in two empty blocks. A download cut off where an entry ends still reads as
+// a tar archive, only shorter: without its end, the stage would miss what came after the cut.
+TEST_F(ArchiveExtractorTest, RefusesAnArchiveWithoutItsEnd)
+{
+    constexpr qsizetype block = 512;
+    const QList<TarEntry> entries{
+        {"bin/", Type::folder, {}, {}, 0755},
+        {"bin/kelvora", Type::file, "#!/bin/sh\n", {}, 0755},
+        {"lib/libkelvora.so", Type::file, QByteArray(3000, 'k')},
+    };
+    const QByteArray whole = buildTar(entries);
+    const QByteArray firstTwo = buildTar(entries.mid(0, 2)).chopped(2 * block);
+    ASSERT_TRUE(whole.startsWith(firstTwo));
+    const struct
+    {
+        const char *what;
+        QByteArray archive;
+        bool accepted;
+    } cases[] = {
+        {"whole", whole, true},
+        {"whole, gzip", gzip(whole), true},
+        {"cut before its end", whole.chopped(2 * block), false},
+        {"cut inside its end", whole.chopped(block), false},
+        {"cut after an earlier entry", firstTwo, false},
+        {"cut after an earlier entry, gzip", gzip(firstTwo), false},
+        {"cut before its end, gzip", gzip(whole.chopped(2 * block)), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto error = extract(c.archive);
+        if (c.accepted) {
+            EXPECT_EQ(error, std::nullopt) << error->toStdString();
+        } else {
+            ASSERT_TRUE(error);
+            EXPECT_EQ(*error, QStringLiteral("The update archive is cut off: its end is missing."));
+        }
+    }
+}
+
 TEST_F(ArchiveExtractorTest, RefusesWhatIsNoTarArchive)
 {
     const auto error = extract(QByteArray(4096, 'z'));

@@ -141,4 +141,53 @@ TEST_F(ReleaseDescriptorTest, RejectsWhatTheKeyDidNotSignOrTheInstallDoesNotExpe
               QStringLiteral("The release descriptor was rejected: its signature is not valid."));
 }
 
+// A signed text must be the value whole: a trailing line break once passed the checks and then
+// named files and went into comparisons.
+TEST_F(ReleaseDescriptorTest, VersionsAndChecksumsMustBeTheWholeText)
+{
+    const auto withField = [this](const QString &key, const QJsonValue &value) {
+        QJsonObject fields = payload();
+        fields.insert(key, value);
+        return m_key.envelope(fields);
+    };
+    const auto withChecksum = [this](const QString &checksum) {
+        QJsonObject fields = payload();
+        QJsonObject archive = fields.value(QStringLiteral("archive")).toObject();
+        archive.insert(QStringLiteral("sha256"), checksum);
+        fields.insert(QStringLiteral("archive"), archive);
+        return m_key.envelope(fields);
+    };
+    const QString checksum = sha256Hex(m_archive);
+    const struct
+    {
+        const char *what;
+        QByteArray envelope;
+        QString reason;
+    } cases[] = {
+        {"a version ending in a line break",
+         withField(QStringLiteral("version"), QStringLiteral("1.3.0\n")),
+         QStringLiteral("\"version\" is not a version.")},
+        {"a version ending in a carriage return and line break",
+         withField(QStringLiteral("version"), QStringLiteral("1.3.0\r\n")),
+         QStringLiteral("\"version\" is not a version.")},
+        {"a version starting with a line break",
+         withField(QStringLiteral("version"), QStringLiteral("\n1.3.0")),
+         QStringLiteral("\"version\" is not a version.")},
+        {"a minimum version ending in a line break",
+         withField(QStringLiteral("minimumSupportedVersion"), QStringLiteral("1.1.0\n")),
+         QStringLiteral("\"minimumSupportedVersion\" is not a version.")},
+        {"a checksum ending in a line break",
+         withChecksum(checksum + u'\n'),
+         QStringLiteral("its archive checksum is not a SHA-256.")},
+        {"two checksums on two lines",
+         withChecksum(checksum + u'\n' + checksum),
+         QStringLiteral("its archive checksum is not a SHA-256.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(rejection(c.envelope),
+                  QStringLiteral("The release descriptor was rejected: ") + c.reason);
+    }
+}
+
 } // namespace

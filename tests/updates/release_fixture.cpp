@@ -130,6 +130,31 @@ QByteArray buildTar(const QList<TarEntry> &entries, bool gzip)
     return buffer;
 }
 
+QByteArray gzip(const QByteArray &bytes)
+{
+    QByteArray buffer(bytes.size() + qsizetype(64) * 1024, 0);
+    size_t used = 0;
+    archive *writer = archive_write_new();
+    archive_write_set_format_raw(writer);
+    archive_write_add_filter_gzip(writer);
+    archive_write_set_bytes_in_last_block(writer, 1);
+    if (archive_write_open_memory(writer, buffer.data(), buffer.size(), &used) != ARCHIVE_OK)
+        throw std::runtime_error("the test stream could not be opened");
+    archive_entry *header = archive_entry_new();
+    archive_entry_set_pathname(header, "data");
+    archive_entry_set_filetype(header, AE_IFREG);
+    archive_entry_set_size(header, bytes.size());
+    if (archive_write_header(writer, header) != ARCHIVE_OK
+        || archive_write_data(writer, bytes.constData(), bytes.size()) != bytes.size()) {
+        throw std::runtime_error(archive_error_string(writer));
+    }
+    archive_entry_free(header);
+    archive_write_close(writer);
+    archive_write_free(writer);
+    buffer.truncate(static_cast<qsizetype>(used));
+    return buffer;
+}
+
 void writeFile(const QString &path, const QByteArray &bytes, bool executable)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -45,6 +45,8 @@ struct TarEntry
 // A pax tar archive with the entries exactly as given (names are not cleaned), gzip-compressed
 // when asked.
 QByteArray buildTar(const QList<TarEntry> &entries, bool gzip = false);
+// The bytes as one gzip stream.
+QByteArray gzip(const QByteArray &bytes);
 
 void writeFile(const QString &path, const QByteArray &bytes, bool executable = false);
 QByteArray readFile(const QString &path);

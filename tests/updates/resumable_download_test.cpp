@@ -100,4 +100,43 @@ TEST_F(ResumableDownloadTest, FailsOnMoreBytesThanExpectedAndOnErrorAnswers)
     EXPECT_LE(m_server.totalRequests(), 2);
 }
 
+// The address rule holds for where a redirect leads, not only for the address asked for. The
+// unspecified address 0.0.0.0 reaches this machine but is no loopback address, so a redirect that
+// slipped past the rule shows as a request to the test server.
+TEST_F(ResumableDownloadTest, FollowsOnlyRedirectsToAddressesTheUpdaterMayUse)
+{
+    QUrl unspecified = m_server.url(QStringLiteral("/elsewhere.tar"));
+    unspecified.setHost(QStringLiteral("0.0.0.0"));
+    m_server.serve(QStringLiteral("/elsewhere.tar"), m_body);
+    m_server.serve(QStringLiteral("/moved.tar"), m_body);
+    const struct
+    {
+        const char *what;
+        QUrl target;
+        std::optional<QString> error;
+    } cases[] = {
+        {"another host over http",
+         QUrl(QStringLiteral("http://updates.example.invalid/archive.tar")),
+         QStringLiteral("The update archive was redirected to http://updates.example.invalid, an "
+                        "address the updater may not use.")},
+        {"a non-loopback address over http",
+         unspecified,
+         QStringLiteral("The update archive was redirected to http://0.0.0.0:%1, an address the "
+                        "updater may not use.")
+             .arg(unspecified.port())},
+        {"this machine", m_server.url(QStringLiteral("/moved.tar")), std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_server.redirect(archivePath, c.target);
+        const auto result = download(m_body.size());
+        EXPECT_EQ(result->error(), c.error);
+        if (!c.error) {
+            EXPECT_EQ(readFile(filePath()), m_body);
+        }
+    }
+    EXPECT_EQ(m_server.requestCount(QStringLiteral("/elsewhere.tar")), 0);
+    EXPECT_EQ(m_server.requestCount(QStringLiteral("/moved.tar")), 1);
+}
+
 } // namespace

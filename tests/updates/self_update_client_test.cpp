@@ -477,6 +477,124 @@ TEST_F(SelfUpdateClientTest, AStartAfterAFailedInstallReportsItWithTheEarlierRep
     test::waitUntil([&] { return !QFileInfo::exists(markerPath()); });
 }
 
+// After a restart the install that was moved aside goes, but only under a name the client makes
+// itself: the id comes from a file on disk.
+TEST_F(SelfUpdateClientTest, TheEarlierInstallGoesOnlyUnderAWellFormedTransactionId)
+{
+    const QString id = QStringLiteral("0f8e2a4c-1b3d-4e5f-9a7b-6c5d4e3f2a1b");
+    const struct
+    {
+        const char *what;
+        QString transactionId;
+        bool removed;
+    } cases[] = {
+        {"the client's own form", id, true},
+        {"a trailing line break", id + u'\n', false},
+        {"upper case", id.toUpper(), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString previous
+            = LinuxInstallHandOff(installRoot(), installRoot() + QStringLiteral("/bin/kelvora"))
+                  .previousInstallPath(c.transactionId);
+        writeFile(previous + QStringLiteral("/bin/kelvora"), "old program", true);
+        PendingInstall marker;
+        marker.createdAt = QDateTime::currentDateTimeUtc();
+        marker.packageVersion = SelfUpdateClient::packageVersion;
+        marker.platform = QStringLiteral("linux");
+        marker.channel = QStringLiteral("stable");
+        marker.updateVersion = QStringLiteral("1.2.0");
+        marker.transactionId = c.transactionId;
+        test::await(JsonFileUpdateRecoveryStore(markerPath()).writePendingInstall(marker));
+
+        // The removal starts before the check, which needs several answers from the server.
+        const auto client = startClient();
+        EXPECT_EQ(client->state().kind(), Kind::available);
+        if (c.removed) {
+            test::waitUntil([&] { return !QFileInfo::exists(previous); });
+        } else {
+            EXPECT_EQ(readFile(previous + QStringLiteral("/bin/kelvora")), "old program");
+        }
+    }
+}
+
+// Plain http is for this machine only, wherever a redirect leads. 0.0.0.0 reaches this machine
+// but is no loopback address: a redirect followed past the rule would show as a request here.
+TEST_F(SelfUpdateClientTest, RedirectsAwayFromThisMachineAreRefused)
+{
+    const auto unspecified = [this](const QString &path) {
+        QUrl address = m_server.url(path);
+        address.setHost(QStringLiteral("0.0.0.0"));
+        return address;
+    };
+    const QString feedPath = QStringLiteral("/feed/app-archive.json");
+    const QString refused = QStringLiteral("it was redirected to http://0.0.0.0:%1, an address "
+                                           "the updater may not use.")
+                                .arg(m_server.url(QString()).port());
+    const struct
+    {
+        const char *what;
+        QString path;
+        QUrl target;
+        QString checkError;
+        QString downloadError;
+    } cases[] = {
+        {"the feed",
+         feedPath,
+         unspecified(QStringLiteral("/elsewhere/app-archive.json")),
+         QStringLiteral("The update feed could not be read: ") + refused,
+         {}},
+        {"the feed, on this machine",
+         feedPath,
+         m_server.url(QStringLiteral("/mirror/app-archive.json")),
+         {},
+         {}},
+        {"the feed, to another host",
+         feedPath,
+         QUrl(QStringLiteral("http://updates.example.invalid/app-archive.json")),
+         QStringLiteral("The update feed could not be read: it was redirected to "
+                        "http://updates.example.invalid, an address the updater may not use."),
+         {}},
+        {"the descriptor",
+         descriptorPath,
+         unspecified(QStringLiteral("/elsewhere/release.json")),
+         QStringLiteral("The release descriptor could not be read: ") + refused,
+         {}},
+        {"the archive",
+         feedArchivePath,
+         unspecified(QStringLiteral("/elsewhere/kelvora-1.3.0.tar.gz")),
+         {},
+         QStringLiteral("The update archive was redirected to http://0.0.0.0:%1, an address the "
+                        "updater may not use.")
+             .arg(m_server.url(QString()).port())},
+    };
+    m_server.serve(QStringLiteral("/elsewhere/app-archive.json"),
+                   R"({"channels": {"stable": {"descriptor": "release.json"}}})");
+    m_server.serve(QStringLiteral("/elsewhere/release.json"), m_key.envelope(payload()));
+    m_server.serve(QStringLiteral("/mirror/app-archive.json"),
+                   R"({"channels": {"stable": {"descriptor": "stable/release.json"}}})");
+    m_server.serve(QStringLiteral("/elsewhere/kelvora-1.3.0.tar.gz"), m_archive);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_server.redirect(c.path, c.target);
+        const auto client = startClient();
+        EXPECT_EQ(errorText(*client), c.checkError);
+        EXPECT_EQ(client->state().kind(), c.checkError.isEmpty() ? Kind::available : Kind::failed);
+        if (!c.downloadError.isEmpty()) {
+            EXPECT_EQ(downloadError(*client), c.downloadError);
+            EXPECT_EQ(errorText(*client), c.downloadError);
+            EXPECT_FALSE(QFileInfo::exists(stagePath()));
+        }
+        m_server.removeRedirect(c.path);
+    }
+    EXPECT_EQ(m_server.requestCount(QStringLiteral("/mirror/app-archive.json")), 1);
+    for (const QString &path : {QStringLiteral("/elsewhere/app-archive.json"),
+                                QStringLiteral("/elsewhere/release.json"),
+                                QStringLiteral("/elsewhere/kelvora-1.3.0.tar.gz")}) {
+        EXPECT_EQ(m_server.requestCount(path), 0) << path.toStdString();
+    }
+}
+
 TEST_F(SelfUpdateClientTest, TheProblemReportKeepsSecretsOut)
 {
     QUrl endpoint = m_server.url(QStringLiteral("/private-s3cr3t-path"));

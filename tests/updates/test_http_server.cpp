@@ -23,6 +23,11 @@ void TestHttpServer::serve(const QString &path, const QByteArray &body, int stat
     m_resources.insert(path, {body, status});
 }
 
+void TestHttpServer::redirect(const QString &path, const QUrl &location, int status)
+{
+    m_redirects.insert(path, {location, status});
+}
+
 void TestHttpServer::cutAfter(const QString &path, qint64 bytes, int times)
 {
     m_cuts.insert(path, {bytes, times});
@@ -72,7 +77,10 @@ void TestHttpServer::answer(QTcpSocket *socket, const QByteArray &pathBytes, con
     QByteArray head;
     QByteArray body;
     const auto found = m_resources.constFind(path);
-    if (found == m_resources.cend()) {
+    if (const auto redirect = m_redirects.constFind(path); redirect != m_redirects.cend()) {
+        head = "HTTP/1.1 " + QByteArray::number(redirect->second)
+            + " Redirect\r\nLocation: " + redirect->first.toEncoded() + "\r\n";
+    } else if (found == m_resources.cend()) {
         body = "not found";
         head = "HTTP/1.1 404 Not Found\r\n";
     } else if (found->status != 200) {

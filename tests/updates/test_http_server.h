@@ -7,12 +7,14 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include <utility>
+
 class QTcpSocket;
 
-// A small HTTP/1.1 server on 127.0.0.1 inside the test process. It serves fixed bodies by path,
-// answers Range requests with 206 or, when told to, ignores them and sends the whole body with
-// 200, and can break off a response after a number of body bytes. Each connection carries one
-// request and is closed after the answer.
+// A small HTTP/1.1 server on 127.0.0.1 inside the test process. It serves fixed bodies or
+// redirects by path, answers Range requests with 206 or, when told to, ignores them and sends the
+// whole body with 200, and can break off a response after a number of body bytes. Each
+// connection carries one request and is closed after the answer.
 class TestHttpServer final : public QObject
 {
     Q_OBJECT
@@ -25,6 +27,9 @@ public:
     QUrl url(const QString &path) const;
 
     void serve(const QString &path, const QByteArray &body, int status = 200);
+    // Answers requests for the path with a redirect to `location`, in place of what it serves.
+    void redirect(const QString &path, const QUrl &location, int status = 302);
+    void removeRedirect(const QString &path) { m_redirects.remove(path); }
     void setRangeMode(RangeMode mode) { m_rangeMode = mode; }
     // The next `times` answers for the path close the connection after `bytes` body bytes.
     void cutAfter(const QString &path, qint64 bytes, int times = 1);
@@ -52,6 +57,7 @@ private:
 
     QTcpServer m_server;
     QHash<QString, Resource> m_resources;
+    QHash<QString, std::pair<QUrl, int>> m_redirects;
     QHash<QString, Cut> m_cuts;
     QHash<QString, QList<QByteArray>> m_requests;
     RangeMode m_rangeMode = RangeMode::honour;

@@ -1,3 +1,4 @@
+#include "core/logging/logger.h"
 #include "platform/platform_services.h"
 #include "support/render.h"
 #include "theme/app_fonts.h"
@@ -159,6 +160,120 @@ TEST_F(MarkdownTest, ATextShownAfterAnotherIsStyledWhole)
     }
 }
 
+// A paragraph long enough that styling it run by run in the shown document took seconds: every
+// run still comes out in its place, in both looks, with the paragraph's font throughout.
+TEST_F(MarkdownTest, ALongParagraphIsStyledWhole)
+{
+    constexpr int runs = 3000;
+    QStringList markdown;
+    QStringList text;
+    QStringList bold;
+    for (int i = 0; i < runs; ++i) {
+        markdown << QStringLiteral("w%1 **b%1**").arg(i);
+        text << QStringLiteral("w%1 b%1").arg(i);
+        bold << QStringLiteral("b%1").arg(i);
+    }
+    markdown << QStringLiteral("`c **d**` end**");
+    text << QStringLiteral("c **d** end**");
+
+    AppMarkdownStyle pages = AppMarkdownStyle::standard();
+    pages.paragraph.setPixelSize(13);
+    AppMarkdownStyle notes = AppReleaseNotesDialog::markdownStyle();
+    notes.paragraph.setPixelSize(13);
+    const struct
+    {
+        const char *name;
+        AppMarkdownStyle style;
+        bool customBold;
+    } cases[] = {{"pages", pages, true}, {"release notes", notes, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AppMarkdown view(markdown.join(u' '), c.style);
+        const QTextDocument *doc = view.document();
+        ASSERT_EQ(doc->blockCount(), 1);
+        EXPECT_EQ(doc->toPlainText(), text.join(u' '));
+
+        QStringList strong;
+        QStringList code;
+        QList<int> sizes;
+        for (auto it = doc->begin().begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.fontFixedPitch()) {
+                code << fragment.text();
+                continue;
+            }
+            if (!sizes.contains(format.font().pixelSize()))
+                sizes << format.font().pixelSize();
+            if (c.customBold ? isCustomBold(format) : format.fontWeight() >= QFont::Bold)
+                strong << fragment.text();
+        }
+        EXPECT_EQ(strong, bold);
+        EXPECT_EQ(code, QStringList{QStringLiteral("c **d**")});
+        EXPECT_EQ(sizes, QList<int>{13});
+    }
+}
+
+// A text longer than the view takes is shown up to the limit, cut at a line end when one is near,
+// and followed by an ellipsis; the cut is logged.
+TEST_F(MarkdownTest, ATextBeyondTheLimitIsShownUpToItAndSaysSo)
+{
+    constexpr qsizetype limit = AppMarkdown::maxTextLength;
+    // Paragraphs of eight characters with their blank line: exactly limit / 8 fit.
+    QString paragraphs;
+    for (int i = 0; paragraphs.size() < 2 * limit; ++i)
+        paragraphs += QStringLiteral("p%1\n\n").arg(i, 5, 10, QLatin1Char('0'));
+    const QString emoji = QStringLiteral("\U0001F600");
+    const struct
+    {
+        const char *name;
+        QString markdown;
+        // The paragraphs shown from the text, and the last of them.
+        int shown;
+        QString lastShown;
+        bool cut;
+    } cases[] = {
+        {"paragraphs",
+         paragraphs,
+         int(limit / 8),
+         QStringLiteral("p%1").arg(limit / 8 - 1, 5, 10, QLatin1Char('0')),
+         true},
+        {"one endless line", QString(2 * limit, u'x'), 1, QString(limit, u'x'), true},
+        {"a character of two halves at the limit",
+         QString(limit - 1, u'y') + emoji + QString(limit, u'y'),
+         1,
+         QString(limit - 1, u'y'),
+         true},
+        {"a text at the limit", QString(limit, u'z'), 1, QString(limit, u'z'), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList warnings;
+        const auto logged = Logger::root().onRecord([&](const LogRecord &record) {
+            if (record.level == Level::WARNING)
+                warnings.append(record.message);
+        });
+        AppMarkdown view(c.markdown, AppReleaseNotesDialog::markdownStyle());
+        const QTextDocument *doc = view.document();
+        ASSERT_EQ(doc->blockCount(), c.shown + (c.cut ? 1 : 0));
+        EXPECT_EQ(doc->findBlockByNumber(c.shown - 1).text(), c.lastShown);
+        if (c.cut) {
+            EXPECT_EQ(doc->lastBlock().text(), QStringLiteral("…"));
+        }
+        EXPECT_EQ(warnings.size(), c.cut ? 1 : 0);
+    }
+}
+
+// A new text takes the place of the old one whole: the old document goes with it.
+TEST_F(MarkdownTest, ANewTextLeavesNoDocumentBehind)
+{
+    AppMarkdown view(QStringLiteral("first"));
+    view.setMarkdownText(QStringLiteral("second"));
+    view.setMarkdownText(QStringLiteral("third"));
+    EXPECT_EQ(view.document()->toPlainText(), QStringLiteral("third"));
+    EXPECT_EQ(view.findChildren<QTextDocument *>().size(), 1);
+}
+
 // The rows of column `x` whose pixel is `color`.
 QList<int> rowsOf(const QImage &image, int x, QColor color)
 {
@@ -218,8 +333,9 @@ TEST_F(MarkdownTest, RulesAndCodePanelsTakeTheStylesSizes)
         const int top = panel.first();
         // The top edge is straight from where the corner's arc ends.
         EXPECT_EQ(image.pixelColor(left + c.radius, top), panelColor);
-        if (c.radius > 0)
+        if (c.radius > 0) {
             EXPECT_NE(image.pixelColor(left + c.radius - 1, top), panelColor);
+        }
     }
 }
 

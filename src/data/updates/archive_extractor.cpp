@@ -20,6 +20,9 @@ namespace {
 // Work done in one turn of the event loop before yielding.
 constexpr qint64 stepMilliseconds = 4;
 
+// A tar archive ends in two empty blocks of 512 bytes.
+constexpr la_int64_t endMarkBytes = 2 * 512;
+
 struct Rejected
 {
     QString reason;
@@ -199,9 +202,20 @@ void ArchiveExtractor::open()
 
 void ArchiveExtractor::nextEntry()
 {
+    // The rest of the previous entry goes first, so that the next read consumes only a header or
+    // the end.
+    if (m_entries > 0 && archive_read_data_skip(m_archive) < ARCHIVE_WARN) {
+        reject(QStringLiteral("The update archive could not be read: %1")
+                   .arg(QString::fromLocal8Bit(archive_error_string(m_archive))));
+    }
+    const la_int64_t before = archive_filter_bytes(m_archive, 0);
     archive_entry *entry = nullptr;
     const int status = archive_read_next_header(m_archive, &entry);
     if (status == ARCHIVE_EOF) {
+        // The reader also takes an archive that stops where an entry ends, as a download cut
+        // off there does; only the two empty blocks of the end mark a whole archive.
+        if (archive_filter_bytes(m_archive, 0) - before < endMarkBytes)
+            reject(QStringLiteral("The update archive is cut off: its end is missing."));
         checkLinks();
         finish(std::nullopt);
         return;

@@ -13,8 +13,8 @@ struct archive;
 // of the event loop. The archive comes from the network, so it may not reach outside the folder:
 // absolute paths, ".." components, entries written through a link, links whose target lies
 // outside the folder, and anything but files, folders and links are refused, as are archives
-// that unpack to more than a set size. After a failure the folder holds a partial tree, which the
-// caller removes.
+// that unpack to more than a set size. An archive that lacks its end mark was cut off and is
+// refused too. After a failure the folder holds a partial tree, which the caller removes.
 class ArchiveExtractor final : public QObject
 {
     Q_OBJECT

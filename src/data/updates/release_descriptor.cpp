@@ -69,7 +69,8 @@ std::optional<qint64> optionalInteger(const QJsonObject &object, const QString &
 QVersionNumber parseVersion(const QString &text, const QString &key)
 {
     // Plain dotted numbers only: the version also names files and is compared part by part.
-    static const QRegularExpression pattern(QStringLiteral("^\\d{1,9}(\\.\\d{1,9}){0,3}$"));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("\\d{1,9}(\\.\\d{1,9}){0,3}")));
     if (!pattern.match(text).hasMatch())
         reject(QStringLiteral("\"%1\" is not a version.").arg(key));
     return QVersionNumber::fromString(text);
@@ -143,7 +144,8 @@ ReleaseDescriptor ReleaseDescriptor::verify(const QByteArray &envelopeText,
     if (!size || *size < 1 || *size > maxArchiveSize)
         reject(QStringLiteral("its archive size is missing or out of range."));
     release.m_archiveSize = *size;
-    static const QRegularExpression sha256Pattern(QStringLiteral("^[0-9a-fA-F]{64}$"));
+    static const QRegularExpression sha256Pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9a-fA-F]{64}")));
     release.m_archiveSha256 = text(archive, QStringLiteral("sha256"));
     if (!sha256Pattern.match(release.m_archiveSha256).hasMatch())
         reject(QStringLiteral("its archive checksum is not a SHA-256."));

@@ -2,6 +2,7 @@
 
 #include "core/logging/logger.h"
 #include "data/updates/update_address.h"
+#include "data/updates/update_request.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -24,8 +25,8 @@ struct ContentRange
 
 std::optional<ContentRange> parseContentRange(const QByteArray &header)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\s*bytes\\s+(\\d+)-(\\d+)/(\\d+|\\*)\\s*$"));
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral("\\s*bytes\\s+(\\d+)-(\\d+)/(\\d+|\\*)\\s*")));
     const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(header));
     if (!match.hasMatch())
         return std::nullopt;
@@ -83,7 +84,7 @@ void ResumableDownload::request()
     if (m_received > 0)
         request.setRawHeader("Range", "bytes=" + QByteArray::number(m_received) + '-');
     m_responseAccepted = false;
-    m_reply = m_network->get(request);
+    m_reply = getUpdateResource(*m_network, request);
     connect(m_reply, &QNetworkReply::readyRead, this, &ResumableDownload::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &ResumableDownload::onReplyFinished);
 }
@@ -152,6 +153,12 @@ void ResumableDownload::onReplyFinished()
     if (!m_reply || m_finished)
         return;
     const QNetworkReply *reply = m_reply;
+    if (const auto refused = refusedRedirect(*reply)) {
+        fail(QStringLiteral("The update archive was redirected to %1, an address the updater may "
+                            "not use.")
+                 .arg(*refused));
+        return;
+    }
     const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     const QString reason = redactAddresses(reply->errorString());
     onReadyRead();

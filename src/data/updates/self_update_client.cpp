@@ -9,6 +9,7 @@
 #include "data/updates/tree_removal.h"
 #include "data/updates/update_address.h"
 #include "data/updates/update_feed.h"
+#include "data/updates/update_request.h"
 #include "platform/platform_services.h"
 
 #include <QCoreApplication>
@@ -124,8 +125,8 @@ QString fileSha256(const QString &path)
 
 bool isTransactionId(const QString &text)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")));
     return pattern.match(text).hasMatch();
 }
 
@@ -383,7 +384,7 @@ QCoro::Task<QByteArray> SelfUpdateClient::fetch(QUrl address, QString failure)
 {
     QNetworkRequest request(address);
     request.setTransferTimeout(ResumableDownload::transferTimeoutMs);
-    QNetworkReply *reply = m_network->get(request);
+    QNetworkReply *reply = getUpdateResource(*m_network, request);
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
         if (received > maxDocumentBytes) {
             reply->setProperty("tooLarge", true);
@@ -394,6 +395,11 @@ QCoro::Task<QByteArray> SelfUpdateClient::fetch(QUrl address, QString failure)
     reply->deleteLater();
     if (reply->property("tooLarge").toBool())
         throw UpdateError(failure.arg(QStringLiteral("the answer is too large.")));
+    if (const auto refused = refusedRedirect(*reply)) {
+        throw UpdateError(failure.arg(
+            QStringLiteral("it was redirected to %1, an address the updater may not use.")
+                .arg(*refused)));
+    }
     if (reply->error() != QNetworkReply::NoError)
         throw UpdateError(failure.arg(redactAddresses(reply->errorString())));
     co_return reply->readAll();
