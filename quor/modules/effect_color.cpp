@@ -225,6 +225,13 @@ EffectColorScheme schemeFromJson(const QJsonValue &value, const QString &place)
     return scheme;
 }
 
+QJsonObject newStoreSections()
+{
+    EffectColorScheme scheme = effectColorSchemeCreate();
+    scheme.name = "Default";
+    return {{section, QJsonObject{{itemsKey, QJsonArray{schemeJson(scheme)}}}}};
+}
+
 std::vector<EffectColorScheme> effectColorSchemeReadAll()
 {
     const std::lock_guard lock(storeMutex());

@@ -26,4 +26,8 @@ EffectColor colorFromJson(const QJsonValue &value, const QString &place);
 QJsonObject schemeJson(const EffectColorScheme &scheme);
 EffectColorScheme schemeFromJson(const QJsonValue &value, const QString &place);
 
+// The sections of the state a store starts with when it was never saved: one scheme named
+// "Default", with the colours effectColorSchemeCreate() gives.
+QJsonObject newStoreSections();
+
 } // namespace quor::engine::effect_color

@@ -14,7 +14,13 @@ void initializeEngine()
         "engine running; state kept in " + state::Store::dataDirectory().toStdString());
     // Resumes the simulated hardware: stored MIDI connections, device health watching.
     simulation::start();
-    engine_status::setEngineStatus(EngineStatus_Running{});
+    // The engine runs on with whatever it could not keep; the user learns of it from the status.
+    const QString problem = state::store().startProblem();
+    if (problem.isEmpty())
+        engine_status::setEngineStatus(EngineStatus_Running{});
+    else
+        engine_status::setEngineStatus(
+            EngineStatus_Error{EngineError_Unexpected{problem.toStdString()}});
 }
 
 void shutdownEngine()

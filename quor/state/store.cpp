@@ -1,5 +1,6 @@
 #include "state/store.h"
 
+#include "modules/effect_color.h"
 #include "quor_contract.h"
 #include "runtime/engine_log.h"
 #include "runtime/errors.h"
@@ -177,6 +178,13 @@ void Store::load()
     ensureLoaded();
 }
 
+QString Store::startProblem()
+{
+    const std::lock_guard lock(m_mutex);
+    ensureLoaded();
+    return m_startProblem;
+}
+
 void Store::close()
 {
     const std::lock_guard lock(m_mutex);
@@ -204,6 +212,7 @@ void Store::ensureLoaded()
     m_dirty = false;
     m_document = QJsonObject();
     m_saveBlockedBy.clear();
+    m_startProblem.clear();
     const QString directory = dataDirectory();
     if (directory.isEmpty()) {
         m_path.clear();
@@ -219,12 +228,18 @@ void Store::ensureLoaded()
 void Store::read(const QString &path)
 {
     QFile file(path);
-    if (!file.exists())
+    if (!file.exists()) {
+        if (m_newDocument)
+            m_document = m_newDocument();
         return;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         m_saveBlockedBy = QStringLiteral("%1 could not be read (%2)").arg(path, file.errorString());
         logError(QStringLiteral("engine state: %1; starting empty and saving nothing")
                      .arg(m_saveBlockedBy));
+        m_startProblem = QStringLiteral("Kelvora's stored data in %1 could not be read (%2).\n"
+                                        "Kelvora started empty and saves nothing this time.")
+                             .arg(path, file.errorString());
         return;
     }
     QJsonParseError parseError;
@@ -287,10 +302,18 @@ void Store::setAside(const QString &path, const QString &problem)
                               .arg(path, problem, file.errorString());
         logError(QStringLiteral("engine state: %1; starting empty and saving nothing")
                      .arg(m_saveBlockedBy));
+        m_startProblem = QStringLiteral("Kelvora's stored data in %1 was damaged and could not "
+                                        "be set aside (%2).\nKelvora started empty and saves "
+                                        "nothing this time.")
+                             .arg(path, file.errorString());
         return;
     }
     logError(QStringLiteral("engine state: %1 is damaged (%2); kept as %3, starting empty")
                  .arg(path, problem, target));
+    // Lines short enough for the status panel's tooltip; the problem itself is in the log.
+    m_startProblem = QStringLiteral("Kelvora's stored data was damaged and could not be read.\n"
+                                    "The damaged file was kept as %1.\nKelvora started empty.")
+                         .arg(target);
 }
 
 void Store::save()
@@ -316,7 +339,8 @@ void Store::save()
 
 Store &store()
 {
-    static Store instance;
+    // A first scene needs a colour scheme to be made with, so a new store starts with one.
+    static Store instance(&effect_color::newStoreSections);
     return instance;
 }
 

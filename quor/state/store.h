@@ -19,7 +19,10 @@ namespace quor::engine::state {
 class Store final
 {
 public:
-    Store() = default;
+    // `newDocument` gives what a store holds before it was ever saved (no document on disk).
+    explicit Store(std::function<QJsonObject()> newDocument = {})
+        : m_newDocument(std::move(newDocument))
+    {}
     Store(const Store &) = delete;
     Store &operator=(const Store &) = delete;
 
@@ -45,6 +48,10 @@ public:
     // again. Throws OperationError, keeping the document, when the change cannot be saved.
     void close();
 
+    // Why the store started empty although a document was on disk, in words for the user; empty
+    // when the document was read (or there was none).
+    QString startProblem();
+
     // How many rewrites of the document succeeded since the engine started.
     std::int64_t saveCount() const { return m_saves; }
 
@@ -66,6 +73,7 @@ private:
     void setAside(const QString &path, const QString &problem);
     void save();
 
+    const std::function<QJsonObject()> m_newDocument;
     std::mutex m_mutex;
     bool m_loaded = false;
     bool m_dirty = false;
@@ -73,6 +81,7 @@ private:
     QJsonObject m_document;
     // Set when saving would destroy data that could not be read or set aside.
     QString m_saveBlockedBy;
+    QString m_startProblem;
     std::atomic<std::int64_t> m_saves = 0;
     // The together() running on this thread, if any.
     static thread_local Gathered *s_gathered;

@@ -1,10 +1,18 @@
 #include "app.h"
 #include "app_main.h"
 #include "platform/platform_services.h"
+#include "quor/quor_lib.h"
+#include "status_widget.h"
 #include "support/await.h"
+#include "support/temporary_home.h"
+#include "widgets/app_tooltip.h"
+#include "widgets/material_icons.h"
 
+#include <QDir>
+#include <QEnterEvent>
 #include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +86,58 @@ TEST(StartUp, AppliesTheWindowAppearanceBeforeTheRootViewRuns)
     EXPECT_TRUE(appearance->appliedBeforeTheRootView);
 
     test::waitUntil([&] { return window->isVisible(); });
+    window.reset();
+    PlatformServices::setMainWindow(nullptr);
+}
+
+// A damaged store is set aside and the engine starts empty; the user learns it from the status
+// panel, whose problem icon tells what happened and where the old data is.
+TEST(StartUp, ADamagedStoreIsShownOnTheStatusPanel)
+{
+    if (QuorLib::instance().isInitialized())
+        GTEST_SKIP() << "needs an engine started in a process of its own";
+    const test::TemporaryHome home;
+    const QDir engine(home.path() + QStringLiteral("/engine"));
+    ASSERT_TRUE(engine.mkpath(QStringLiteral(".")));
+    QFile damaged(engine.filePath(QStringLiteral("state.json")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(R"({"scenes": {"items": [{"id": 1, "na)");
+    damaged.close();
+    qputenv("KELVORA_ENGINE_DATA", QFile::encodeName(engine.path()));
+    auto window = std::make_unique<QMainWindow>();
+    PlatformServices::setMainWindow(window.get());
+
+    startApp();
+    test::waitUntil([&] { return window->isVisible(); });
+    auto *app = qobject_cast<App *>(window->centralWidget());
+    ASSERT_NE(app, nullptr);
+    test::waitUntil([&] { return app->engineReady(); });
+    StatusWidget *status = nullptr;
+    test::waitUntil([&] {
+        status = window->findChild<StatusWidget *>();
+        return status && status->shownIcon() == MaterialIcons::warning;
+    });
+
+    const QStringList kept = engine.entryList({QStringLiteral("state.json.corrupt-*")});
+    ASSERT_EQ(kept.size(), 1);
+    auto *tooltip = status->panel()->findChild<AppTooltip *>();
+    ASSERT_NE(tooltip, nullptr);
+    EXPECT_EQ(status->shownTooltip(), tooltip->text());
+    for (const QString &told : {QStringLiteral("damaged"),
+                                engine.filePath(kept.first()),
+                                QStringLiteral("started empty")})
+        EXPECT_TRUE(tooltip->text().contains(told)) << tooltip->text().toStdString();
+
+    // Pointing at the icon shows the whole message inside the window.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QPointF at = tooltip->rect().center();
+    QEnterEvent enter(at, tooltip->mapTo(tooltip->window(), at), tooltip->mapToGlobal(at));
+    QCoreApplication::sendEvent(tooltip, &enter);
+    ASSERT_NE(tooltip->bubble(), nullptr);
+    const QRect bubble(window->mapFromGlobal(tooltip->bubble()->mapToGlobal(QPoint())),
+                       tooltip->bubble()->size());
+    EXPECT_TRUE(window->rect().contains(bubble)) << "the message is cut off";
+
     window.reset();
     PlatformServices::setMainWindow(nullptr);
 }

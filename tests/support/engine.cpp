@@ -5,6 +5,7 @@
 #include "support/task.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <dlfcn.h>
@@ -40,6 +41,13 @@ void ensureBridge(const QString &dataDir)
     if (QuorLib::instance().isInitialized())
         return;
     static QTemporaryDir temporary;
+    if (dataDir.isEmpty()) {
+        // A store that was saved before, with nothing in it: a new store's default colour scheme
+        // would be in every test's library.
+        QFile state(QDir(temporary.path()).filePath(QStringLiteral("state.json")));
+        if (!state.open(QIODevice::WriteOnly) || state.write("{}") != 2)
+            throw std::runtime_error("the engine's test store could not be made");
+    }
     qputenv("KELVORA_ENGINE_DATA", (dataDir.isEmpty() ? temporary.path() : dataDir).toLocal8Bit());
     awaitTask(QuorLib::instance().init());
 }

@@ -9,7 +9,7 @@
 namespace test {
 
 // Initialises the bridge once for the test process, on the given engine data directory or a
-// fresh temporary one.
+// temporary one holding an empty store.
 void ensureBridge(const QString &dataDir = {});
 
 // The stand-in engine's test controls, reached in the library the bridge loaded.

@@ -55,6 +55,31 @@ AddFixtureDevicesDialog *walkStartPairing(WalkUser &user)
     return dialog;
 }
 
+void walkPairDevice(WalkUser &user)
+{
+    AddFixtureDevicesDialog *dialog = walkStartPairing(user);
+    user.waitUntil(QStringLiteral("the device added"), [dialog] {
+        return dialog->state() == AddFixturesDialogState::finished && dialog->added() == 1;
+    });
+    user.click(dialog->finishButton());
+    user.waitForNoDialog();
+}
+
+void walkTickDevice(WalkUser &user, FixtureDeviceList *list)
+{
+    qsizetype index = -1;
+    user.waitUntil(QStringLiteral("the walk's device offered"), [list, &index] {
+        const QList<FixtureDevice> &devices = list->devices();
+        for (qsizetype i = 0; i < devices.size() && i < list->checkboxes().size(); ++i) {
+            if (devices[i].id() == QLatin1StringView(walkPairedDeviceId)
+                && WalkUser::isShown(list->checkboxes()[i]))
+                index = i;
+        }
+        return index >= 0;
+    });
+    user.click(list->checkboxes()[index]);
+}
+
 FixtureDetails *walkMappingOf(WalkUser &user, const QString &name)
 {
     user.clickText(AppLocalizations::of().setting(2));
@@ -84,18 +109,7 @@ void walkMapDevice(WalkUser &user, FixtureDetails *details)
     user.click(details->addButton());
     auto *dialog
         = user.waitFor<AddMappedDeviceDialog>(QStringLiteral("the add-mapped-device dialog"));
-    FixtureDeviceList *list = dialog->deviceList();
-    qsizetype index = -1;
-    user.waitUntil(QStringLiteral("the walk's device offered"), [list, &index] {
-        const QList<FixtureDevice> &devices = list->devices();
-        for (qsizetype i = 0; i < devices.size() && i < list->checkboxes().size(); ++i) {
-            if (devices[i].id() == QLatin1StringView(walkPairedDeviceId)
-                && WalkUser::isShown(list->checkboxes()[i]))
-                index = i;
-        }
-        return index >= 0;
-    });
-    user.click(list->checkboxes()[index]);
+    walkTickDevice(user, dialog->deviceList());
     user.waitUntil(QStringLiteral("a device to map"),
                    [dialog] { return dialog->addButton()->isEnabled(); });
     user.click(dialog->addButton());

@@ -1,6 +1,7 @@
 #pragma once
 
 class AddFixtureDevicesDialog;
+class FixtureDeviceList;
 class FixtureDevices;
 class QString;
 class WalkUser;
@@ -18,6 +19,12 @@ FixtureDevices *walkDevicesTab(WalkUser &user);
 // Opens the add-devices dialog from the Devices tab, ticks the walk's device once it is found and
 // adds it; returns with the dialog pairing it.
 AddFixtureDevicesDialog *walkStartPairing(WalkUser &user);
+
+// Pairs the walk's device through the add-devices dialog and closes it once the device is added.
+void walkPairDevice(WalkUser &user);
+
+// Ticks the walk's device in a list of paired devices, once the list offers it.
+void walkTickDevice(WalkUser &user, FixtureDeviceList *list);
 
 class FixtureDetails;
 

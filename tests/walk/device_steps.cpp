@@ -1,5 +1,4 @@
 #include "device_pairing.h"
-#include "pages/devices/add_fixture_devices_dialog.h"
 #include "pages/devices/fixture_device_details.h"
 #include "pages/devices/fixture_devices.h"
 #include "pages/fixtures/fixture_details.h"
@@ -30,12 +29,7 @@ std::optional<FixtureDevice> deviceStepsStored()
 // and listed.
 void deviceStepsPair(WalkUser &user)
 {
-    AddFixtureDevicesDialog *dialog = walkStartPairing(user);
-    user.waitUntil(QStringLiteral("the device added"), [dialog] {
-        return dialog->state() == AddFixturesDialogState::finished && dialog->added() == 1;
-    });
-    user.click(dialog->finishButton());
-    user.waitForNoDialog();
+    walkPairDevice(user);
     auto *page = user.waitFor<FixtureDevices>(QStringLiteral("the devices tab"));
     user.waitUntil(QStringLiteral("the device listed"), [page] {
         return page->details()

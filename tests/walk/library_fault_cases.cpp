@@ -24,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <optional>
 #include <stdexcept>
 
@@ -283,7 +285,7 @@ FaultCase faultCasesLibrarySelect(const char *operation,
 }
 
 // Opens a tab of the library, whose list the fault hits; the user then opens another tab and this
-// one again, which lists the entry named `name` alone once more.
+// one again, which lists the entry named `name` once more (beside what a first start holds).
 template<class Page>
 FaultCase faultCasesLibraryRead(const char *operation,
                                 const QString &before,
@@ -305,7 +307,11 @@ FaultCase faultCasesLibraryRead(const char *operation,
                         LibraryListPage *page = faultCasesLibraryTab<Page>(user, tab());
                         user.waitUntil(name + QStringLiteral(" listed again"), [page, name] {
                             const QList<LibraryListEntry> &entries = page->entries();
-                            return entries.size() == 1 && entries.first().name == name;
+                            return std::any_of(entries.begin(),
+                                               entries.end(),
+                                               [&name](const LibraryListEntry &entry) {
+                                                   return entry.name == name;
+                                               });
                         });
                     }};
     fault.prepare = [](WalkUser &user) {

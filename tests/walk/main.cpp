@@ -21,7 +21,8 @@
 #include <cstdio>
 
 // Starts the whole application against the stand-in engine in a throw-away home and walks
-// through it as a user does, in the language the environment chooses (LANGUAGE=fr for French).
+// through it as a user does, in the language the environment chooses (LANGUAGE=fr for French);
+// with --tutorial, as a new user who follows the tutorial to its end.
 // Pictures go to $KELVORA_WALK_PICTURES/<language>/, by default walk/<language>/ in the build
 // folder. KELVORA_WALK_FAULT_REPORT names a file to make the walk fail the engine's operations on
 // purpose and write their outcomes there. Exits with 1 when a step fails or anything unexpected is
@@ -54,8 +55,10 @@ int main(int argc, char **argv)
 
         WalkUser user(&window);
         WalkRunner runner(user, log, folder);
-        QList<WalkStep> steps = walkSteps(qEnvironmentVariable("KELVORA_WALK_FAULT_REPORT"));
         const QStringList arguments = QApplication::arguments();
+        QList<WalkStep> steps = arguments.contains(QStringLiteral("--tutorial"))
+            ? tutorialWalkSteps()
+            : walkSteps(qEnvironmentVariable("KELVORA_WALK_FAULT_REPORT"));
         const qsizetype soak = arguments.indexOf(QStringLiteral("--soak"));
         if (soak > 0) {
             const int periods = arguments.value(soak + 1, QStringLiteral("30")).toInt();

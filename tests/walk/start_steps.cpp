@@ -58,6 +58,10 @@ QList<WalkStep> startSteps()
     return {
         {QStringLiteral("start"), &startStepsShown},
         {QStringLiteral("release-notes"), &startStepsReleaseNotes},
-        {QStringLiteral("dismiss-tutorial"), &startStepsDismissTutorial},
     };
+}
+
+QList<WalkStep> dismissTutorialSteps()
+{
+    return {{QStringLiteral("dismiss-tutorial"), &startStepsDismissTutorial}};
 }

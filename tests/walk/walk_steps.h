@@ -8,7 +8,11 @@
 
 // The walk's steps, in the order a user takes them. A new part of the walk is a function here
 // whose steps walkSteps() appends.
+// A first start, up to the tutorial's first card.
 QList<WalkStep> startSteps();
+QList<WalkStep> dismissTutorialSteps();
+// Follows the tutorial's cards from the first to the last, doing only what each card asks.
+QList<WalkStep> tutorialSteps();
 QList<WalkStep> librarySteps();
 QList<WalkStep> settingsSteps();
 QList<WalkStep> fixtureSteps();
@@ -28,7 +32,13 @@ QList<WalkStep> soakSteps(int periods, int secondsPerPeriod);
 // step that performs it, and the outcomes go to that file.
 inline QList<WalkStep> walkSteps(const QString &faultReport = {})
 {
-    const QList<WalkStep> steps = startSteps() + librarySteps() + settingsSteps() + fixtureSteps()
-        + sceneSteps() + engineSteps() + deviceSteps();
+    const QList<WalkStep> steps = startSteps() + dismissTutorialSteps() + librarySteps()
+        + settingsSteps() + fixtureSteps() + sceneSteps() + engineSteps() + deviceSteps();
     return faultReport.isEmpty() ? steps : withFaults(steps, faultCases(), faultReport);
+}
+
+// A new user's first start, following the tutorial to its end.
+inline QList<WalkStep> tutorialWalkSteps()
+{
+    return startSteps() + tutorialSteps();
 }

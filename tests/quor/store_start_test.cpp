@@ -1,0 +1,157 @@
+#include "quor/api/effect_color.h"
+#include "quor/api/engine_status.h"
+#include "quor/api/initialize.h"
+#include "quor/api/ui.h"
+#include "support/await.h"
+#include "support/engine_test.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+// The engine started again on a data folder of the test's own: the engine reads its store when
+// it starts. The folder every other test uses is taken up again afterwards.
+class StoreStart : public test::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        m_usual = qgetenv("KELVORA_ENGINE_DATA");
+    }
+
+    void TearDown() override { restartOn(m_usual); }
+
+    // Starts the engine on a new folder holding `state` as its state file, or no file at all.
+    void startWith(const std::optional<QByteArray> &state)
+    {
+        m_folder.emplace();
+        if (state) {
+            QFile file(stateFile());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(*state);
+        }
+        restartOn(QFile::encodeName(m_folder->path()));
+    }
+
+    // Starts the engine again on the folder it used last.
+    void restart() { restartOn(QFile::encodeName(m_folder->path())); }
+
+    QString stateFile() const
+    {
+        return QDir(m_folder->path()).filePath(QStringLiteral("state.json"));
+    }
+
+    QStringList setAside() const
+    {
+        return QDir(m_folder->path()).entryList({QStringLiteral("state.json.corrupt-*")});
+    }
+
+private:
+    static void restartOn(const QByteArray &folder)
+    {
+        test::await(shutdownEngine());
+        qputenv("KELVORA_ENGINE_DATA", folder);
+        test::await(initializeEngine());
+    }
+
+    QByteArray m_usual;
+    std::optional<QTemporaryDir> m_folder;
+};
+
+QStringList storedSchemeNames()
+{
+    QStringList names;
+    for (const EffectColorScheme &scheme : test::await(EffectColorScheme::readAll()))
+        names.append(scheme.name());
+    return names;
+}
+
+TEST_F(StoreStart, OnlyAStoreNeverSavedStartsWithTheDefaultColorScheme)
+{
+    const QByteArray withMine = QByteArrayLiteral(
+        R"({"colorSchemes": {"items": [{"id": "mine", "name": "Mine", "roles": []}]}})");
+    struct Case
+    {
+        const char *name;
+        std::optional<QByteArray> state;
+        QStringList schemes;
+    };
+    const Case cases[] = {
+        {"no state file yet", std::nullopt, {QStringLiteral("Default")}},
+        {"a store without schemes", QByteArrayLiteral("{}"), {}},
+        {"a store without schemes but with other data",
+         QByteArrayLiteral(R"({"colorSchemes": {"items": []}, "ui": {"windowWidth": 900}})"),
+         {}},
+        {"a store with a scheme", withMine, {QStringLiteral("Mine")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith(c.state);
+        EXPECT_EQ(storedSchemeNames(), c.schemes);
+        EXPECT_EQ(setAside(), QStringList());
+        if (c.state) {
+            QFile file(stateFile());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), *c.state) << "an existing store is left as it is";
+        }
+    }
+}
+
+TEST_F(StoreStart, TheDefaultColorSchemeHasTheColorsOfANewSchemeAndIsKeptOnce)
+{
+    startWith(std::nullopt);
+    const QList<EffectColorScheme> first = test::await(EffectColorScheme::readAll());
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(first.first().roles().entries(), EffectColorScheme::create().roles().entries());
+
+    // The first change saves it with the rest; from then on the store is no longer new.
+    test::await(UIConfig(900.0, 700.0).write());
+    restart();
+    EXPECT_EQ(test::await(EffectColorScheme::readAll()), first);
+    test::await(first.first().delete_());
+    restart();
+    EXPECT_EQ(storedSchemeNames(), QStringList());
+}
+
+TEST_F(StoreStart, ADamagedStoreIsToldInTheEngineStatusAndTheEngineRunsOn)
+{
+    const QByteArray damaged[] = {
+        QByteArrayLiteral(R"({"ui": {"windowWidth": 12)"),
+        QByteArrayLiteral("\x01\x02 not json at all"),
+        QByteArrayLiteral(R"(["a list, not a document"])"),
+    };
+    for (const QByteArray &state : damaged) {
+        SCOPED_TRACE(state.toStdString());
+        startWith(state);
+        const QStringList kept = setAside();
+        ASSERT_EQ(kept.size(), 1);
+        const EngineStatus status = test::await(getEngineStatus());
+        ASSERT_TRUE(status.is<EngineStatus_Error>()) << status.toString().toStdString();
+        const EngineError &error = status.as<EngineStatus_Error>().field0();
+        ASSERT_TRUE(error.is<EngineError_Unexpected>()) << status.toString().toStdString();
+        const QString message = error.as<EngineError_Unexpected>().field0();
+        EXPECT_TRUE(message.contains(QStringLiteral("damaged"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QFileInfo(stateFile()).dir().filePath(kept.first())))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("Kelvora started empty")))
+            << message.toStdString();
+
+        // It keeps working: what is stored now is kept, in a new store.
+        EXPECT_EQ(storedSchemeNames(), QStringList()) << "the damaged store is not new";
+        test::await(UIConfig(900.0, 700.0).write());
+        EXPECT_EQ(test::await(UIConfig::read()), UIConfig(900.0, 700.0));
+        restart();
+        EXPECT_EQ(test::await(UIConfig::read()), UIConfig(900.0, 700.0));
+        EXPECT_EQ(test::await(getEngineStatus()), EngineStatus(EngineStatus_Running()));
+    }
+}
+
+} // namespace
