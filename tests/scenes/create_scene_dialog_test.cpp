@@ -79,8 +79,8 @@ TEST_F(CreateSceneDialogTest, ThreeStagesCreateTheSceneWithTheTickedFixturesInOr
     // A failed addition stores nothing and keeps the dialog open; Create starts again.
     test::scriptReply("scene__scene_add_fixture", R"([1, "engine busy"])");
     m_window->clickDialogButton(QStringLiteral("Create"));
-    test::awaitPostedReplies();
-    test::deliverPostedEvents();
+    // Creating takes several engine calls one after another; Create comes back when they end.
+    test::waitUntil([&] { return dialog->createButton()->isEnabled(); });
     EXPECT_TRUE(createSceneStoredNames().isEmpty());
     EXPECT_TRUE(created.isEmpty());
     ASSERT_NE(m_window->openDialog(), nullptr);
