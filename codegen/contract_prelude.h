@@ -139,3 +139,8 @@ QUOR_EXPORT void quor_test_discovery_simulate_devices(int32_t count);
  * owner typed them; false when no device is at that index. */
 QUOR_EXPORT bool
 quor_test_discovery_name_device(int32_t index, const char *name, const char *model);
+/* Gives JavaScript effects these budgets of processor time, in microseconds: per frame (a frame is
+ * stopped after four times as much) and for the program's start and first frame; 0 or less gives
+ * the engine's own. */
+QUOR_EXPORT void quor_test_set_script_budgets(int64_t frame_microseconds,
+                                              int64_t start_microseconds);

@@ -1,6 +1,7 @@
 #include "engine_ops.h"
 #include "modules/effect_color.h"
 #include "modules/effect_script.h"
+#include "modules/effect_script_pace.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -107,8 +108,13 @@ QStringList schemeLines(const EffectColorScheme &scheme, const QString &prefix)
 
 QStringList javascriptDocumentation(const Effect &effect, const EffectColorScheme &scheme)
 {
-    const double budgetMs
-        = std::chrono::duration<double, std::milli>(EffectScript::frameBudget).count();
+    const auto milliseconds = [](std::chrono::microseconds time) {
+        return QString::number(std::chrono::duration<double, std::milli>(time).count(), 'g', 3);
+    };
+    const auto seconds = [](std::uint64_t frames) {
+        // Previews run at 30 frames a second.
+        return QString::number(double(frames) / 30, 'g', 3);
+    };
     QStringList lines{
         QStringLiteral("# Data for \"%1\" (JavaScript)").arg(docText(effect.name)),
         QString(),
@@ -119,10 +125,18 @@ QStringList javascriptDocumentation(const Effect &effect, const EffectColorSchem
         QStringLiteral("and clamped to 0 to 255; a channel that is no number (undefined, \"x\")"),
         QStringLiteral("counts as 0."),
         QStringLiteral("The program's top level runs once, when the effect starts."),
-        QStringLiteral("A frame, all lights together, may take %1 ms of processor time; a slower")
-            .arg(QString::number(budgetMs, 'f', 1)),
-        QStringLiteral("frame stops the effect (runtime exceeded), and so does an exception that"),
-        QStringLiteral("render lets through (a runtime error). A stopped effect runs again when"),
+        QStringLiteral("A frame, all lights together, may take %1 ms of processor time; one that")
+            .arg(milliseconds(EffectScript::defaultFrameBudget)),
+        QStringLiteral("takes %1 times as long is cut short (the first frame, in which the")
+            .arg(EffectScript::stopFrames),
+        QStringLiteral("program is also compiled, gets %1 ms). When more than half of the last")
+            .arg(milliseconds(EffectScript::defaultStartBudget)),
+        QStringLiteral("%1 frames took longer, the effect stops (runtime exceeded); it is tried")
+            .arg(EffectScriptPace::window),
+        QStringLiteral("on one frame after %1 s, then after twice as long each time up to %2 s,")
+            .arg(seconds(EffectScriptPace::firstPause), seconds(EffectScriptPace::longestPause)),
+        QStringLiteral("and runs again once a frame keeps to the time. An exception that render"),
+        QStringLiteral("lets through stops the effect too (a runtime error); it runs again when"),
         QStringLiteral("the preview is given it again, as after every edit."),
         QStringLiteral("params and colors cannot be changed. light is filled anew for every call"),
         QStringLiteral("and audio for every frame, so copy what you keep of them."),

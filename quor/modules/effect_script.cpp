@@ -2,6 +2,7 @@
 
 #include "modules/effect_color.h"
 #include "modules/script_watchdog.h"
+#include "quor_contract.h"
 
 #include <QByteArray>
 #include <QJSEngine>
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <unordered_map>
 
@@ -155,6 +157,15 @@ const char syntaxCheckerSource[] = R"((function () {
         }
     };
 })())";
+
+// The budgets a test control set, in microseconds; 0 for the engine's own.
+std::atomic<std::int64_t> frameBudgetSet = 0;
+std::atomic<std::int64_t> startBudgetSet = 0;
+
+std::int64_t budgetSetting(std::optional<std::chrono::microseconds> budget)
+{
+    return budget ? std::max<std::int64_t>(budget->count(), 1) : 0;
+}
 
 QString scriptText(const std::string &text)
 {
@@ -325,10 +336,35 @@ EffectScript::EffectScript(const Effect &effect, std::uint32_t lightCount)
     : m_effect(effect)
     , m_lightCount(std::max<std::uint32_t>(lightCount, 1))
     , m_started(std::chrono::steady_clock::now())
+    , m_colors(m_lightCount)
     , m_engine(std::make_unique<QJSEngine>())
 {}
 
 EffectScript::~EffectScript() = default;
+
+std::chrono::microseconds EffectScript::frameBudget()
+{
+    const std::int64_t set = frameBudgetSet.load();
+    return set > 0 ? std::chrono::microseconds(set) : defaultFrameBudget;
+}
+
+void EffectScript::setBudgets(std::optional<std::chrono::microseconds> frame,
+                              std::optional<std::chrono::microseconds> start)
+{
+    frameBudgetSet.store(budgetSetting(frame));
+    startBudgetSet.store(budgetSetting(start));
+}
+
+std::chrono::microseconds EffectScript::stopBudget()
+{
+    return stopFrames * frameBudget();
+}
+
+std::chrono::microseconds EffectScript::startBudget()
+{
+    const std::int64_t set = startBudgetSet.load();
+    return set > 0 ? std::chrono::microseconds(set) : std::max(defaultStartBudget, stopBudget());
+}
 
 std::optional<EffectError_CompileError> EffectScript::checkSyntax(const Effect &effect)
 {
@@ -340,18 +376,19 @@ std::optional<EffectError_CompileError> EffectScript::checkSyntax(const Effect &
 }
 
 template<class Work>
-std::optional<EffectError> EffectScript::watched(std::chrono::microseconds budget, Work work)
+EffectScript::Watched EffectScript::watched(std::chrono::microseconds budget, Work work)
 {
-    std::optional<EffectError> error;
+    Watched outcome;
     {
         const ScriptWatchdog::Watch watch = ScriptWatchdog::instance().watch(*m_engine, budget);
-        error = work();
+        outcome.error = work();
+        outcome.used = watch.used();
     }
     if (m_engine->isInterrupted()) {
         m_engine->setInterrupted(false);
-        return EffectError_RuntimeExceeded{m_effect.id};
+        outcome.error = EffectError_RuntimeExceeded{m_effect.id};
     }
-    return error;
+    return outcome;
 }
 
 EffectScript::Started
@@ -371,34 +408,31 @@ EffectScript::start(const Effect &effect, const EffectColorScheme &scheme, std::
     }
     QJSValue render;
     // Describing what the program threw runs its code too (a toString of its own).
-    std::optional<EffectError> failed
-        = script->watched(startBudget, [&]() -> std::optional<EffectError> {
-              QStringList trace;
-              render
-                  = engine.evaluate(scriptText(effect.source) + findRender, programFile, 1, &trace);
-              if (trace.isEmpty())
-                  return std::nullopt;
-              // A frame without a function name is the parser's: what the syntax check lets through
-              // and the compiler does not.
-              if (trace.constFirst().startsWith(u':')) {
-                  std::vector<std::int32_t> lines;
-                  if (const int line = render.property(QStringLiteral("lineNumber")).toInt();
-                      line > 0)
-                      lines.push_back(line);
-                  return EffectError_CompileError{
-                      effect.id, describeThrown(render).toStdString(), std::move(lines)};
-              }
-              return runtimeError(effect, describeThrown(render), programLine(trace, true));
-          });
-    if (failed)
-        return std::move(*failed);
+    Watched started = script->watched(startBudget(), [&]() -> std::optional<EffectError> {
+        QStringList trace;
+        render = engine.evaluate(scriptText(effect.source) + findRender, programFile, 1, &trace);
+        if (trace.isEmpty())
+            return std::nullopt;
+        // A frame without a function name is the parser's: what the syntax check lets through
+        // and the compiler does not.
+        if (trace.constFirst().startsWith(u':')) {
+            std::vector<std::int32_t> lines;
+            if (const int line = render.property(QStringLiteral("lineNumber")).toInt(); line > 0)
+                lines.push_back(line);
+            return EffectError_CompileError{
+                effect.id, describeThrown(render).toStdString(), std::move(lines)};
+        }
+        return runtimeError(effect, describeThrown(render), programLine(trace, true));
+    });
+    if (started.error)
+        return std::move(*started.error);
     if (!render.isCallable())
         return runtimeError(effect, noRender, {});
     const QJSValue running = driver.call({render, QJSValue(script->m_lightCount)});
     script->m_setInputs = running.property(QStringLiteral("setInputs"));
     script->m_frame = running.property(QStringLiteral("frame"));
     script->m_audio = running.property(QStringLiteral("audio"));
-    script->m_colors = running.property(QStringLiteral("colors"));
+    script->m_lights = running.property(QStringLiteral("colors"));
     if (std::optional<EffectError> error = script->setInputs(effect, scheme))
         return std::move(*error);
     return script;
@@ -409,7 +443,7 @@ std::optional<EffectError> EffectScript::setInputs(const Effect &effect,
 {
     m_effect = effect;
     // Even setting a property can run the program's code, a setter it gave every object.
-    return watched(frameBudget, [&]() -> std::optional<EffectError> {
+    Watched set = watched(stopBudget(), [&]() -> std::optional<EffectError> {
         QJSEngine &engine = *m_engine;
         QJSValue params = engine.newObject();
         for (const EffectParameter &parameter : effect.parameters) {
@@ -428,43 +462,57 @@ std::optional<EffectError> EffectScript::setInputs(const Effect &effect,
             return runtimeError(m_effect, describeThrown(outcome), errorLines(outcome));
         return std::nullopt;
     });
+    return std::move(set.error);
 }
 
-std::optional<EffectError> EffectScript::render(const EffectAudio &audio,
-                                                std::vector<RgbColor> &colors)
+EffectScript::Rendered EffectScript::render(const EffectAudio &audio,
+                                            std::chrono::microseconds stopAfter)
 {
+    const bool first = !std::exchange(m_rendered, true);
     const double time
         = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
-    const std::optional<EffectError> failed
-        = watched(frameBudget, [&]() -> std::optional<EffectError> {
-              m_audio.setProperty(QStringLiteral("low"), audio.low);
-              m_audio.setProperty(QStringLiteral("lowMid"), audio.lowMid);
-              m_audio.setProperty(QStringLiteral("highMid"), audio.highMid);
-              m_audio.setProperty(QStringLiteral("high"), audio.high);
-              m_audio.setProperty(QStringLiteral("beat"), audio.beat);
-              m_audio.setProperty(QStringLiteral("downbeat"), audio.downbeat);
-              m_audio.setProperty(QStringLiteral("beatPhase"), audio.beatPhase);
-              const QJSValue outcome = m_frame.call({time});
-              if (outcome.isError())
-                  return runtimeError(m_effect, describeThrown(outcome), errorLines(outcome));
-              if (!outcome.isNull()) {
-                  const QJSValue thrown = outcome.property(QStringLiteral("error"));
-                  return runtimeError(m_effect, describeThrown(thrown), errorLines(thrown));
-              }
-              return std::nullopt;
-          });
-    if (failed)
-        return failed;
-    const QByteArray bytes = m_engine->fromScriptValue<QByteArray>(m_colors);
+    const Watched frame = watched(
+        first ? std::max(stopAfter, startBudget()) : stopAfter,
+        [&]() -> std::optional<EffectError> {
+            m_audio.setProperty(QStringLiteral("low"), audio.low);
+            m_audio.setProperty(QStringLiteral("lowMid"), audio.lowMid);
+            m_audio.setProperty(QStringLiteral("highMid"), audio.highMid);
+            m_audio.setProperty(QStringLiteral("high"), audio.high);
+            m_audio.setProperty(QStringLiteral("beat"), audio.beat);
+            m_audio.setProperty(QStringLiteral("downbeat"), audio.downbeat);
+            m_audio.setProperty(QStringLiteral("beatPhase"), audio.beatPhase);
+            const QJSValue outcome = m_frame.call({time});
+            if (outcome.isError())
+                return runtimeError(m_effect, describeThrown(outcome), errorLines(outcome));
+            if (!outcome.isNull()) {
+                const QJSValue thrown = outcome.property(QStringLiteral("error"));
+                return runtimeError(m_effect, describeThrown(thrown), errorLines(thrown));
+            }
+            return std::nullopt;
+        });
+    if (frame.error && std::holds_alternative<EffectError_RuntimeExceeded>(*frame.error))
+        return {std::nullopt, true};
+    if (frame.error)
+        return {frame.error, false};
+    const bool late = !first && frame.used > frameBudget();
+    const QByteArray bytes = m_engine->fromScriptValue<QByteArray>(m_lights);
     if (bytes.size() != qsizetype(3 * m_lightCount))
-        return EffectError_InternalError{m_effect.id, "the effect's colours were lost"};
-    colors.resize(m_lightCount);
+        return {EffectError_InternalError{m_effect.id, "the effect's colours were lost"}, late};
     for (std::uint32_t i = 0; i < m_lightCount; ++i) {
-        colors[i] = {std::uint8_t(bytes[3 * i]),
-                     std::uint8_t(bytes[3 * i + 1]),
-                     std::uint8_t(bytes[3 * i + 2])};
+        m_colors[i] = {std::uint8_t(bytes[3 * i]),
+                       std::uint8_t(bytes[3 * i + 1]),
+                       std::uint8_t(bytes[3 * i + 2])};
     }
-    return std::nullopt;
+    return {std::nullopt, late};
 }
 
 } // namespace quor::engine
+
+extern "C" void quor_test_set_script_budgets(int64_t frame_microseconds, int64_t start_microseconds)
+{
+    const auto budget = [](int64_t microseconds) {
+        return microseconds > 0 ? std::optional(std::chrono::microseconds(microseconds))
+                                : std::nullopt;
+    };
+    quor::engine::EffectScript::setBudgets(budget(frame_microseconds), budget(start_microseconds));
+}

@@ -39,9 +39,21 @@ class EffectScript final
 public:
     using Started = std::variant<std::unique_ptr<EffectScript>, EffectError>;
 
-    // How much processor time one frame of a program may take, and its top level when it starts.
-    static constexpr std::chrono::microseconds frameBudget{1'000'000 / 60};
-    static constexpr std::chrono::microseconds startBudget{500'000};
+    // How much processor time one frame of a program may take; a frame that takes longer
+    // overran. The engine's own budget, unless a test control has set another.
+    static constexpr std::chrono::microseconds defaultFrameBudget{1'000'000 / 60};
+    static std::chrono::microseconds frameBudget();
+    // The frame and start budgets a test control sets; none for the engine's own.
+    static void setBudgets(std::optional<std::chrono::microseconds> frame,
+                           std::optional<std::chrono::microseconds> start);
+    // A frame is stopped after this many budgets, so that a frame that is merely late still
+    // shows.
+    static constexpr int stopFrames = 4;
+    static std::chrono::microseconds stopBudget();
+    // The program's top level when it starts, and its first frame, in which the JavaScript
+    // engine also compiles what render calls; by default never less than the stop budget.
+    static constexpr std::chrono::microseconds defaultStartBudget{500'000};
+    static std::chrono::microseconds startBudget();
 
     // Compiles the program, runs its top level and finds render. Otherwise gives the error that
     // kept it from starting: the compile error, the runtime error it threw or runtime exceeded.
@@ -61,27 +73,47 @@ public:
     // error that stops the program, should the program's own code run and fail meanwhile.
     std::optional<EffectError> setInputs(const Effect &effect, const EffectColorScheme &scheme);
 
-    // One frame: a colour per light. Gives the runtime error the program threw, or runtime
-    // exceeded when it ran out of its budget; `colors` is then left as it was.
-    std::optional<EffectError> render(const EffectAudio &audio, std::vector<RgbColor> &colors);
+    struct Rendered
+    {
+        // The runtime error the program threw.
+        std::optional<EffectError> error;
+        // The frame took more than its budget, or was stopped. The first frame overran only when
+        // it was stopped.
+        bool overran = false;
+    };
+
+    // One frame, stopped once it has taken `stopAfter` (the first frame gets at least the start
+    // budget). Only a frame that completes changes colors().
+    Rendered render(const EffectAudio &audio, std::chrono::microseconds stopAfter);
+
+    // A colour per light from the last frame that completed; black before the first.
+    const std::vector<RgbColor> &colors() const { return m_colors; }
 
 private:
+    struct Watched
+    {
+        // Runtime exceeded when the budget ran out, what the work gave otherwise.
+        std::optional<EffectError> error;
+        std::chrono::microseconds used{};
+    };
+
     EffectScript(const Effect &effect, std::uint32_t lightCount);
 
-    // Runs `work`, which reaches into the JavaScript engine, under the watchdog: runtime exceeded
-    // when the budget runs out, what `work` gives otherwise.
+    // Runs `work`, which reaches into the JavaScript engine, under the watchdog.
     template<class Work>
-    std::optional<EffectError> watched(std::chrono::microseconds budget, Work work);
+    Watched watched(std::chrono::microseconds budget, Work work);
 
     Effect m_effect;
     std::uint32_t m_lightCount;
     std::chrono::steady_clock::time_point m_started;
+    bool m_rendered = false;
+    std::vector<RgbColor> m_colors;
     // Declared before the values that live in it, so that they are destroyed first.
     std::unique_ptr<QJSEngine> m_engine;
     QJSValue m_setInputs;
     QJSValue m_frame;
     QJSValue m_audio;
-    QJSValue m_colors;
+    QJSValue m_lights;
 };
 
 } // namespace quor::engine

@@ -103,8 +103,12 @@ PreviewProgram PreviewProgram::next(std::vector<PreviewLayer> layers,
 {
     PreviewProgram program(m_lightCount, m_scheme);
     for (PreviewLayer &layer : layers) {
-        Layer started{
-            std::move(layer.effect), layer.blend, LayerResponse(layer.transforms), nullptr, false};
+        Layer started{std::move(layer.effect),
+                      layer.blend,
+                      LayerResponse(layer.transforms),
+                      nullptr,
+                      false,
+                      {}};
         const Effect &effect = started.effect;
         if (effect.runtime == EffectRuntime::wgsl) {
             if (std::optional<EffectError_CompileError> error = effect::compileCheck(effect)) {
@@ -155,20 +159,46 @@ void PreviewProgram::park(Layer &layer, EffectError error, std::vector<EffectErr
     layer.parked = true;
 }
 
+bool PreviewProgram::renderScript(Layer &layer,
+                                  const Frame &frame,
+                                  std::vector<EffectError> &errors)
+{
+    EffectScriptPace &pace = layer.pace;
+    const bool trial = pace.tooSlow();
+    if (trial && !pace.trialDue(frame.index))
+        return false;
+    // A trial shows whether the program keeps to its budget, so it is stopped as soon as it
+    // does not: a program that never ends costs little while it waits.
+    EffectScript::Rendered rendered = layer.script->render(
+        frame.audio, trial ? EffectScript::frameBudget() : EffectScript::stopBudget());
+    if (rendered.error) {
+        park(layer, std::move(*rendered.error), errors);
+        return false;
+    }
+    if (trial) {
+        pace.tried(rendered.overran, frame.index);
+        return !pace.tooSlow();
+    }
+    if (pace.record(rendered.overran, frame.index)) {
+        errors.push_back(EffectError_RuntimeExceeded{layer.effect.id});
+        errors.push_back(EffectError_EffectParked{layer.effect.id});
+        return false;
+    }
+    return true;
+}
+
 LightData PreviewProgram::render(const Frame &frame, std::vector<EffectError> &errors)
 {
     const std::size_t count = m_lightCount;
     std::vector<LightLevel> lights(count);
-    std::vector<RgbColor> colors;
     for (Layer &layer : m_layers) {
         if (layer.parked)
             continue;
         std::vector<LightLevel> above(count);
         if (layer.script) {
-            if (std::optional<EffectError> error = layer.script->render(frame.audio, colors)) {
-                park(layer, std::move(*error), errors);
+            if (!renderScript(layer, frame, errors))
                 continue;
-            }
+            const std::vector<RgbColor> &colors = layer.script->colors();
             std::transform(colors.begin(), colors.end(), above.begin(), &levelOf);
         } else {
             const std::vector<RgbColor> bands = bandColors(layer.effect, m_scheme);

@@ -3,6 +3,7 @@
 #include "engine_types.h"
 #include "modules/binding_values.h"
 #include "modules/effect_script.h"
+#include "modules/effect_script_pace.h"
 #include "modules/layer_response.h"
 
 #include <cstdint>
@@ -45,7 +46,8 @@ public:
     void setScheme(EffectColorScheme scheme, std::vector<EffectError> &errors);
 
     // A colour per light. A program that fails is parked: it is left out from then on, and its
-    // error and the parking are added to `errors`.
+    // error and the parking are added to `errors`. So is a program that keeps overrunning its
+    // frame budget (runtime exceeded), until it keeps to the budget again (EffectScriptPace).
     LightData render(const Frame &frame, std::vector<EffectError> &errors);
 
 private:
@@ -56,9 +58,12 @@ private:
         LayerResponse response;
         std::unique_ptr<EffectScript> script;
         bool parked = false;
+        EffectScriptPace pace;
     };
 
     static void park(Layer &layer, EffectError error, std::vector<EffectError> &errors);
+    // Runs the layer's program for the frame; false when it shows nothing on it.
+    static bool renderScript(Layer &layer, const Frame &frame, std::vector<EffectError> &errors);
 
     std::uint32_t m_lightCount;
     EffectColorScheme m_scheme;

@@ -27,6 +27,11 @@ ScriptWatchdog::Watch::~Watch()
     m_watchdog.close(m_generation);
 }
 
+ScriptWatchdog::Budget ScriptWatchdog::Watch::used() const
+{
+    return cpuTime(m_clock) - m_start;
+}
+
 ScriptWatchdog &ScriptWatchdog::instance()
 {
     static ScriptWatchdog watchdog;
@@ -59,7 +64,7 @@ ScriptWatchdog::Watch ScriptWatchdog::watch(QJSEngine &engine, Budget budget)
         m_thread = std::thread([this] { run(); });
     }
     m_wake.notify_one();
-    return Watch(*this, m_generation);
+    return Watch(*this, m_generation, clock, m_cpuAtStart);
 }
 
 void ScriptWatchdog::close(std::uint64_t generation)

@@ -28,15 +28,22 @@ public:
         Watch &operator=(const Watch &) = delete;
         ~Watch();
 
+        // The processor time the watched thread has used since the watch opened.
+        Budget used() const;
+
     private:
         friend class ScriptWatchdog;
-        Watch(ScriptWatchdog &watchdog, std::uint64_t generation)
+        Watch(ScriptWatchdog &watchdog, std::uint64_t generation, clockid_t clock, Budget start)
             : m_watchdog(watchdog)
             , m_generation(generation)
+            , m_clock(clock)
+            , m_start(start)
         {}
 
         ScriptWatchdog &m_watchdog;
         std::uint64_t m_generation;
+        clockid_t m_clock;
+        Budget m_start;
     };
 
     static ScriptWatchdog &instance();

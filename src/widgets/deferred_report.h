@@ -17,6 +17,8 @@ class DeferredReport final : public QObject
 public:
     DeferredReport(std::chrono::milliseconds delay, std::function<void()> report, QObject *parent);
 
+    // Takes effect from the next restart.
+    void setDelay(std::chrono::milliseconds delay) { m_timer.setInterval(delay); }
     void restart();
     // Makes a waiting report now.
     void flush();

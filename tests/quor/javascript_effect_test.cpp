@@ -4,16 +4,24 @@
 #include "support/await.h"
 #include "support/engine_test.h"
 
+#include "quor/external_library.h"
+#include "quor_contract.h"
+
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <chrono>
 #include <memory>
 #include <optional>
 
 namespace {
 
+using namespace std::chrono_literals;
 using test::allLights;
 using test::javascriptEffect;
 using test::renderingEach;
@@ -21,6 +29,53 @@ using test::RunningPreview;
 
 class JavaScriptEffects : public test::EngineTest
 {};
+
+// Gives the effects these budgets of processor time, per frame and for their start, while it
+// lives, so that what a test expects of the budgets does not depend on how fast the machine is,
+// and a program that never ends costs little time on a busy machine.
+class ScriptBudgets final
+{
+public:
+    ScriptBudgets(std::chrono::microseconds frame, std::chrono::microseconds start)
+    {
+        set(frame.count(), start.count());
+    }
+    ~ScriptBudgets() { set(0, 0); }
+    ScriptBudgets(const ScriptBudgets &) = delete;
+    ScriptBudgets &operator=(const ScriptBudgets &) = delete;
+
+private:
+    static void set(std::int64_t frame, std::int64_t start)
+    {
+        static const auto control = [] {
+            const QByteArray path
+                = QFile::encodeName(QDir(qEnvironmentVariable(quor::engineLibraryDirVariable))
+                                        .filePath(quor::engineLibraryFile));
+            // Already loaded by the bridge; this only finds it.
+            void *handle = dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD);
+            auto *found = handle ? reinterpret_cast<decltype(&quor_test_set_script_budgets)>(
+                              dlsym(handle, "quor_test_set_script_budgets"))
+                                 : nullptr;
+            if (!found)
+                throw std::runtime_error("the engine has no script budget control");
+            return found;
+        }();
+        control(frame, start);
+    }
+};
+
+// The errors reported about the effect so far, once everything the engine posted has arrived.
+QList<EffectError> errorsAbout(const test::ErrorStream &errors, const QString &effectId)
+{
+    test::awaitPostedReplies();
+    QList<EffectError> about;
+    for (const EffectError &error : errors.items) {
+        const auto &variants = static_cast<const EffectError::Variants &>(error);
+        if (std::visit([](const auto &e) { return e.effectId(); }, variants) == effectId)
+            about.append(error);
+    }
+    return about;
+}
 
 TEST_F(JavaScriptEffects, TheProgramsColoursReachThePreviewLights)
 {
@@ -201,6 +256,8 @@ TEST_F(JavaScriptEffects, RuntimeErrorsCarryTheLineThatThrewAndParkTheEffect)
         {"\nthrow \"early\";\n", true, "Uncaught exception: early", {2}},
         {"var render = 1;\n", true, "defines no function render", {}},
     };
+    // Filling the stack takes a while on a busy machine; it must still end in the RangeError.
+    const ScriptBudgets ample(10s, 10s);
     RunningPreview preview(3);
     test::ErrorStream errors;
     for (const Case &c : cases) {
@@ -248,6 +305,7 @@ TEST_F(JavaScriptEffects, AnEndlessLoopIsStoppedAndTheEngineStaysResponsive)
              + quiet,
          true},
     };
+    const ScriptBudgets small(5ms, 50ms);
     RunningPreview preview(4);
     test::ErrorStream errors;
     for (const Case &c : cases) {
@@ -272,6 +330,56 @@ TEST_F(JavaScriptEffects, AnEndlessLoopIsStoppedAndTheEngineStaysResponsive)
                                      + renderingEach(QStringLiteral("rgb(1, 2, 3)")))));
     const QList<RgbColor> lights = allLights(4, {1, 2, 3});
     EXPECT_EQ(preview.frames().settledOn(lights), lights);
+}
+
+// A busy machine can hold up a frame now and then, and the first frame also compiles what render
+// calls: only an effect that keeps overrunning is too slow.
+TEST_F(JavaScriptEffects, AFrameThatOverrunsNowAndThenDoesNotStopTheEffect)
+{
+    const char *const stalledFrames[] = {"frames === 1", "frames === 3", "frames % 3 === 0"};
+    const ScriptBudgets small(5ms, 50ms);
+    RunningPreview preview(3);
+    test::ErrorStream errors;
+    for (const char *stalled : stalledFrames) {
+        SCOPED_TRACE(stalled);
+        // The blue channel counts the frames; a stalled frame never ends by itself.
+        const Effect effect
+            = javascriptEffect(QStringLiteral("let frames = 0;\n"
+                                              "function render(light) {\n"
+                                              "    if (light.index === 0) {\n"
+                                              "        frames += 1;\n"
+                                              "        if (%1)\n"
+                                              "            for (;;) {}\n"
+                                              "    }\n"
+                                              "    return rgb(0, 0, Math.min(frames, 255));\n"
+                                              "}\n")
+                                   .arg(QString::fromUtf8(stalled)));
+        ASSERT_FALSE(preview.run(effect));
+        preview.lightsOnceThey([](const QList<RgbColor> &lights) { return lights[0].b() >= 15; });
+        EXPECT_EQ(errorsAbout(errors, effect.id()), QList<EffectError>{});
+    }
+}
+
+TEST_F(JavaScriptEffects, AnEffectThatKeepsOverrunningIsParkedAndRunsAgainOnceItKeepsUp)
+{
+    RunningPreview preview(3);
+    test::ErrorStream errors;
+    const Effect effect = javascriptEffect(renderingEach(QStringLiteral("rgb(1, 2, 3)")));
+    ASSERT_FALSE(preview.run(effect));
+    const QList<RgbColor> shown = allLights(3, {1, 2, 3});
+    ASSERT_TRUE(preview.frames().reaches(shown));
+    {
+        // No frame can keep to a microsecond.
+        const ScriptBudgets tight(1us, 1us);
+        EXPECT_EQ(errors.nextFor(effect.id()),
+                  EffectError(EffectError_RuntimeExceeded(effect.id())));
+        EXPECT_EQ(errors.nextFor(effect.id()), EffectError(EffectError_EffectParked(effect.id())));
+        EXPECT_TRUE(preview.frames().reaches(allLights(3, {0, 0, 0})));
+    }
+    // Any frame keeps to a second; no edit is needed to bring the effect back.
+    const ScriptBudgets ample(1s, 1s);
+    EXPECT_TRUE(preview.frames().reaches(shown));
+    EXPECT_EQ(errorsAbout(errors, effect.id()).size(), 2);
 }
 
 TEST_F(JavaScriptEffects, MixLayersRunTheirProgramsAndAFailingLayerIsLeftOut)

@@ -13,6 +13,7 @@
 #include "widgets/app_pulldown_button.h"
 #include "widgets/app_tab_bar.h"
 #include "widgets/app_text_box.h"
+#include "widgets/deferred_report.h"
 #include "widgets/elided_label.h"
 #include "widgets/tab_controller.h"
 
@@ -260,8 +261,15 @@ TEST_F(FixturesPage, AKnobEditStillWaitingIsStoredWhenThePageGoes)
     test::fixturesStoreExactly({desk, shelf}, {fixturesPageStrip});
     open();
     test::waitUntil([&] { return page->details() && page->details()->mappingRow(0); });
+    AppKnob *knob = page->details()->mappingRow(0)->start;
+    // The drag goes where the knob is once the rows are laid out; and however long it takes on a
+    // busy machine, the knob's pause has not ended when the page goes.
+    test::PageWindow::waitUntilClickable({knob});
+    test::deliverPostedEvents();
+    for (DeferredReport *report : page->details()->findChildren<DeferredReport *>())
+        report->setDelay(std::chrono::hours(1));
 
-    test::fixturesDragKnob(page->details()->mappingRow(0)->start, 12);
+    test::fixturesDragKnob(knob, 12);
     ASSERT_TRUE(page->details()->hasPendingEdit());
     close();
 
