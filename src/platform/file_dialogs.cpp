@@ -3,10 +3,13 @@
 #include "platform/platform_services.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QMainWindow>
+#include <QMimeDatabase>
 #include <QPointer>
 #include <QPromise>
 #include <QSaveFile>
+#include <QThreadPool>
 
 #include <stdexcept>
 
@@ -19,6 +22,62 @@ void finishOnce(QPromise<T> &promise, const T &result)
         return;
     promise.addResult(result);
     promise.finish();
+}
+
+// Names a file's type from its name alone. The dialog asks for types on the UI thread, and
+// telling a type by content reads the file: in a folder such as /proc that read may never end.
+class NameOnlyIconProvider final : public QFileIconProvider
+{
+public:
+    QString type(const QFileInfo &info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::type(info);
+        const QMimeType mime = m_mimes.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+private:
+    QMimeDatabase m_mimes;
+};
+
+// The provider is a base, so that it is destroyed after the dialog's file model, which uses it
+// up to its end.
+struct NameOnlyIconProviderHolder
+{
+    NameOnlyIconProvider nameOnlyIconProvider;
+};
+
+class SystemFileDialog final : private NameOnlyIconProviderHolder, public QFileDialog
+{
+public:
+    explicit SystemFileDialog(QWidget *parent)
+        : QFileDialog(parent)
+    {
+        setIconProvider(&nameOnlyIconProvider);
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWindowModality(Qt::WindowModal);
+    }
+};
+
+// Writes the chosen file away from the UI thread: a slow or blocking file system must not freeze
+// the window.
+void writeChosenFile(std::shared_ptr<QPromise<std::optional<QString>>> promise,
+                     QString path,
+                     QByteArray content)
+{
+    QThreadPool::globalInstance()->start([promise, path, content] {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) < 0 || !file.commit()) {
+            const QString failure
+                = QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
+            promise->setException(
+                std::make_exception_ptr(std::runtime_error(failure.toStdString())));
+        } else {
+            promise->addResult(std::optional<QString>(path));
+        }
+        promise->finish();
+    });
 }
 
 class SystemFileDialogs final : public FileDialogs
@@ -64,28 +123,22 @@ public:
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);
         dialog->selectFile(suggestedName);
-        QObject::connect(dialog,
-                         &QFileDialog::finished,
-                         dialog,
-                         [dialog, promise, content](int result) {
-                             const QString path = dialog->selectedFiles().value(0);
-                             if (result != QDialog::Accepted || path.isEmpty()) {
-                                 finishOnce(*promise, Result());
-                                 return;
-                             }
-                             QSaveFile file(path);
-                             if (!file.open(QIODevice::WriteOnly) || file.write(content) < 0
-                                 || !file.commit()) {
-                                 promise->setException(std::make_exception_ptr(
-                                     std::runtime_error(QStringLiteral("Could not write %1: %2")
-                                                            .arg(path, file.errorString())
-                                                            .toStdString())));
-                                 promise->finish();
-                                 return;
-                             }
-                             finishOnce(*promise, Result(path));
-                         });
-        QObject::connect(dialog, &QObject::destroyed, [promise] { finishOnce(*promise, Result()); });
+        // Once a file is chosen, only its write completes the promise.
+        auto chosen = std::make_shared<bool>(false);
+        QObject::connect(
+            dialog, &QFileDialog::finished, dialog, [dialog, promise, content, chosen](int result) {
+                const QString path = dialog->selectedFiles().value(0);
+                if (result != QDialog::Accepted || path.isEmpty()) {
+                    finishOnce(*promise, Result());
+                    return;
+                }
+                *chosen = true;
+                writeChosenFile(promise, path, content);
+            });
+        QObject::connect(dialog, &QObject::destroyed, [promise, chosen] {
+            if (!*chosen)
+                finishOnce(*promise, Result());
+        });
         dialog->open();
         return promise->future();
     }
@@ -94,10 +147,7 @@ private:
     QFileDialog *createDialog() const
     {
         QWidget *parent = m_fixedParent ? m_parent.data() : PlatformServices::mainWindow();
-        auto *dialog = new QFileDialog(parent);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setWindowModality(Qt::WindowModal);
-        return dialog;
+        return new SystemFileDialog(parent);
     }
 
     QPointer<QWidget> m_parent;

@@ -20,8 +20,9 @@ public:
     // given without dots ("kveffect"); none allows every file.
     virtual QFuture<QStringList> openFiles(const QStringList &extensions, bool allowMultiple) = 0;
 
-    // Creates the chosen file with `content` and completes with its path, or with none when
-    // cancelled; fails with std::runtime_error when the file cannot be written.
+    // Creates the chosen file with `content`, away from the UI thread, and completes with its
+    // path, or with none when cancelled; fails with std::runtime_error when the file cannot be
+    // written.
     virtual QFuture<std::optional<QString>> saveFile(const QString &suggestedName,
                                                      const QByteArray &content)
         = 0;

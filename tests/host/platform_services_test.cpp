@@ -3,10 +3,12 @@
 #include "platform/url_opener.h"
 #include "support/await.h"
 
+#include <QAbstractFileIconProvider>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMainWindow>
+#include <QMimeDatabase>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -71,6 +73,33 @@ TEST_F(SystemFileDialogsTest, OpenListsTheChosenFilesAndNothingWhenCancelled)
     QFuture<QStringList> cancelled = m_dialogs->openFiles({QStringLiteral("kvmix")}, false);
     openDialog(m_window)->reject();
     EXPECT_EQ(test::await(cancelled), QStringList());
+}
+
+// Typing a folder such as /proc into the dialog lists files whose content never ends or blocks
+// its reader; the dialog names their types on the UI thread, so from the name alone.
+TEST_F(SystemFileDialogsTest, FileTypesComeFromTheNameNotTheContent)
+{
+    const QString path = QDir(m_dir.path()).filePath(QStringLiteral("notes"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4\n");
+    file.close();
+    const QFileInfo info(path);
+    const QMimeDatabase mimes;
+    const QString byName = mimes.mimeTypeForFile(info, QMimeDatabase::MatchExtension).comment();
+    ASSERT_NE(byName, mimes.mimeTypeForFile(info, QMimeDatabase::MatchContent).comment());
+
+    QFuture<std::optional<QString>> saved = m_dialogs->saveFile(QStringLiteral("x"), {});
+    QFileDialog *dialog = openDialog(m_window);
+    EXPECT_EQ(dialog->iconProvider()->type(info), byName);
+    dialog->reject();
+    EXPECT_EQ(test::await(saved), std::nullopt);
+
+    QFuture<QStringList> chosen = m_dialogs->openFiles({}, false);
+    dialog = openDialog(m_window);
+    EXPECT_EQ(dialog->iconProvider()->type(info), byName);
+    dialog->reject();
+    EXPECT_EQ(test::await(chosen), QStringList());
 }
 
 TEST(SystemFileDialogsGoneTest, DialogTakenDownWithItsWindowCountsAsCancelled)

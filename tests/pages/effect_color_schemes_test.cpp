@@ -1,9 +1,14 @@
+#include "data/effect_color_extensions.h"
 #include "l10n/app_localizations.h"
 #include "library_list_fixture.h"
+#include "pages/editing/editor_title_pane.h"
 #include "pages/library/color_scheme_editor.h"
 #include "pages/library/effect_color_schemes.h"
+#include "widgets/app_button.h"
 #include "widgets/color_box.h"
 #include "widgets/color_scheme_preview.h"
+#include "widgets/hex_color_field.h"
+#include "widgets/rgb_color_editor.h"
 
 #include <QLabel>
 
@@ -44,6 +49,56 @@ protected:
         clickRow(id);
         test::waitUntil(
             [&] { return schemes->list().selected() && schemes->list().selected()->id() == id; });
+    }
+
+    ColorSchemeEditor *editor() const { return qobject_cast<ColorSchemeEditor *>(page->editor()); }
+
+    RgbColorEditor *roleEditor(ColorRole role) const
+    {
+        for (const ColorSchemeEditor::RoleRow &row : editor()->rows()) {
+            if (row.role == role)
+                return row.editor;
+        }
+        ADD_FAILURE() << "no row for the role";
+        return nullptr;
+    }
+
+    // Types the colour into the role's hex field, leaves it with Enter and waits until the
+    // editor has reported it.
+    void typeColor(ColorRole role, const QString &hex) const
+    {
+        RgbColorEditor *rgb = roleEditor(role);
+        QWidget *field = rgb->hexField()->textBox()->editor();
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(field, hex);
+        QTest::keyClick(field, Qt::Key_Return);
+        test::waitUntil([rgb] { return !rgb->hasPendingReport(); });
+    }
+
+    QColor shownColor(ColorRole role) const { return roleEditor(role)->hexField()->color(); }
+
+    // The colour of the role's swatch in the row's preview.
+    QColor rowColor(const QString &id, ColorRole role) const
+    {
+        const auto *preview = page->row(id)->findChild<ColorSchemePreview *>();
+        qsizetype index = 0;
+        for (const auto &entry : EffectColorSchemeHelper::colors(schemes->list().items().first())) {
+            if (entry.first == role)
+                return preview->swatches().at(index)->color();
+            if (entry.first != ColorRole::custom)
+                ++index;
+        }
+        return QColor();
+    }
+
+    static RgbColor storedColor(const QString &id, ColorRole role)
+    {
+        for (const EffectColorScheme &scheme : test::await(EffectColorScheme::readAll())) {
+            if (scheme.id() == id)
+                return scheme.roles().value(role, RgbColor(0, 0, 0));
+        }
+        ADD_FAILURE() << "no stored scheme " << id.toStdString();
+        return RgbColor(0, 0, 0);
     }
 
     EffectColorSchemes *schemes = nullptr;
@@ -163,6 +218,58 @@ TEST_F(EffectColorSchemesTest, UnsavedEditsSurviveARenameAndAnotherDeletionAndAS
         return preview && preview->swatches().first()->color() == QColor(255, 0, 0);
     });
     EXPECT_EQ(rowNames(), QStringList{"Renamed"});
+}
+
+// S2's new primary is stored from the unsaved-changes question, asked before the new scheme or
+// before S1 is selected: S2 selected again shows it, and a later save keeps it.
+TEST_F(EffectColorSchemesTest, ASchemeSavedFromTheUnsavedChangesQuestionIsShownAndKeptAsStored)
+{
+    for (const bool byCreating : {true, false}) {
+        SCOPED_TRACE(byCreating ? "create" : "another row");
+        window.reset();
+        show({colorSchemesTestScheme(QStringLiteral("s1"), QStringLiteral("S1")),
+              colorSchemesTestScheme(QStringLiteral("s2"), QStringLiteral("S2"))});
+        select(QStringLiteral("s2"));
+        typeColor(ColorRole::primary, QStringLiteral("00FF00"));
+        if (byCreating) {
+            test::PageWindow::click(page->createButton());
+            enterName(QStringLiteral("S3"), QStringLiteral("Save"));
+        } else {
+            clickRow(QStringLiteral("s1"));
+        }
+        window->clickDialogButton(QStringLiteral("Save"));
+        window->waitForNoDialog();
+        test::waitUntil([&] { return schemes->list().selected()->id() != u"s2"; });
+        EXPECT_EQ(storedColor(QStringLiteral("s2"), ColorRole::primary), RgbColor(0, 255, 0));
+
+        select(QStringLiteral("s2"));
+        EXPECT_EQ(shownColor(ColorRole::primary), QColor(0, 255, 0));
+        EXPECT_EQ(rowColor(QStringLiteral("s2"), ColorRole::primary), QColor(0, 255, 0));
+        EXPECT_FALSE(editor()->session()->isDirty());
+
+        typeColor(ColorRole::wash, QStringLiteral("0000FF"));
+        test::PageWindow::click(editor()->titlePane()->saveButton());
+        test::waitUntil([&] { return !editor()->session()->isDirty(); });
+        EXPECT_EQ(storedColor(QStringLiteral("s2"), ColorRole::primary), RgbColor(0, 255, 0));
+        EXPECT_EQ(storedColor(QStringLiteral("s2"), ColorRole::wash), RgbColor(0, 0, 255));
+    }
+}
+
+TEST_F(EffectColorSchemesTest, DontSaveOnTheSelectedRowShowsTheStoredScheme)
+{
+    show({colorSchemesTestScheme(QStringLiteral("a"), QStringLiteral("A"))});
+    select(QStringLiteral("a"));
+    const QColor stored = shownColor(ColorRole::primary);
+    typeColor(ColorRole::primary, QStringLiteral("00FF00"));
+    ASSERT_TRUE(editor()->session()->isDirty());
+
+    clickRow(QStringLiteral("a"));
+    window->clickDialogButton(QStringLiteral("Don't Save"));
+    window->waitForNoDialog();
+    test::waitUntil([&] { return !editor()->session()->isDirty(); });
+    EXPECT_EQ(shownColor(ColorRole::primary), stored);
+    EXPECT_FALSE(editor()->titlePane()->undoButton()->isEnabled());
+    EXPECT_FALSE(editor()->titlePane()->saveButton()->isEnabled());
 }
 
 } // namespace

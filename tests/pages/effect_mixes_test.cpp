@@ -208,6 +208,24 @@ TEST_F(EffectMixesTest, RenamingTheSelectedMixKeepsTheEditorsUnsavedLayerEdits)
         effectMixesTestMix(QStringLiteral("a"), QStringLiteral("Renamed"), {"Base", "Sparkle"}));
 }
 
+TEST_F(EffectMixesTest, DontSaveOnTheSelectedRowShowsTheStoredMix)
+{
+    const EffectMix stored = effectMixesTestMix(QStringLiteral("a"), QStringLiteral("A"), {"Base"});
+    show({stored});
+    select(QStringLiteral("a"));
+    EffectMixEditor *mixEditor = editedEditor();
+
+    clickRow(QStringLiteral("a"));
+    window->clickDialogButton(QStringLiteral("Don't Save"));
+    window->waitForNoDialog();
+    test::waitUntil([&] { return !mixEditor->session()->isDirty(); });
+    ASSERT_EQ(editor(), mixEditor);
+    EXPECT_EQ(mixEditor->session()->workingCopy(), stored);
+    EXPECT_EQ(mixEditor->effectMixPane()->layerTile(0)->name(), QStringLiteral("Base"));
+    EXPECT_FALSE(mixEditor->titlePane()->undoButton()->isEnabled());
+    EXPECT_EQ(mixes->list().selected(), stored);
+}
+
 TEST_F(EffectMixesTest, DuplicatingGivesALibraryMixWithTheSameLayersAndKeepsTheSelection)
 {
     const Effect effect = Effect::create().copyWith({.name = QStringLiteral("Glow")});
@@ -291,6 +309,17 @@ TEST_F(EffectMixesTest, ExportWritesTheStoredMixAndAFailureRemovesTheEmptyFile)
     EXPECT_EQ(visibleDialogText(), QStringLiteral("Export Failed|EngineException(disk full)"));
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_TRUE(log.contains(Level::WARNING, QStringLiteral("Could not export the effect mix")));
+    window->clickDialogButton(QStringLiteral("Close"));
+    window->waitForNoDialog();
+
+    // The save dialog cannot create the file.
+    const QString unwritable = path(QStringLiteral("missing/a.kvmix"));
+    fileDialogs->saveAnswer = unwritable;
+    chooseAction(QStringLiteral("a"), QStringLiteral("Export"));
+    window->waitForDialog();
+    EXPECT_EQ(visibleDialogText(),
+              QStringLiteral("Export Failed|")
+                  + test::ScriptedFileDialogs::failureText(unwritable));
     window->clickDialogButton(QStringLiteral("Close"));
     window->waitForNoDialog();
 }

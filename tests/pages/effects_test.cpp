@@ -208,6 +208,24 @@ TEST_F(EffectsTest, RenamingTheSelectedEffectKeepsTheEditorsUnsavedEdits)
     EXPECT_EQ(test::await(Effect::read(QStringLiteral("a"))).name(), QStringLiteral("Renamed"));
 }
 
+TEST_F(EffectsTest, DontSaveOnTheSelectedRowShowsTheStoredEffect)
+{
+    show({effectsTestEffect(QStringLiteral("a"), QStringLiteral("A"))});
+    select(QStringLiteral("a"));
+    EffectEditor *editor = editedEditor();
+
+    clickRow(QStringLiteral("a"));
+    window->clickDialogButton(QStringLiteral("Don't Save"));
+    window->waitForNoDialog();
+    test::waitUntil([&] { return !editor->session()->isDirty(); });
+    ASSERT_EQ(page->editor(), editor);
+    const Effect stored = test::await(Effect::read(QStringLiteral("a")));
+    EXPECT_EQ(editor->session()->workingCopy(), stored);
+    EXPECT_EQ(editor->tabs()->sourceEditor()->textEdit()->toPlainText(), stored.source());
+    EXPECT_FALSE(editor->titlePane()->undoButton()->isEnabled());
+    EXPECT_FALSE(editor->titlePane()->saveButton()->isEnabled());
+}
+
 TEST_F(EffectsTest, DuplicatingKeepsTheCodeAndParametersAndTheSelection)
 {
     const Effect original
@@ -336,6 +354,22 @@ TEST_F(EffectsTest, AFailedExportRemovesTheEmptyFileAndSaysWhy)
     window->waitForDialog();
     EXPECT_EQ(visibleDialogText(), QStringLiteral("Export Failed|EngineException(disk full)"));
     EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(log.contains(Level::WARNING, QStringLiteral("Could not export the effect")));
+    window->clickDialogButton(QStringLiteral("Close"));
+    window->waitForNoDialog();
+}
+
+// The save dialog itself cannot create the file, as in a folder the user may not write to.
+TEST_F(EffectsTest, AnExportTheSaveDialogCannotWriteSaysWhy)
+{
+    show({effectsTestEffect(QStringLiteral("a"), QStringLiteral("A"))});
+    const QString target = path(QStringLiteral("missing/a.kveffect"));
+    fileDialogs->saveAnswer = target;
+    test::LogCapture log;
+    chooseAction(QStringLiteral("a"), QStringLiteral("Export"));
+    window->waitForDialog();
+    EXPECT_EQ(visibleDialogText(),
+              QStringLiteral("Export Failed|") + test::ScriptedFileDialogs::failureText(target));
     EXPECT_TRUE(log.contains(Level::WARNING, QStringLiteral("Could not export the effect")));
     window->clickDialogButton(QStringLiteral("Close"));
     window->waitForNoDialog();

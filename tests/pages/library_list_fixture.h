@@ -24,6 +24,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace test {
 
@@ -49,10 +50,16 @@ QStringList storedNames()
 }
 
 // The system file dialogs as a test answers them: the open dialog gives `openAnswer`, the save
-// dialog creates `saveAnswer` empty, as the real one does, and gives its path.
+// dialog creates `saveAnswer` empty, as the real one does, and gives its path, or fails when it
+// cannot create it.
 class ScriptedFileDialogs final : public FileDialogs
 {
 public:
+    static QString failureText(const QString &path)
+    {
+        return QStringLiteral("Could not write %1").arg(path);
+    }
+
     QFuture<QStringList> openFiles(const QStringList &extensions, bool allowMultiple) override
     {
         openedWith = extensions;
@@ -67,8 +74,11 @@ public:
         ++saveCalls;
         if (saveAnswer) {
             QFile file(*saveAnswer);
-            if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-                ADD_FAILURE() << "could not create " << saveAnswer->toStdString();
+            if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
+                return QtFuture::makeExceptionalFuture<std::optional<QString>>(
+                    std::make_exception_ptr(
+                        std::runtime_error(failureText(*saveAnswer).toStdString())));
+            }
         }
         return QtFuture::makeReadyFuture(saveAnswer);
     }

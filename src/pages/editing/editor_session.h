@@ -32,6 +32,15 @@ public:
         , m_reports(std::move(reports))
     {}
 
+    // The session of this editor widget, or null: no editor, or one of another kind of item.
+    static EditorSession *of(const QWidget *editor)
+    {
+        if (!editor)
+            return nullptr;
+        return dynamic_cast<EditorSession *>(
+            editor->findChild<EditorSessionBase *>(QString(), Qt::FindDirectChildrenOnly));
+    }
+
     const T &workingCopy() const { return m_item; }
     const QList<T> &history() const { return m_history; }
     bool canUndo() const override { return !m_history.isEmpty(); }
@@ -65,17 +74,23 @@ public:
     // new name (a rename in the host's list) joins the unsaved changes.
     void hostChanged(const T &previous, const T &next)
     {
-        if (next.id() != previous.id()) {
-            discardPendingEdits();
-            m_item = next;
-            m_history.clear();
-            markLoaded();
-        }
+        if (next.id() != previous.id())
+            reload(next);
         if (next.name() != previous.name() && next.name() != m_item.name()) {
             m_item = m_item.copyWith({.name = next.name()});
             emit workingCopyRestored();
             emit stateChanged();
         }
+    }
+
+    // The host read the stored item again: the editor shows it as stored, with no history and
+    // nothing unsaved, whatever it held before.
+    void reload(const T &stored)
+    {
+        discardPendingEdits();
+        m_item = stored;
+        m_history.clear();
+        markLoaded();
     }
 
 private:

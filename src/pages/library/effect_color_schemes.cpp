@@ -17,10 +17,9 @@ const Logger &effectColorSchemesLog()
 }
 
 // A row that went with a re-read while its action waited.
-template<class T>
-QFuture<T> colorSchemeNotListed(const QString &id)
+QFuture<void> colorSchemeNotListed(const QString &id)
 {
-    return QtFuture::makeExceptionalFuture<T>(std::make_exception_ptr(
+    return QtFuture::makeExceptionalFuture(std::make_exception_ptr(
         std::runtime_error("No listed color scheme has the id " + id.toStdString())));
 }
 
@@ -47,11 +46,10 @@ EffectColorSchemes::EffectColorSchemes(QWidget *parent)
         Schemes::Config{
             .list = &EffectColorScheme::readAll,
             .sortedByName = false,
-            .read = [this](const QString &id) { return listed(id); },
             .remove =
                 [this](const QString &id) {
                     const std::optional<EffectColorScheme> scheme = find(id);
-                    return scheme ? scheme->delete_() : colorSchemeNotListed<void>(id);
+                    return scheme ? scheme->delete_() : colorSchemeNotListed(id);
                 },
             .texts = {.create = {texts.createColorScheme(), texts.save(), placeholder},
                       .rename = {texts.rename(), texts.rename(), placeholder},
@@ -75,13 +73,6 @@ std::optional<EffectColorScheme> EffectColorSchemes::find(const QString &id) con
             return scheme;
     }
     return std::nullopt;
-}
-
-QFuture<EffectColorScheme> EffectColorSchemes::listed(const QString &id) const
-{
-    const std::optional<EffectColorScheme> scheme = find(id);
-    return scheme ? QtFuture::makeReadyFuture(*scheme)
-                  : colorSchemeNotListed<EffectColorScheme>(id);
 }
 
 void EffectColorSchemes::show(const std::optional<EffectColorScheme> &scheme)

@@ -11,8 +11,8 @@
 class LibraryListPage;
 
 // The Library's colour schemes, in the engine's order, each row with a preview of its colours,
-// and the editor of the selected scheme. Schemes are listed whole, so a selection takes the
-// row's value without reading it again.
+// and the editor of the selected scheme. Schemes are listed whole, so a selection reads the
+// list again and takes the scheme from it.
 class EffectColorSchemes final : public QWidget
 {
     Q_OBJECT
@@ -30,7 +30,6 @@ private:
     void show(const std::optional<EffectColorScheme> &scheme);
     // The scheme as last read.
     std::optional<EffectColorScheme> find(const QString &id) const;
-    QFuture<EffectColorScheme> listed(const QString &id) const;
 
     LibraryListPage *m_page = nullptr;
     std::unique_ptr<LibraryList<EffectColorScheme, EffectColorScheme>> m_list;

@@ -4,6 +4,7 @@
 #include "core/logging/logger.h"
 #include "data/derive_filename.h"
 #include "l10n/app_localizations.h"
+#include "pages/editing/editor_session.h"
 #include "pages/library/library_list_page.h"
 #include "platform/platform_services.h"
 #include "widgets/app_import_dialog.h"
@@ -21,12 +22,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <type_traits>
 
 // What every library list does with its stored items of type T, listed as Item (which has id()
-// and name()): re-reads the whole list after each change, selects through the navigation guard,
-// creates, renames, duplicates and deletes through the name prompts and the delete alert, and,
-// for items kept in files, exports and imports them. A list states only where it differs in its
-// Config. The list lives as long as its page; every step stops when the page has gone.
+// and name()): re-reads the whole list after each change, selects through the navigation guard
+// and hands the editor the item as stored, creates, renames, duplicates and deletes through the
+// name prompts and the delete alert, and, for items kept in files, exports and imports them. A list
+// states only where it differs in its Config. The list lives as long as its page; every step stops
+// when the page has gone.
 template<class T, class Item>
 class LibraryList final
 {
@@ -44,8 +48,8 @@ public:
         std::function<QFuture<QList<Item>>()> list;
         // Sorted by name, ties by id, in code-unit order; else in the engine's order.
         bool sortedByName = true;
-        // The stored item with this id.
-        std::function<QFuture<T>(const QString &id)> read;
+        // The stored item with this id. A list of whole items has none: it reads the list again.
+        std::function<QFuture<T>(const QString &id)> read{};
         std::function<QFuture<void>(const QString &id)> remove;
         // The copy a duplicate stores; by default everything but the id and name is kept.
         std::function<T(const T &item, const QString &id, const QString &name)> duplicate{};
@@ -54,13 +58,16 @@ public:
         Texts texts;
         // Names the item in the log: "effect".
         QString noun;
-        // Hands the editor each new selected item; none takes the editor away.
+        // Hands the editor the selected item, as read or renamed; none takes the editor away.
         std::function<void(const std::optional<T> &item)> show;
         // Widgets a row shows before its action menu.
         std::function<QList<QWidget *>(const Item &item)> rowWidgets{};
         // Actions after Delete in each row's menu.
         std::function<QList<AppPulldownButtonItem>(const LibraryListEntry &entry)> extraActions{};
     };
+
+    // The engine lists whole items, not entries that name them.
+    static constexpr bool listsWholeItems = std::is_same_v<T, Item>;
 
     // Items that the engine writes to and reads from files can be exported and imported.
     static constexpr bool keptInFiles = requires(const T &item)
@@ -128,11 +135,11 @@ public:
         if (!page || !leave)
             co_return;
         m_page->setSelectedId(id);
-        const T item = co_await resultOf(m_config.read(id));
+        const std::optional<T> item = co_await readStored(id);
         // Another row was selected, or this one deleted, while it was read.
-        if (!page || m_page->selectedId() != id)
+        if (!page || !item || m_page->selectedId() != id)
             co_return;
-        setSelected(item);
+        showSelected(*item);
     }
 
     QCoro::Task<> create(QString name)
@@ -150,23 +157,30 @@ public:
     QCoro::Task<> rename(QString id, QString name)
     {
         const QPointer<LibraryListPage> page = m_page;
-        const T stored = co_await resultOf(m_config.read(id));
-        const T renamed = stored.copyWith({.name = name});
+        const std::optional<T> stored = co_await readStored(id);
+        if (!stored)
+            co_return;
+        const T renamed = stored->copyWith({.name = name});
         co_await resultOf(renamed.write());
         if (!page)
             co_return;
         co_await refresh();
-        if (page && m_page->selectedId() == id)
-            setSelected(renamed);
+        // The editor takes only the new name, so its unsaved edits stay.
+        if (page && m_page->selectedId() == id) {
+            m_selected = renamed;
+            m_config.show(renamed);
+        }
     }
 
     QCoro::Task<> duplicate(QString id, QString name)
     {
         const QPointer<LibraryListPage> page = m_page;
-        const T stored = co_await resultOf(m_config.read(id));
+        const std::optional<T> stored = co_await readStored(id);
+        if (!stored)
+            co_return;
         const QString newId = T::create().id();
-        const T copy = m_config.duplicate ? m_config.duplicate(stored, newId, name)
-                                          : stored.copyWith({.id = newId, .name = name});
+        const T copy = m_config.duplicate ? m_config.duplicate(*stored, newId, name)
+                                          : stored->copyWith({.id = newId, .name = name});
         co_await resultOf(copy.write());
         if (page)
             m_page->run(refresh(), listFailed());
@@ -187,28 +201,30 @@ public:
         co_await refresh();
     }
 
-    // The dialog creates the chosen file empty; a write that fails removes it again and says
-    // why, so that no empty file passes for an export.
+    // The dialog creates the chosen file empty; a write that fails removes it again. Whatever
+    // fails, the dialog or the write, the user is told why: no failed export passes for done.
     QCoro::Task<> exportItem(QString id, QString name)
     {
         const QPointer<LibraryListPage> page = m_page;
         const Logger &log = m_page->log();
         const QString noun = m_config.noun;
-        const std::optional<QString> path = co_await resultOf(
-            PlatformServices::fileDialogs().saveFile(deriveFilename(name), QByteArray()));
-        if (!path)
-            co_return;
-        if (!page) {
-            QFile::remove(*path);
-            co_return;
-        }
+        std::optional<QString> path;
         std::optional<QString> failure;
         try {
-            const T stored = co_await resultOf(m_config.read(id));
-            co_await resultOf(stored.writeToFile(*path));
+            path = co_await resultOf(
+                PlatformServices::fileDialogs().saveFile(deriveFilename(name), QByteArray()));
+            if (path && !page)
+                QFile::remove(*path);
+            if (!path || !page)
+                co_return;
+            const std::optional<T> stored = co_await readStored(id);
+            if (stored)
+                co_await resultOf(stored->writeToFile(*path));
         } catch (const std::exception &e) {
-            QFile::remove(*path);
-            log.warning(QStringLiteral("Could not export the %1 to %2").arg(noun, *path),
+            if (path)
+                QFile::remove(*path);
+            log.warning(path ? QStringLiteral("Could not export the %1 to %2").arg(noun, *path)
+                             : QStringLiteral("Could not export the %1").arg(noun),
                         LogError::fromException(e));
             failure = libraryFailureText(e);
         }
@@ -232,10 +248,39 @@ public:
     }
 
 private:
-    void setSelected(const T &item)
+    // The item as stored now, or none once the page has gone. The editor's unsaved-changes
+    // question may have stored the item just before, so a list of whole items is read again
+    // rather than trusted.
+    QCoro::Task<std::optional<T>> readStored(QString id)
     {
+        const QPointer<LibraryListPage> page = m_page;
+        if constexpr (listsWholeItems) {
+            co_await refresh();
+            if (!page)
+                co_return std::nullopt;
+            for (const T &item : std::as_const(m_items)) {
+                if (item.id() == id)
+                    co_return item;
+            }
+            throw std::runtime_error("No stored " + m_config.noun.toStdString() + " has the id "
+                                     + id.toStdString());
+        } else {
+            const T item = co_await resultOf(m_config.read(id));
+            if (!page)
+                co_return std::nullopt;
+            co_return item;
+        }
+    }
+
+    // A selection shows the item as stored, also in an editor that already shows it: after
+    // "Don't Save" no unsaved edit may stay behind.
+    void showSelected(const T &item)
+    {
+        EditorSession<T> *session = EditorSession<T>::of(m_page->editor());
         m_selected = item;
         m_config.show(item);
+        if (session)
+            session->reload(item);
     }
 
     QList<AppPulldownButtonItem> actions(const LibraryListEntry &entry)
