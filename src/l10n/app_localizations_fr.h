@@ -122,7 +122,7 @@ public:
     }
     QString greatNextAddAFixtureDevice() const override
     {
-        return message(u"Parfait ! Ajoutons maintenant un périphérique.");
+        return message(u"Parfait\u00A0! Ajoutons maintenant un périphérique.");
     }
     QString addAFixtureDevice() const override { return message(u"Ajouter un périphérique"); }
     QString aFixtureDeviceIsAPhysicalLight() const override
@@ -134,7 +134,7 @@ public:
     }
     QString greatNextAddAFixture() const override
     {
-        return message(u"Parfait ! Ajoutons maintenant une fixture.");
+        return message(u"Parfait\u00A0! Ajoutons maintenant une fixture.");
     }
     QString addAFixture() const override { return message(u"Ajouter une fixture"); }
     QString fixturesAreVirtualLights() const override
@@ -146,7 +146,7 @@ public:
     }
     QString greatNextCreateAScene() const override
     {
-        return message(u"Parfait ! Créons maintenant une scène.");
+        return message(u"Parfait\u00A0! Créons maintenant une scène.");
     }
     QString createAScene() const override { return message(u"Créer une scène"); }
     QString scenesRunEffectsOnYourFixtures() const override
@@ -237,7 +237,7 @@ public:
     }
     QString errorImporting(const QString &file, const QString &error) const override
     {
-        return message(u"Erreur lors de l''importation de {file} : {error}",
+        return message(u"Erreur lors de l''importation de {file}\u00A0: {error}",
                        {{u"file", file}, {u"error", error}});
     }
     QString filesImported(qint64 count) const override
@@ -279,7 +279,7 @@ public:
     }
     QString areYouSureYouWantToDeleteThisEffect() const override
     {
-        return message(u"Êtes-vous sûr de vouloir supprimer cet effet ?");
+        return message(u"Êtes-vous sûr de vouloir supprimer cet effet\u00A0?");
     }
     QString thisWillUpdateAllEmbeddedEffects() const override
     {
@@ -294,7 +294,7 @@ public:
     }
     QString areYouSureYouWantToDeleteThisColorScheme() const override
     {
-        return message(u"Êtes-vous sûr de vouloir supprimer ce schéma de couleurs ?");
+        return message(u"Êtes-vous sûr de vouloir supprimer ce schéma de couleurs\u00A0?");
     }
     QString createEffectMix() const override { return message(u"Créer un mix d''effets"); }
     QString areYouSureYouWantToDeleteThisEffectMix() const override
@@ -342,8 +342,9 @@ public:
     QString enterAFixtureName() const override { return message(u"Entrez un nom de fixture"); }
     QString areYouSureYouWantToDeleteThisFixture() const override
     {
-        return message(u"Êtes-vous sûr de vouloir supprimer ce dispositif ? Cela le supprimera "
-                       u"également de toutes les scènes qui l''utilisent.");
+        return message(
+            u"Êtes-vous sûr de vouloir supprimer ce dispositif\u00A0? Cela le supprimera "
+            u"également de toutes les scènes qui l''utilisent.");
     }
     QString toConnectThisFixtureToPhysicalLights() const override
     {
@@ -378,7 +379,7 @@ public:
     }
     QString errorAddingFixture(const QString &name, const QString &error) const override
     {
-        return message(u"Erreur lors de l''ajout du dispositif {name} : {error}",
+        return message(u"Erreur lors de l''ajout du dispositif {name}\u00A0: {error}",
                        {{u"name", name}, {u"error", error}});
     }
     QString enterANewSceneName() const override { return message(u"Entrez un nom de scène"); }
@@ -388,7 +389,7 @@ public:
     }
     QString areYouSureYouWantToDeleteThisScene() const override
     {
-        return message(u"Êtes-vous sûr de vouloir supprimer cette scène ?");
+        return message(u"Êtes-vous sûr de vouloir supprimer cette scène\u00A0?");
     }
     QString addMidiBinding() const override { return message(u"Ajouter une liaison MIDI"); }
     QString pressTheButtonOnYourMidiController() const override
@@ -411,7 +412,8 @@ public:
     }
     QString couldNotAddTheMidiBinding(const QString &error) const override
     {
-        return message(u"Impossible d''ajouter la liaison MIDI : {error}", {{u"error", error}});
+        return message(u"Impossible d''ajouter la liaison MIDI\u00A0: {error}",
+                       {{u"error", error}});
     }
 
     QString loadAnEffectMixToThisFixture() const override

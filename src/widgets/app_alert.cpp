@@ -156,5 +156,12 @@ QFuture<std::optional<AppAlertResult>> showAppAlertDialog(QWidget *context,
                                                           const AppAlertDialogOptions &options)
 {
     auto *alert = new AppAlert(title, content, options.primaryAction, options.secondaryAction);
-    return showAppDialog<AppAlertResult>(alert, context, {.width = 300, .height = options.height});
+    constexpr int width = 300;
+    // The alert keeps its width; buttons that wrap onto more lines make it taller by those lines,
+    // so that its content keeps its room.
+    const int buttons = alert->buttonRow()->heightFor(width - 2 * AppDialog::contentPadding);
+    return showAppDialog<AppAlertResult>(
+        alert,
+        context,
+        {.width = width, .height = options.height + buttons - DialogButtons::rowHeight});
 }

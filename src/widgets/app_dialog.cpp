@@ -44,7 +44,10 @@ AppDialog *AppDialog::present(QWidget *content, QWidget *context, const AppDialo
         return dialog;
     }
     auto *layer = new WindowOverlay(opener, dialog, WindowOverlay::Kind::modal);
-    layer->setDecoration({.color = QColor::fromRgba(panelColor), .borderRadius = panelRadius});
+    layer->setDecoration({.color = QColor::fromRgba(panelColor),
+                          .borderColor = QColor::fromRgba(panelEdgeColor),
+                          .borderWidth = 1,
+                          .borderRadius = panelRadius});
     connect(layer, &WindowOverlay::areaResized, dialog, &AppDialog::place);
     connect(layer, &WindowOverlay::barrierPressed, dialog, &QWidget::close);
     dialog->place(layer->size());

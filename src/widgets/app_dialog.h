@@ -30,7 +30,10 @@ class AppDialog final : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr QRgb panelColor = 0xFF121212;
+    // The pages' own background, lighter than any page dimmed by the barrier; the edge sets the
+    // panel apart where the page beneath is dark too.
+    static constexpr QRgb panelColor = 0xFF282828;
+    static constexpr QRgb panelEdgeColor = 0x4DFFFFFF;
     static constexpr qreal panelRadius = 8;
     static constexpr int contentPadding = 12;
 

@@ -4,6 +4,7 @@
 #include "theme/app_theme.h"
 #include "widgets/app_icon.h"
 #include "widgets/box_decoration.h"
+#include "widgets/transparent_scroll_area.h"
 #include "widgets/window_overlay.h"
 
 #include <QAbstractButton>
@@ -214,14 +215,8 @@ public:
     {
         m_columnLayout->setContentsMargins(0, menuVerticalPadding, 0, menuVerticalPadding);
         m_columnLayout->setSpacing(0);
-        m_column->setAutoFillBackground(false);
 
-        auto *scroll = new QScrollArea(this);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->viewport()->setAutoFillBackground(false);
-        scroll->setWidget(m_column);
+        QScrollArea *scroll = transparentScrollArea(m_column);
         auto *layout = new QVBoxLayout(this);
         // Inside the edge, which the entries must not cover.
         layout->setContentsMargins(1, 1, 1, 1);

@@ -11,9 +11,11 @@
 class AppButton;
 
 // The button row at the bottom of a dialog: 35 high, the widgets (buttons and gaps) in their
-// order at the right edge, each at its own width. While it is shown it is the dialog's default
-// action: Enter presses its last enabled primary AppButton. A row shown later takes over from
-// the previous one; a row that hides or goes away gives the slot back only if it still holds it.
+// order at the right edge, each at its own width. Widgets that do not fit beside the later ones
+// wrap onto a line of their own above, and the row grows by 35 for each such line. While it is
+// shown it is the dialog's default action: Enter presses its last enabled primary AppButton. A row
+// shown later takes over from the previous one; a row that hides or goes away gives the slot back
+// only if it still holds it.
 class DialogButtons final : public QWidget
 {
     Q_OBJECT
@@ -27,6 +29,8 @@ public:
     ~DialogButtons() override;
 
     QList<QWidget *> widgets() const;
+    // The height the row takes at this width: 35 for each line of widgets.
+    int heightFor(int width) const;
     // Looked up afresh from the widgets, last to first: the first primary AppButton that is
     // enabled; null when there is none.
     AppButton *defaultButton() const;

@@ -134,7 +134,7 @@ TEST(AppLocalizationsTest, PlaceholdersAreInsertedVerbatim)
     EXPECT_EQ(english.errorImporting("mix %2.kvmix", "bad %1"),
               "Error importing mix %2.kvmix: bad %1");
     EXPECT_EQ(french.errorImporting("a.kveffect", "illisible"),
-              "Erreur lors de l'importation de a.kveffect : illisible");
+              "Erreur lors de l'importation de a.kveffect\u00a0: illisible");
 }
 
 TEST(AppLocalizationsTest, FrenchTextsShowOneApostrophe)

@@ -131,7 +131,7 @@ TEST_F(EffectsTest, FrenchMenuAndDialogs)
     }
     chooseAction(QStringLiteral("a"), QStringLiteral("Supprimer"));
     EXPECT_EQ(visibleDialogText(),
-              QStringLiteral("Supprimer|Êtes-vous sûr de vouloir supprimer cet effet ?"));
+              QStringLiteral("Supprimer|Êtes-vous sûr de vouloir supprimer cet effet\u00A0?"));
     window->clickDialogButton(QStringLiteral("Annuler"));
     window->waitForNoDialog();
     chooseAction(QStringLiteral("a"), QStringLiteral("Mettre à jour les effets intégrés"));

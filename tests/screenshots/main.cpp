@@ -1,6 +1,7 @@
 #include "scenes.h"
 #include "screenshot_writer.h"
 #include "theme/app_fonts.h"
+#include "theme/app_palette.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,9 +13,12 @@
 // "screenshots" beside bin/) and names each file it writes. Exits with 1 when any is missing.
 int main(int argc, char **argv)
 {
+    // The pictures show what users see on an X server; the offscreen platform has other
+    // default colours.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
+    applyAppPalette();
     // The stand-in engine is built beside this program.
     if (qEnvironmentVariableIsEmpty("QBR_LUMO_LOAD_EXTERNAL_LIBRARY_NATIVE_LIB_DIR"))
         qputenv("QBR_LUMO_LOAD_EXTERNAL_LIBRARY_NATIVE_LIB_DIR",
@@ -48,6 +52,7 @@ int main(int argc, char **argv)
         {"devices", &shootDevices},
         {"scene_editor", &shootSceneEditor},
         {"scenes_page", &shootScenesPage},
+        {"screens", &shootScreens},
     };
     int failed = 0;
     for (const auto &scene : scenes) {

@@ -49,6 +49,9 @@ void shootDevices(ScreenshotWriter &writer);
 // pane open and with the effect-mix setup; the add-fixture dialog and the create-scene dialog's
 // three stages, in English and French.
 void shootSceneEditor(ScreenshotWriter &writer);
+// Every page of the running shell (the scenes, each library tab, each settings tab) as it is, with
+// one of its drop-downs open and with a dialog over it, in English and French.
+void shootScreens(ScreenshotWriter &writer);
 // The scenes page with an active and a selected scene beside the selected scene's editor, and the
 // MIDI binding dialog before and after a note that is bound already, in English and French.
 void shootScenesPage(ScreenshotWriter &writer);

@@ -279,7 +279,7 @@ TEST(AddDevicesTexts, StagesReadInBothLanguages)
          "Error adding fixture Lamp: PairingError.notInPairingMode()"},
         {"fr",
          [&](const auto &l10n) { return pairingFailureText(l10n, nanoleaf, failed); },
-         "Erreur lors de l'ajout du dispositif Lamp : PairingError.pairingFailed(field0: "
+         "Erreur lors de l'ajout du dispositif Lamp\u00a0: PairingError.pairingFailed(field0: "
          "timeout)"},
         {"en", [](const auto &l10n) { return l10n.addingFixture(2, 3); }, "Adding fixture 2 of 3."},
         {"fr",

@@ -1,6 +1,7 @@
 #include "l10n/app_localizations.h"
 #include "quor/quor_lib.h"
 #include "support/engine.h"
+#include "theme/app_palette.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,6 +37,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    applyAppPalette();
     // The stand-in engine is built beside the test executables.
     if (qEnvironmentVariableIsEmpty("QBR_LUMO_LOAD_EXTERNAL_LIBRARY_NATIVE_LIB_DIR"))
         qputenv("QBR_LUMO_LOAD_EXTERNAL_LIBRARY_NATIVE_LIB_DIR", QApplication::applicationDirPath().toLocal8Bit());

@@ -6,6 +6,7 @@
 #include "resident_memory.h"
 #include "support/await.h"
 #include "support/temporary_home.h"
+#include "theme/app_palette.h"
 #include "walk_file_dialogs.h"
 #include "walk_log.h"
 #include "walk_runner.h"
@@ -36,6 +37,7 @@ int main(int argc, char **argv)
     WatchedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvora"));
     QApplication::setApplicationVersion(QStringLiteral(KELVORA_VERSION));
+    applyAppPalette();
     // The stand-in engine is built beside this program.
     if (qEnvironmentVariableIsEmpty("QBR_LUMO_LOAD_EXTERNAL_LIBRARY_NATIVE_LIB_DIR"))
         qputenv("QBR_LUMO_LOAD_EXTERNAL_LIBRARY_NATIVE_LIB_DIR",

@@ -108,6 +108,10 @@ TEST_F(ContainersTest, FloatingContainerKeepsItsMarginAndWidth)
     EXPECT_EQ(pane->geometry(), QRect(0, 0, 216, 54));
     EXPECT_EQ(pane->paneRect(), QRect(8, 8, 200, 38));
     EXPECT_EQ(child->geometry(), QRect(18, 12, 180, 30));
+    // The margin shows what is behind the pane, here a colour the application never uses.
+    QPalette behind = pane->palette();
+    behind.setColor(QPalette::Window, Qt::white);
+    pane->setPalette(behind);
     const QImage image = test::render(pane);
     EXPECT_NE(image.pixel(4, 27), FloatingContainer::backgroundColor);
     EXPECT_EQ(image.pixel(9, 27), FloatingContainer::backgroundColor);

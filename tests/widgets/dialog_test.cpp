@@ -422,6 +422,38 @@ TEST_F(DialogTest, ButtonRowIsThirtyFiveHighWithItsWidgetsAtTheRightInOrder)
     EXPECT_EQ(first->width(), first->sizeHint().width());
 }
 
+// Labels longer than the row (French ones) are never cut: the first buttons move to a line above,
+// the last ones stay at the bottom right, and no gap is left at a line's edge.
+TEST_F(DialogTest, ButtonsThatDoNotFitWrapOntoALineAbove)
+{
+    PressCounter presses;
+    AppButton *cancel = presses.button(QStringLiteral("Annuler"), AppButtonStyle::secondary);
+    auto *firstGap = new AppSpacer(4);
+    AppButton *dontSave
+        = presses.button(QStringLiteral("Ne pas enregistrer"), AppButtonStyle::secondary);
+    auto *secondGap = new AppSpacer(4);
+    AppButton *save = presses.button(QStringLiteral("Enregistrer"), AppButtonStyle::primary);
+    DialogButtons row({cancel, firstGap, dontSave, secondGap, save});
+    const int bottomLine = dontSave->sizeHint().width() + 4 + save->sizeHint().width();
+    const int width = bottomLine + cancel->sizeHint().width() / 2;
+    EXPECT_EQ(row.heightFor(width), 70);
+    EXPECT_EQ(row.heightFor(bottomLine + 4 + cancel->sizeHint().width()), 35);
+
+    row.resize(width, 35);
+    row.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+    test::waitUntil([&] { return row.height() == 70; });
+    for (AppButton *button : {cancel, dontSave, save})
+        EXPECT_EQ(button->width(), button->sizeHint().width()) << qPrintable(button->text());
+    EXPECT_EQ(cancel->geometry().right(), width - 1);
+    EXPECT_LT(cancel->geometry().bottom(), 35);
+    EXPECT_EQ(save->geometry().right(), width - 1);
+    EXPECT_GE(save->y(), 35);
+    EXPECT_EQ(dontSave->y(), save->y());
+    EXPECT_EQ(save->x(), dontSave->geometry().right() + 1 + 4);
+    EXPECT_EQ(row.defaultButton(), save);
+}
+
 TEST_F(DialogTest, EnterPressesTheLastEnabledPrimaryButtonOfTheRow)
 {
     const struct
