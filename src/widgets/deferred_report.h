@@ -17,7 +17,7 @@ class DeferredReport final : public QObject
 public:
     DeferredReport(std::chrono::milliseconds delay, std::function<void()> report, QObject *parent);
 
-    // Takes effect from the next restart.
+    // A waiting report waits the new delay from now.
     void setDelay(std::chrono::milliseconds delay) { m_timer.setInterval(delay); }
     void restart();
     // Makes a waiting report now.

@@ -5,6 +5,7 @@
 #include "pages/editing/editor_title_pane.h"
 #include "pages/library/color_scheme_editor.h"
 #include "support/await.h"
+#include "support/deferred_reports.h"
 #include "support/engine_test.h"
 #include "support/page_window.h"
 #include "widgets/app_button.h"
@@ -220,6 +221,7 @@ TEST_F(ColorSchemeEditorTest, TheHostsRenameKeepsColourEditsAndAnotherSchemeStar
 
     // A colour still waiting for its pause belongs to the scheme it was picked for.
     QWidget *field = roleEditor(ColorRole::strobe)->hexField()->textBox()->editor();
+    test::holdDeferredReports(roleEditor(ColorRole::strobe));
     field->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(field, QStringLiteral("abcdef"));
     QTest::keyClick(field, Qt::Key_Return);

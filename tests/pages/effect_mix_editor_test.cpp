@@ -7,6 +7,7 @@
 #include "pages/mixes/filter_panel.h"
 #include "pages/mixes/layer_editor.h"
 #include "pages/mixes/layer_tile.h"
+#include "support/deferred_reports.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_icon_button.h"
@@ -213,6 +214,7 @@ TEST_F(EffectMixEditorTest, TheWindowCanGoWhileAFilterDragWaits)
     FilterPanel *filterPanel = layerEditor->filterPanels().at(0);
     test::PageWindow::click(filterPanel->anchor());
     ASSERT_NE(filterPanel->pane(), nullptr);
+    test::holdDeferredReports(filterPanel->pane());
     dragPlot(filterPanel->pane()->curveEditor(), {0.5, 0.5}, {{0.5, 0.9}});
     ASSERT_TRUE(filterPanel->pane()->hasPendingReport());
     m_window.reset();

@@ -6,6 +6,7 @@
 #include "pages/mixes/layer_editor.h"
 #include "pages/mixes/layer_tile.h"
 #include "pages/mixes/load_effect_mix_dialog.h"
+#include "support/deferred_reports.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_icon_button.h"
 #include "widgets/app_list_tile.h"
@@ -384,6 +385,7 @@ TEST_F(EffectMixPaneTest, AFilterDragStillWaitingReachesTheOwnerWhenItsEditorGoe
         FilterPanel *panel = expand(1)->filterPanels().at(0);
         QTest::mouseClick(panel->anchor(), Qt::LeftButton);
         ASSERT_NE(panel->pane(), nullptr);
+        test::holdDeferredReports(panel->pane());
         dragPlot(panel->pane()->curveEditor(), {0.5, 0.2}, {{0.5, 0.9}});
         ASSERT_TRUE(panel->pane()->hasPendingReport());
         EXPECT_TRUE(reports.isEmpty());

@@ -2,6 +2,7 @@
 #include "mix_page_fixture.h"
 #include "pages/mixes/filter_editor_pane.h"
 #include "pages/mixes/filter_panel.h"
+#include "support/deferred_reports.h"
 #include "widgets/app_icon.h"
 #include "widgets/app_icon_button.h"
 #include "widgets/curve_editor.h"
@@ -305,6 +306,7 @@ TEST_F(FilterPanelTest, ADragIsReportedOnceAfterThePauseOrAtOnceWhenThePanelClos
         FilterEditorPane *pane = open(panel);
         QWidget *editor = pane->curveEditor() ? static_cast<QWidget *>(pane->curveEditor())
                                               : pane->filterEditor();
+        test::holdDeferredReports(pane);
         dragPlot(editor, c.from, c.path);
         ASSERT_TRUE(pane->hasPendingReport());
         EXPECT_TRUE(m_reports.isEmpty());
@@ -322,6 +324,7 @@ TEST_F(FilterPanelTest, ADragIsReportedOnceAfterThePauseOrAtOnceWhenThePanelClos
             test::deliverPostedEvents();
             EXPECT_EQ(m_reports, QList<LayerTransform>{dragged}) << "reported on closing";
         } else {
+            test::releaseDeferredReports(pane);
             test::waitUntil([&] { return !m_reports.isEmpty(); });
             EXPECT_EQ(m_reports, QList<LayerTransform>{dragged});
         }

@@ -2,6 +2,7 @@
 #include "pages/fixtures/fixture_details.h"
 #include "pages/fixtures/fixture_device_list.h"
 #include "settings/fixtures_test_fixture.h"
+#include "support/deferred_reports.h"
 #include "support/log_capture.h"
 #include "widgets/app_checkbox.h"
 #include "widgets/app_dialog.h"
@@ -248,6 +249,7 @@ TEST_F(FixtureDetailsPane, AWaitingKnobEditIsHandedOverAtOnceForItsOwnFixture)
         SCOPED_TRACE(closing ? "pane closed" : "another fixture shown");
         stores.clear();
         open(deskWith({fixturesTestMapping(detailsStrip.id(), 10, 20)}));
+        test::holdDeferredReports(pane);
         test::fixturesDragKnob(row(0).end, 25);
         ASSERT_TRUE(pane->hasPendingEdit());
         if (closing)

@@ -3,6 +3,7 @@
 #include "pages/library/library_list_page.h"
 #include "pages/settings/settings.h"
 #include "settings/fixtures_test_fixture.h"
+#include "support/deferred_reports.h"
 #include "support/log_capture.h"
 #include "widgets/app_checkbox.h"
 #include "widgets/app_dialog.h"
@@ -13,7 +14,6 @@
 #include "widgets/app_pulldown_button.h"
 #include "widgets/app_tab_bar.h"
 #include "widgets/app_text_box.h"
-#include "widgets/deferred_report.h"
 #include "widgets/elided_label.h"
 #include "widgets/tab_controller.h"
 
@@ -266,8 +266,7 @@ TEST_F(FixturesPage, AKnobEditStillWaitingIsStoredWhenThePageGoes)
     // busy machine, the knob's pause has not ended when the page goes.
     test::PageWindow::waitUntilClickable({knob});
     test::deliverPostedEvents();
-    for (DeferredReport *report : page->details()->findChildren<DeferredReport *>())
-        report->setDelay(std::chrono::hours(1));
+    test::holdDeferredReports(page->details());
 
     test::fixturesDragKnob(knob, 12);
     ASSERT_TRUE(page->details()->hasPendingEdit());
