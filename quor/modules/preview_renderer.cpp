@@ -14,6 +14,7 @@ namespace quor::engine {
 namespace {
 
 constexpr std::chrono::microseconds previewFramePeriod(1'000'000 / 30);
+constexpr std::chrono::milliseconds idleRecheckPeriod(200);
 
 thread_local bool onPreviewThread = false;
 
@@ -170,8 +171,11 @@ void PreviewRenderer::run()
             continue;
         }
         if (m_streams.empty()) {
-            m_wake.wait(lock,
-                        [this] { return m_stopping || !m_tasks.empty() || !m_streams.empty(); });
+            // Bounded, so that a wake-up the condition variable loses (glibc's can, after timed
+            // waits on it) delays a stop or a task instead of hanging it for good.
+            m_wake.wait_for(lock, idleRecheckPeriod, [this] {
+                return m_stopping || !m_tasks.empty() || !m_streams.empty();
+            });
             due = Clock::now();
             continue;
         }
