@@ -26,7 +26,11 @@ void LightPainter::paint(QPainter &painter, QSizeF size, const QImage &lightImag
     painter.setOpacity(washOpacity);
     painter.drawImage(QRectF(QPointF(0, 0), size), row);
     painter.setOpacity(1);
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    // Each glow fills the square around its disc: the gradient is clear from the disc's edge
+    // outwards, so the picture is the same, and an aliased square is filled at once where an
+    // antialiased disc's spans go to Qt's painting threads, which the UI thread then waits for
+    // (most of its wake-ups with eight previews).
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
     const double pitch = size.width() / n;
     const double radius = std::min(pitch, size.height()) / 2;
@@ -40,7 +44,7 @@ void LightPainter::paint(QPainter &painter, QSizeF size, const QImage &lightImag
         glow.setColorAt(coreShare, color);
         glow.setColorAt(1, edge);
         painter.setBrush(glow);
-        painter.drawEllipse(centre, radius, radius);
+        painter.drawRect(QRectF(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)));
     }
     painter.restore();
 }
