@@ -46,8 +46,12 @@ void typeIntoHexField(const QString &typed)
     QCoreApplication::sendEvent(editor, &focusOut);
     if (!complete.match(field->text()).hasMatch())
         fuzz::fail("leaving the hex field does not complete six digits");
-    if (!reported.isValid() || reported.alpha() != 255
-        || ColorConversion::toHex(reported) != field->text()) {
+    // The colour the field was given is no change and goes unreported.
+    if (field->text() == ColorConversion::toHex(field->color())) {
+        if (reported.isValid())
+            fuzz::fail("the hex field reports the colour it was given");
+    } else if (!reported.isValid() || reported.alpha() != 255
+               || ColorConversion::toHex(reported) != field->text()) {
         fuzz::fail("the hex field reports another colour than it shows");
     }
     (void)HexColorField::completed(typed);

@@ -8,6 +8,8 @@
 #include "widgets/app_dialog.h"
 #include "widgets/app_progress_bar.h"
 #include "widgets/dialog_buttons.h"
+#include "widgets/transparent_scroll_area.h"
+#include "widgets/wrapped_text.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -86,10 +88,11 @@ AppImportDialog::AppImportDialog(ImportFile importFile,
     auto *error = new QWidget;
     auto *errorLayout = new QVBoxLayout(error);
     errorLayout->setContentsMargins(0, 0, 0, 0);
-    m_errorText = textLabel(theme.textTheme.bodyMedium);
-    m_errorText->setWordWrap(true);
-    m_errorText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    errorLayout->addWidget(m_errorText, 1);
+    // An engine's error text often holds a long path without spaces: it wraps inside it, and
+    // scrolls when it needs more height than the fixed-size dialog has.
+    m_errorText = new WrappedText;
+    m_errorText->setFont(theme.textTheme.bodyMedium);
+    errorLayout->addWidget(transparentScrollArea(m_errorText), 1);
     auto *cancelButton = new AppButton(texts.cancel(), AppButtonStyle::secondary);
     connect(cancelButton, &AppButton::clicked, this, &AppImportDialog::cancel);
     auto *skipButton = new AppButton(texts.skip(), AppButtonStyle::primary);

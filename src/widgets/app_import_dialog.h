@@ -15,6 +15,7 @@ class AppLabel;
 class AppProgressBar;
 class QLabel;
 class QStackedWidget;
+class WrappedText;
 
 enum class ImportDialogState {
     selectingFiles,
@@ -85,7 +86,7 @@ private:
     AppProgressBar *m_progress = nullptr;
     QLabel *m_progressText = nullptr;
     QLabel *m_pathText = nullptr;
-    QLabel *m_errorText = nullptr;
+    WrappedText *m_errorText = nullptr;
     QLabel *m_resultText = nullptr;
 };
 

@@ -96,6 +96,11 @@ AppTextBox::AppTextBox(int maxLines, QWidget *parent)
             if (!m_applying)
                 handleUserEdit();
         });
+        connect(m_plainEdit,
+                &QPlainTextEdit::cursorPositionChanged,
+                this,
+                &AppTextBox::followSelection);
+        connect(m_plainEdit, &QPlainTextEdit::selectionChanged, this, &AppTextBox::followSelection);
         editor = m_plainEdit;
     } else {
         m_lineEdit = new QLineEdit(this);
@@ -105,6 +110,8 @@ AppTextBox::AppTextBox(int maxLines, QWidget *parent)
             if (!m_applying)
                 handleUserEdit();
         });
+        connect(m_lineEdit, &QLineEdit::cursorPositionChanged, this, &AppTextBox::followSelection);
+        connect(m_lineEdit, &QLineEdit::selectionChanged, this, &AppTextBox::followSelection);
         connect(m_lineEdit, &QLineEdit::returnPressed, this, [this] {
             m_lineEdit->clearFocus();
             emit submitted(m_lineEdit->text());
@@ -254,6 +261,14 @@ void AppTextBox::handleUserEdit()
     m_lastValue = result;
     if (result.text != previous.text)
         emit changed(result.text);
+}
+
+// The length limit judges an edit by the selection it replaced: a caret or a selection the
+// user placed since the last edit must count, not the one the field had then.
+void AppTextBox::followSelection()
+{
+    if (!m_applying && text() == m_lastValue.text)
+        m_lastValue = value();
 }
 
 void AppTextBox::applyValue(const AppTextEditValue &value)

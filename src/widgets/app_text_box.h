@@ -77,6 +77,7 @@ protected:
 
 private:
     void handleUserEdit();
+    void followSelection();
     void applyValue(const AppTextEditValue &value);
     void updateMultiLineHeight();
 

@@ -87,9 +87,13 @@ bool HexColorField::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+// Leaving with the colour the owner gave is no change: reporting it would give the owner an edit
+// to record (an unsaved change, an undo step) and make a colour panel forget a hue picked on a
+// grey.
 void HexColorField::onFocusLost()
 {
     const QString text = completed(m_textBox->text());
     m_textBox->setText(text);
-    emit colorChanged(ColorConversion::fromHex(text));
+    if (text != ColorConversion::toHex(m_color))
+        emit colorChanged(ColorConversion::fromHex(text));
 }

@@ -8,8 +8,8 @@ class AppTextBox;
 // A one-line field for a colour as six hexadecimal digits RRGGBB. Typing keeps only hexadecimal
 // digits, turned to upper case, at most six. Focusing it selects the whole text; leaving it (Enter
 // leaves it too) completes the text - three digits are doubled in place, fewer than six padded
-// with zeros on the right - and emits colorChanged() with that opaque colour, also when nothing
-// was edited. Nothing is reported while typing.
+// with zeros on the right - and emits colorChanged() with that opaque colour when it differs from
+// the colour the field was given. Nothing is reported while typing.
 class HexColorField final : public QWidget
 {
     Q_OBJECT

@@ -31,11 +31,13 @@
 #include "widgets/tool_panel_builder.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QPointer>
 #include <QSplitter>
 #include <QTest>
 #include <QWindow>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -175,6 +177,21 @@ protected:
         test::deliverPostedEvents();
     }
 
+    // Presses on `row` at `at`, moves the pointer `distance` down through the window and lets go.
+    void dragDown(QWidget *row, QPoint at, int distance) const
+    {
+        QWidget *window = page->window();
+        const QPoint from = row->mapTo(window, at);
+        const QPoint to = from + QPoint(0, distance);
+        QWindow *handle = window->windowHandle();
+        QTest::mouseMove(handle, from);
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(handle, from + (to - from) * step / 4);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+        test::deliverPostedEvents();
+    }
+
     EffectColorScheme scheme{QString(), QString(), {}};
     Effect stored{QString(), std::nullopt, QString(), EffectRuntime::wgsl, QString(), {}};
     EffectEditor *editor = nullptr;
@@ -270,6 +287,82 @@ TEST_F(EffectEditorTest, ARowDraggedOneDownReordersTheParameters)
 
     dragRowDown(1, 1);
     EXPECT_EQ(parameterNames(), (QStringList{"B", "C", "A"}));
+}
+
+// A row is lifted from whatever on it takes no input: its labels, its value text, the space
+// around its controls. Each case drags A of A, B, C one row down, then undoes it.
+TEST_F(EffectEditorTest, ARowDragsFromAnyPartThatIsNotAnInput)
+{
+    const struct
+    {
+        const char *name;
+        std::function<QPoint(EffectParameterNumeric *)> at;
+    } cases[] = {
+        {"the label of a bound",
+         [](EffectParameterNumeric *row) {
+             const QLabel *label = row->findChildren<AppLabel *>().first();
+             return label->mapTo(row, label->rect().center());
+         }},
+        {"the value text",
+         [](EffectParameterNumeric *row) {
+             return row->valueLabel()->mapTo(row, row->valueLabel()->rect().center());
+         }},
+        {"the padding above the name",
+         [](EffectParameterNumeric *) {
+             return QPoint(40, 1);
+         }},
+        {"the space after the bounds",
+         [](EffectParameterNumeric *row) {
+             const QWidget *max = row->maxField();
+             return max->mapTo(row, QPoint(max->width() + 20, max->height() / 2));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EffectParameterNumeric *row = numericAt(0);
+        dragDown(row, c.at(row), row->height());
+        EXPECT_EQ(parameterNames(), (QStringList{"B", "A", "C"}));
+        test::PageWindow::click(editor->titlePane()->undoButton());
+        test::deliverPostedEvents();
+        ASSERT_EQ(parameterNames(), (QStringList{"A", "B", "C"}));
+        EXPECT_EQ(numericAt(0)->frame()->nameField()->text(), QStringLiteral("A"));
+    }
+
+    // The name is a field: a drag on it selects its text and leaves the row where it is.
+    EffectParameterNumeric *row = numericAt(0);
+    AppTextBox *name = row->frame()->nameField();
+    dragDown(row, name->mapTo(row, QPoint(2, name->height() / 2)), row->height());
+    EXPECT_EQ(parameterNames(), (QStringList{"A", "B", "C"}));
+    EXPECT_TRUE(name->editor()->hasFocus());
+}
+
+// The row lands at the place nearest to where it is let go.
+TEST_F(EffectEditorTest, ADraggedRowLandsAtTheNearestPlace)
+{
+    const struct
+    {
+        double rows;
+        QStringList order;
+    } cases[] = {
+        {0.4, {"A", "B", "C"}},
+        {0.6, {"B", "A", "C"}},
+        {1.0, {"B", "A", "C"}},
+        {1.4, {"B", "A", "C"}},
+        {1.6, {"B", "C", "A"}},
+        {2.0, {"B", "C", "A"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rows);
+        EffectParameterNumeric *row = numericAt(0);
+        const QPoint at = row->valueLabel()->mapTo(row, row->valueLabel()->rect().center());
+        dragDown(row, at, int(c.rows * row->height()));
+        EXPECT_EQ(parameterNames(), c.order);
+        if (editor->session()->history().isEmpty())
+            continue;
+        test::PageWindow::click(editor->titlePane()->undoButton());
+        test::deliverPostedEvents();
+        ASSERT_EQ(parameterNames(), (QStringList{"A", "B", "C"}));
+    }
 }
 
 TEST_F(EffectEditorTest, AnAddedParameterComesLast)

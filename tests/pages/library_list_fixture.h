@@ -14,6 +14,7 @@
 #include "widgets/app_pulldown_button.h"
 #include "widgets/app_text_box.h"
 #include "widgets/text_input_dialog.h"
+#include "widgets/wrapped_text.h"
 
 #include <QFile>
 #include <QLabel>
@@ -200,9 +201,13 @@ protected:
     QString visibleDialogText() const
     {
         QStringList texts;
-        for (QLabel *label : window->waitForDialog()->findChildren<QLabel *>()) {
-            if (label->isVisible())
+        for (QWidget *widget : window->waitForDialog()->findChildren<QWidget *>()) {
+            if (!widget->isVisible())
+                continue;
+            if (auto *label = qobject_cast<QLabel *>(widget))
                 texts.append(label->text());
+            else if (auto *wrapped = qobject_cast<WrappedText *>(widget))
+                texts.append(wrapped->text());
         }
         return texts.join(u'|');
     }

@@ -112,18 +112,28 @@ TEST_F(CreateSceneDialogTest, WithoutAColourSchemeOnlyCancelLeaves)
     EXPECT_TRUE(createSceneStoredNames().isEmpty());
 }
 
-TEST_F(CreateSceneDialogTest, AnEmptyNameKeepsTheFirstSchemeAndUntickedFixturesStayOut)
+TEST_F(CreateSceneDialogTest, TheNameStageWaitsForANameAndUntickedFixturesStayOut)
 {
     const EffectColorScheme first = test::storeColorScheme(QStringLiteral("First"), {});
     test::storeColorScheme(QStringLiteral("Second"), {});
     test::storeFixture(QStringLiteral("A"));
     CreateSceneDialog *dialog = open();
+    EXPECT_FALSE(dialog->nameNextButton()->isEnabled());
+    test::PageWindow::click(dialog->nameNextButton());
+    pressEnter(dialog);
+    EXPECT_EQ(dialog->stage(), CreateSceneStage::name);
+    typeName(dialog, QStringLiteral("P"));
+    EXPECT_TRUE(dialog->nameNextButton()->isEnabled());
+    QTest::keyClick(dialog->nameBox()->editor(), Qt::Key_Backspace);
+    EXPECT_FALSE(dialog->nameNextButton()->isEnabled());
+    pressEnter(dialog);
+    EXPECT_EQ(dialog->stage(), CreateSceneStage::name);
+
+    // Spaces are a name, kept as typed.
+    typeName(dialog, QStringLiteral(" "));
     test::PageWindow::click(dialog->nameNextButton());
     ASSERT_EQ(dialog->stage(), CreateSceneStage::colorScheme);
     ASSERT_EQ(dialog->colorSchemeList()->rows().size(), 2);
-    EXPECT_FALSE(dialog->colorSchemeList()->rows()[1]->isTappable());
-    test::PageWindow::waitUntilClickable({dialog->colorSchemeList()->rows()[1]});
-    test::PageWindow::click(dialog->colorSchemeList()->rows()[1]);
     EXPECT_EQ(dialog->selectedColorScheme(), first);
     test::PageWindow::click(dialog->colorSchemeNextButton());
     ASSERT_EQ(dialog->stage(), CreateSceneStage::fixtures);
@@ -133,7 +143,7 @@ TEST_F(CreateSceneDialogTest, AnEmptyNameKeepsTheFirstSchemeAndUntickedFixturesS
     m_window->clickDialogButton(QStringLiteral("Create"));
     m_window->waitForNoDialog();
     ASSERT_EQ(created.size(), 1);
-    EXPECT_EQ(created.first().name(), QString());
+    EXPECT_EQ(created.first().name(), QStringLiteral(" "));
     EXPECT_EQ(created.first().colorScheme(), first);
     EXPECT_TRUE(created.first().fixtures().isEmpty());
 }

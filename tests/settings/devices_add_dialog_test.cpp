@@ -2,12 +2,12 @@
 #include "l10n/app_localizations.h"
 #include "pages/devices/add_fixture_devices_dialog.h"
 #include "pages/devices/pairing_failure_text.h"
-#include "pages/devices/wrapped_device_text.h"
 #include "support/engine_test.h"
 #include "support/page_window.h"
 #include "widgets/app_button.h"
 #include "widgets/app_checkbox.h"
 #include "widgets/app_list_tile_text.h"
+#include "widgets/wrapped_text.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +138,7 @@ TEST_F(AddDevicesDialog, PairingANanoleafNeedsARetry)
               QStringLiteral("Please put Nanoleaf Shapes 4D2F into pairing\nmode by holding down "
                              "the power for 5 seconds\nuntil the lights start flashing."));
     QStringList shownLines;
-    for (const WrappedDeviceText *text : dialog->findChildren<WrappedDeviceText *>()) {
+    for (const WrappedText *text : dialog->findChildren<WrappedText *>()) {
         if (text->isVisible())
             shownLines = text->shownLines();
     }

@@ -3,7 +3,6 @@
 #include "l10n/app_localizations.h"
 #include "pages/devices/add_fixture_devices_dialog.h"
 #include "pages/devices/fixture_devices.h"
-#include "pages/devices/wrapped_device_text.h"
 #include "pages/library/library_list_page.h"
 #include "support/engine.h"
 #include "support/engine_test.h"
@@ -15,6 +14,7 @@
 #include "widgets/app_icon_button.h"
 #include "widgets/app_list_tile.h"
 #include "widgets/app_list_tile_text.h"
+#include "widgets/wrapped_text.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -125,8 +125,8 @@ TEST_P(DiscoveryNamesTest, ADiscoveredNameIsListedNamedInAPairingErrorAndStoredE
     test::deliverPostedEvents();
     EXPECT_TRUE(dialog->stageText().contains(text));
     expectWithinDialog(panel, dialog->continueButton());
-    const WrappedDeviceText *error = nullptr;
-    for (const WrappedDeviceText *shown : dialog->findChildren<WrappedDeviceText *>()) {
+    const WrappedText *error = nullptr;
+    for (const WrappedText *shown : dialog->findChildren<WrappedText *>()) {
         if (shown->isVisible())
             error = shown;
     }

@@ -2,7 +2,6 @@
 #include "devices_fixture.h"
 #include "pages/devices/fixture_device_details.h"
 #include "pages/devices/fixture_devices.h"
-#include "pages/devices/wrapped_device_text.h"
 #include "pages/fixtures/fixture_details.h"
 #include "pages/fixtures/fixtures.h"
 #include "pages/library/library_list_page.h"
@@ -13,6 +12,7 @@
 #include "widgets/app_list_tile_text.h"
 #include "widgets/app_text_box.h"
 #include "widgets/elided_label.h"
+#include "widgets/wrapped_text.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -153,7 +153,7 @@ TEST_P(FixtureNamesTest, TheDevicesTabShowsEveryWarningWholeWithinThePane)
     expectWithinWindow(details);
     EXPECT_LE(area->mapTo(details, QPoint(0, area->height())).y(), details->height());
 
-    for (const WrappedDeviceText *warning : details->warningTexts()) {
+    for (const WrappedText *warning : details->warningTexts()) {
         const QStringList lines = warning->shownLines();
         EXPECT_EQ(lines.join(QString()), warning->text()) << "shown whole, never cut";
         for (QString line : lines) {

@@ -167,4 +167,19 @@ TEST_F(ColorPanelTest, TheHsvStateSurvivesAnEqualColourAndIsDerivedAgainFromAnyO
     EXPECT_EQ(panel->hsv().hue, 0);
 }
 
+TEST_F(ColorPanelTest, PassingThroughTheHexFieldKeepsAHuePickedOnAGrey)
+{
+    const QColor grey(128, 128, 128);
+    ColorPanel *panel = showPanel(grey);
+    HueWheel *wheel = panel->wheel();
+    const QPointF centre = QRectF(wheel->rect()).center();
+    test::drag(wheel, {centre + QPointF(-30, 0), centre});
+    ASSERT_EQ(panel->hsv().hue, 180);
+    QSignalSpy reports(panel, &ColorPanel::colorChanged);
+    panel->hexField()->textBox()->editor()->setFocus(Qt::TabFocusReason);
+    m_other->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_EQ(panel->hsv().hue, 180);
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST_F(HexColorFieldTest, TypedTextIsFilteredAndCompletedWhenTheFieldIsLeft)
         {"12", "12", "120000", 0xFF120000},
         {"1234", "1234", "123400", 0xFF123400},
         {"abcde", "ABCDE", "ABCDE0", 0xFFABCDE0},
-        {"#g1x2-3", "123", "112233", 0xFF112233},
+        {"#g4x5-6", "456", "445566", 0xFF445566},
         {"a1b2c3d4", "A1B2C3", "A1B2C3", 0xFFA1B2C3},
     };
     for (const auto &c : cases) {
@@ -101,6 +102,31 @@ TEST_F(HexColorFieldTest, FocusingSelectsEverythingSoTypingReplacesTheColour)
     EXPECT_EQ(m_field->text(), QStringLiteral("F"));
 }
 
+// The caret is placed by the keys, after focusing selected everything: the refusal must judge
+// by where the caret is now, not by the selection the field was entered with.
+TEST_F(HexColorFieldTest, AFullFieldRefusesASeventhDigitWhereverTheCaretIs)
+{
+    for (int caret = 0; caret <= HexColorField::digitCount; ++caret) {
+        SCOPED_TRACE(caret);
+        enter();
+        QTest::keyClick(editor(), Qt::Key_Home);
+        for (int i = 0; i < caret; ++i)
+            QTest::keyClick(editor(), Qt::Key_Right);
+        QTest::keyClicks(editor(), QStringLiteral("7"));
+        EXPECT_EQ(m_field->text(), QStringLiteral("112233"));
+        EXPECT_EQ(m_field->textBox()->value().selectionEnd, caret);
+        leave();
+    }
+
+    // A digit selected with the caret's keys is replaced.
+    enter();
+    QTest::keyClick(editor(), Qt::Key_Home);
+    QTest::keyClick(editor(), Qt::Key_Right);
+    QTest::keyClick(editor(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClicks(editor(), QStringLiteral("7"));
+    EXPECT_EQ(m_field->text(), QStringLiteral("172233"));
+}
+
 TEST_F(HexColorFieldTest, PastingKeepsOnlyTheDigits)
 {
     QApplication::clipboard()->setText(QStringLiteral("#12ab34"));
@@ -111,12 +137,35 @@ TEST_F(HexColorFieldTest, PastingKeepsOnlyTheDigits)
     EXPECT_EQ(reported(), QList<QColor>{QColor(0x12, 0xAB, 0x34)});
 }
 
-TEST_F(HexColorFieldTest, LeavingWithoutAnEditReportsTheSameColourOnce)
+// Whoever shows the field already has its colour: passing through it, or entering that colour
+// again, is no change to report.
+TEST_F(HexColorFieldTest, LeavingWithTheColourItWasGivenReportsNothing)
 {
-    enter();
-    leave();
-    EXPECT_EQ(reported(), QList<QColor>{QColor(0x11, 0x22, 0x33)});
-    EXPECT_EQ(m_field->text(), QStringLiteral("112233"));
+    const struct
+    {
+        const char *typed;
+        const char *shownAfter;
+        std::optional<QRgb> reported;
+    } cases[] = {
+        {nullptr, "112233", std::nullopt},
+        {"112233", "112233", std::nullopt},
+        {"123", "112233", std::nullopt},
+        {"1122", "112200", 0xFF112200},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "nothing typed");
+        m_field->setColor(QColor(0x11, 0x22, 0x33));
+        m_reports->clear();
+        enter();
+        if (c.typed)
+            QTest::keyClicks(editor(), QString::fromLatin1(c.typed));
+        leave();
+        EXPECT_EQ(m_field->text(), QString::fromLatin1(c.shownAfter));
+        QList<QColor> expected;
+        if (c.reported)
+            expected.append(QColor::fromRgba(*c.reported));
+        EXPECT_EQ(reported(), expected);
+    }
 }
 
 TEST_F(HexColorFieldTest, EnterEndsTheEditAndReports)
@@ -139,8 +188,9 @@ TEST_F(HexColorFieldTest, AnOutsideChangeReplacesTheTextEvenWhileEditing)
     m_field->setColor(QColor(0xFE, 0xDC, 0xBA));
     EXPECT_EQ(m_field->text(), QStringLiteral("FEDCBA"));
     EXPECT_TRUE(editor()->hasFocus());
+    // The field then shows its owner's colour: nothing of the user's is left to report.
     leave();
-    EXPECT_EQ(reported(), QList<QColor>{QColor(0xFE, 0xDC, 0xBA)});
+    EXPECT_TRUE(reported().isEmpty());
 }
 
 } // namespace

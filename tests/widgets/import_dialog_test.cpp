@@ -5,11 +5,14 @@
 #include "widgets/app_dialog.h"
 #include "widgets/app_import_dialog.h"
 #include "widgets/app_progress_bar.h"
+#include "widgets/wrapped_text.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPromise>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -96,9 +99,13 @@ protected:
     QString visibleText() const
     {
         QStringList texts;
-        for (QLabel *label : m_body->findChildren<QLabel *>()) {
-            if (label->isVisibleTo(m_body))
+        for (QWidget *widget : m_body->findChildren<QWidget *>()) {
+            if (!widget->isVisibleTo(m_body))
+                continue;
+            if (auto *label = qobject_cast<QLabel *>(widget))
                 texts.append(label->text());
+            else if (auto *wrapped = qobject_cast<WrappedText *>(widget))
+                texts.append(wrapped->text());
         }
         return texts.join(QLatin1Char('|'));
     }
@@ -159,6 +166,42 @@ TEST_F(ImportDialogTest, FailedFileShowsErrorAndSkipGoesOn)
     EXPECT_EQ(visibleText(), "Import Complete|2 files imported.");
     click("Finish");
     EXPECT_EQ(finishCalls, 1);
+}
+
+// An engine's error names the file by its whole path, without a space for many characters, and
+// may run longer than the dialog is high.
+TEST_F(ImportDialogTest, AnErrorTextWrapsInsideTheDialogEvenWithinLongWords)
+{
+    const QString path
+        = QStringLiteral("/home/someone/Documents/lighting/exports/2026/f2.kveffect");
+    errors[path] = QStringLiteral("EngineException(%1: expected value at line 1 column 1; %2)")
+                       .arg(path, QStringLiteral("the file holds no effect ").repeated(8));
+    openWith({path});
+    waitForState(ImportDialogState::showError);
+    const QList<WrappedText *> texts = m_body->findChildren<WrappedText *>();
+    ASSERT_EQ(texts.size(), 1);
+    WrappedText *text = texts.first();
+    EXPECT_EQ(text->text(), QStringLiteral("Error importing %1: %2").arg(path, errors[path]));
+
+    // Every line fits the dialog's width, and together they are the whole text.
+    const QRect dialog = m_dialog->rect();
+    const QRect shown(text->mapTo(m_dialog.data(), QPoint()), text->size());
+    EXPECT_GE(shown.left(), dialog.left());
+    EXPECT_LE(shown.right(), dialog.right());
+    const QStringList lines = text->shownLines();
+    EXPECT_GT(lines.size(), 1);
+    for (const QString &line : lines)
+        EXPECT_LE(text->fontMetrics().horizontalAdvance(line.trimmed()), text->width())
+            << line.toStdString();
+    EXPECT_EQ(lines.join(QString()), text->text());
+
+    // What the dialog's height cannot hold is reached by scrolling.
+    auto *scroll = qobject_cast<QScrollArea *>(text->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    EXPECT_LE(text->mapTo(scroll->viewport(), QPoint(0, text->height())).y(),
+              scroll->viewport()->height());
 }
 
 TEST_F(ImportDialogTest, SkipOnTheLastFileFinishes)

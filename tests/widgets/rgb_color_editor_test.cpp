@@ -65,11 +65,11 @@ TEST_F(RgbColorEditorTest, ATypedColourShowsAtOnceAndIsReportedAfterThePause)
     waitForReport(rgb);
     EXPECT_EQ(m_reports, QList<RgbColor>{RgbColor(255, 128, 0)});
 
-    // The same colour again is reported again.
+    // Passing through the field, or typing the colour it shows, is no change.
     typeHex(rgb, QString());
-    waitForReport(rgb);
-    EXPECT_EQ(m_reports.size(), 2);
-    EXPECT_EQ(m_reports.last(), RgbColor(255, 128, 0));
+    typeHex(rgb, QStringLiteral("FF8000"));
+    EXPECT_FALSE(rgb->hasPendingReport());
+    EXPECT_EQ(m_reports.size(), 1);
 }
 
 TEST_F(RgbColorEditorTest, ADragOnThePanelIsReportedOnceWithTheLastColour)

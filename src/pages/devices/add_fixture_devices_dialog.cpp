@@ -5,7 +5,6 @@
 #include "core/logging/logger.h"
 #include "l10n/app_localizations.h"
 #include "pages/devices/pairing_failure_text.h"
-#include "pages/devices/wrapped_device_text.h"
 #include "quor/errors.h"
 #include "theme/app_material.h"
 #include "theme/app_spacer.h"
@@ -15,6 +14,7 @@
 #include "widgets/app_list_tile_text.h"
 #include "widgets/dialog_buttons.h"
 #include "widgets/transparent_scroll_area.h"
+#include "widgets/wrapped_text.h"
 
 #include <QHideEvent>
 #include <QLabel>
@@ -132,9 +132,9 @@ QWidget *AddFixtureDevicesDialog::buildSelectFixtures()
 
 // Device names are whatever their owners typed: shown plain, and scrolled when too long for the
 // dialog, so that the rest of the text stays readable.
-QWidget *AddFixtureDevicesDialog::buildStageText(WrappedDeviceText *&text)
+QWidget *AddFixtureDevicesDialog::buildStageText(WrappedText *&text)
 {
-    text = new WrappedDeviceText;
+    text = new WrappedText;
     return transparentScrollArea(text);
 }
 

@@ -18,7 +18,7 @@ class AppCheckbox;
 class QStackedWidget;
 class QTimer;
 class QVBoxLayout;
-class WrappedDeviceText;
+class WrappedText;
 
 // Finds the devices on the network for five seconds, lists those not paired yet with a tick
 // each, and pairs and stores the ticked ones one after the other, from the end of the list.
@@ -78,7 +78,7 @@ private:
     void close();
     void finish();
     QWidget *buildSelectFixtures();
-    QWidget *buildStageText(WrappedDeviceText *&text);
+    QWidget *buildStageText(WrappedText *&text);
     QWidget *buildControls(const QList<QWidget *> &buttons);
 
     std::function<void()> m_onFinished;
@@ -98,9 +98,9 @@ private:
     QVBoxLayout *m_list;
     QStackedWidget *m_content;
     QStackedWidget *m_controls;
-    WrappedDeviceText *m_progressText;
-    WrappedDeviceText *m_errorLabel;
-    WrappedDeviceText *m_finishedText;
+    WrappedText *m_progressText;
+    WrappedText *m_errorLabel;
+    WrappedText *m_finishedText;
     AppButton *m_addButton;
     AppButton *m_skipButton;
     AppButton *m_continueButton;

@@ -5,7 +5,6 @@
 #include "core/logging/logger.h"
 #include "l10n/app_localizations.h"
 #include "pages/devices/fixture_health_icon.h"
-#include "pages/devices/wrapped_device_text.h"
 #include "widgets/app_button.h"
 #include "widgets/app_card.h"
 #include "widgets/app_icon.h"
@@ -13,6 +12,7 @@
 #include "widgets/app_label.h"
 #include "widgets/deferred_report.h"
 #include "widgets/transparent_scroll_area.h"
+#include "widgets/wrapped_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -141,7 +141,7 @@ QString FixtureDeviceDetails::brightnessText(double value)
 QStringList FixtureDeviceDetails::shownWarnings() const
 {
     QStringList texts;
-    for (const WrappedDeviceText *warning : m_warningTexts)
+    for (const WrappedText *warning : m_warningTexts)
         texts.append(warning->text());
     return texts;
 }
@@ -290,7 +290,7 @@ void FixtureDeviceDetails::buildHealthWarnings()
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(8);
         layout->addWidget(FixtureHealthIcon::warningIcon(warningIconSize), 0, Qt::AlignTop);
-        auto *warning = new WrappedDeviceText(text);
+        auto *warning = new WrappedText(text);
         layout->addWidget(warning, 1);
         m_warningTexts.append(warning);
         m_warnings->insertWidget(m_warnings->count() - 1, row);

@@ -15,7 +15,7 @@ class DeferredReport;
 class FixtureDeviceFactValue;
 class QScrollArea;
 class QVBoxLayout;
-class WrappedDeviceText;
+class WrappedText;
 
 // The details of one paired device: its facts, its maximum brightness on a knob that is saved
 // once the knob has rested for 500 ms, a button that reads the device's configuration again,
@@ -48,7 +48,7 @@ public:
     AppButton *refreshButton() const { return m_refreshButton; }
     // The texts of the warning rows, in order.
     QStringList shownWarnings() const;
-    const QList<WrappedDeviceText *> &warningTexts() const { return m_warningTexts; }
+    const QList<WrappedText *> &warningTexts() const { return m_warningTexts; }
     QScrollArea *warningsArea() const { return m_warningsArea; }
     // The facts' values: model, lights, frame rate and IP address.
     QStringList shownFacts() const;
@@ -85,5 +85,5 @@ private:
     AppKnob *m_knob;
     QScrollArea *m_warningsArea;
     QVBoxLayout *m_warnings;
-    QList<WrappedDeviceText *> m_warningTexts;
+    QList<WrappedText *> m_warningTexts;
 };

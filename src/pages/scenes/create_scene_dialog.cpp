@@ -45,6 +45,7 @@ CreateSceneDialog::CreateSceneDialog(OnCreated onCreated, QWidget *parent)
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     m_nameNext = new AppButton(texts.next(), AppButtonStyle::primary);
+    m_nameNext->setEnabled(false);
     m_colorSchemeNext = new AppButton(texts.next(), AppButtonStyle::primary);
     m_colorSchemeNext->setEnabled(false);
     m_create = new AppButton(texts.create(), AppButtonStyle::primary);
@@ -61,10 +62,7 @@ CreateSceneDialog::CreateSceneDialog(OnCreated onCreated, QWidget *parent)
                                createSceneInnerMargin);
     layout->addWidget(m_stages);
 
-    connect(m_nameNext, &AppButton::clicked, this, [this] {
-        if (m_stage == CreateSceneStage::name)
-            moveTo(CreateSceneStage::colorScheme);
-    });
+    connect(m_nameNext, &AppButton::clicked, this, &CreateSceneDialog::confirmName);
     connect(m_colorSchemeNext, &AppButton::clicked, this, [this] {
         if (m_stage == CreateSceneStage::colorScheme && m_selectedColorScheme)
             moveTo(CreateSceneStage::fixtures);
@@ -123,12 +121,10 @@ QWidget *CreateSceneDialog::buildNameStage()
     column->addStretch(1);
     connect(m_nameBox, &AppTextBox::changed, this, [this](const QString &text) {
         m_name = text;
+        m_nameNext->setEnabled(!m_name.isEmpty());
         m_colorSchemeList->setTappable(!m_name.isEmpty());
     });
-    connect(m_nameBox, &AppTextBox::submitted, this, [this] {
-        if (m_stage == CreateSceneStage::name)
-            moveTo(CreateSceneStage::colorScheme);
-    });
+    connect(m_nameBox, &AppTextBox::submitted, this, &CreateSceneDialog::confirmName);
     return content;
 }
 
@@ -178,6 +174,13 @@ void CreateSceneDialog::selectColorScheme(qsizetype index)
         return;
     m_selectedColorScheme = m_colorSchemeList->colorSchemes().at(index);
     showColorSchemes();
+}
+
+// Like every name prompt, the name stage goes on only with a name.
+void CreateSceneDialog::confirmName()
+{
+    if (m_stage == CreateSceneStage::name && !m_name.isEmpty())
+        moveTo(CreateSceneStage::colorScheme);
 }
 
 void CreateSceneDialog::moveTo(CreateSceneStage stage)

@@ -17,9 +17,9 @@ class QStackedWidget;
 
 enum class CreateSceneStage { name, colorScheme, fixtures };
 
-// Asks in three stages for a new scene's name, its colour scheme and its fixtures, then creates
-// the scene, adds the ticked fixtures in list order, stores it once and hands it over. There is
-// no way back to an earlier stage; Cancel closes it at any stage and creates nothing. The
+// Asks in three stages for a new scene's name (not empty), its colour scheme and its fixtures, then
+// creates the scene, adds the ticked fixtures in list order, stores it once and hands it over.
+// There is no way back to an earlier stage; Cancel closes it at any stage and creates nothing. The
 // library's colour schemes and the fixtures are read while the name is typed.
 class CreateSceneDialog final : public QWidget
 {
@@ -53,6 +53,7 @@ private:
     QCoro::Task<> loadFixtures();
     void showColorSchemes();
     void selectColorScheme(qsizetype index);
+    void confirmName();
     void moveTo(CreateSceneStage stage);
     QCoro::Task<> finish();
     void close();

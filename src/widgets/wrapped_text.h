@@ -7,11 +7,11 @@
 
 class QTextLayout;
 
-// Text that carries what a device sent (a health warning, a message naming the device), shown
-// whole: plain, wrapped at word boundaries and inside a word too long for a line, and at line
-// breaks, so that no text widens what holds it. Its height follows its width: put it where it
-// can scroll.
-class WrappedDeviceText final : public QWidget
+// Text that may hold long runs without spaces (a path, a name or a message from a device or the
+// engine), shown whole: plain, wrapped at word boundaries and inside a word too long for a line,
+// and at line breaks, so that no text widens what holds it. Its height follows its width: put it
+// where it can scroll.
+class WrappedText final : public QWidget
 {
     Q_OBJECT
 
@@ -19,8 +19,8 @@ public:
     // The width asked for, in average characters, when the text is longer than that.
     static constexpr int preferredLineLength = 40;
 
-    explicit WrappedDeviceText(const QString &text = {}, QWidget *parent = nullptr);
-    ~WrappedDeviceText() override;
+    explicit WrappedText(const QString &text = {}, QWidget *parent = nullptr);
+    ~WrappedText() override;
 
     QString text() const { return m_text; }
     void setText(const QString &text);

@@ -1,4 +1,4 @@
-#include "pages/devices/wrapped_device_text.h"
+#include "widgets/wrapped_text.h"
 
 #include <QEvent>
 #include <QPaintEvent>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-WrappedDeviceText::WrappedDeviceText(const QString &text, QWidget *parent)
+WrappedText::WrappedText(const QString &text, QWidget *parent)
     : QWidget(parent)
     , m_text(text)
 {
@@ -17,9 +17,9 @@ WrappedDeviceText::WrappedDeviceText(const QString &text, QWidget *parent)
     setSizePolicy(policy);
 }
 
-WrappedDeviceText::~WrappedDeviceText() = default;
+WrappedText::~WrappedText() = default;
 
-void WrappedDeviceText::setText(const QString &text)
+void WrappedText::setText(const QString &text)
 {
     if (text == m_text)
         return;
@@ -27,14 +27,14 @@ void WrappedDeviceText::setText(const QString &text)
     forgetLayout();
 }
 
-void WrappedDeviceText::forgetLayout()
+void WrappedText::forgetLayout()
 {
     m_layout.reset();
     updateGeometry();
     update();
 }
 
-const QTextLayout &WrappedDeviceText::laidOut(int width) const
+const QTextLayout &WrappedText::laidOut(int width) const
 {
     width = std::max(1, width);
     if (m_layout && m_layoutWidth == width)
@@ -58,7 +58,7 @@ const QTextLayout &WrappedDeviceText::laidOut(int width) const
     return *m_layout;
 }
 
-QStringList WrappedDeviceText::shownLines() const
+QStringList WrappedText::shownLines() const
 {
     const QTextLayout &layout = laidOut(width());
     QStringList lines;
@@ -69,37 +69,37 @@ QStringList WrappedDeviceText::shownLines() const
     return lines;
 }
 
-QSize WrappedDeviceText::sizeHint() const
+QSize WrappedText::sizeHint() const
 {
     const int width = std::min(fontMetrics().horizontalAdvance(m_text),
                                fontMetrics().averageCharWidth() * preferredLineLength);
     return QSize(width, heightForWidth(width));
 }
 
-QSize WrappedDeviceText::minimumSizeHint() const
+QSize WrappedText::minimumSizeHint() const
 {
     return QSize(0, fontMetrics().height());
 }
 
-bool WrappedDeviceText::hasHeightForWidth() const
+bool WrappedText::hasHeightForWidth() const
 {
     return true;
 }
 
-int WrappedDeviceText::heightForWidth(int width) const
+int WrappedText::heightForWidth(int width) const
 {
     laidOut(width);
     return m_layoutHeight;
 }
 
-void WrappedDeviceText::changeEvent(QEvent *event)
+void WrappedText::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange)
         forgetLayout();
     QWidget::changeEvent(event);
 }
 
-void WrappedDeviceText::paintEvent(QPaintEvent *event)
+void WrappedText::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
