@@ -1,5 +1,6 @@
 #include "app_menu.h"
 #include "app_navigation.h"
+#include "color_scheme_editor_rows.h"
 #include "data/effect_color_extensions.h"
 #include "l10n/app_localizations.h"
 #include "pages/editing/editor_title_pane.h"
@@ -66,23 +67,13 @@ protected:
 
     RgbColorEditor *roleEditor(ColorRole role) const
     {
-        for (const ColorSchemeEditor::RoleRow &row : editor->rows()) {
-            if (row.role == role)
-                return row.editor;
-        }
-        return nullptr;
+        RgbColorEditor *row = test::colorSchemeRoleEditor(editor, role);
+        return row;
     }
 
-    // Types the colour into the role's hex field, leaves it with Enter and waits until the
-    // editor's pause has passed and it has reported the colour.
     void typeColor(ColorRole role, const QString &hex) const
     {
-        RgbColorEditor *rgb = roleEditor(role);
-        QWidget *field = rgb->hexField()->textBox()->editor();
-        field->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(field, hex);
-        QTest::keyClick(field, Qt::Key_Return);
-        test::waitUntil([rgb] { return !rgb->hasPendingReport(); });
+        test::typeColorSchemeColor(editor, role, hex);
     }
 
     QList<RgbColor> shownColors() const

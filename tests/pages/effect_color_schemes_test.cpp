@@ -1,3 +1,4 @@
+#include "color_scheme_editor_rows.h"
 #include "data/effect_color_extensions.h"
 #include "l10n/app_localizations.h"
 #include "library_list_fixture.h"
@@ -55,24 +56,15 @@ protected:
 
     RgbColorEditor *roleEditor(ColorRole role) const
     {
-        for (const ColorSchemeEditor::RoleRow &row : editor()->rows()) {
-            if (row.role == role)
-                return row.editor;
-        }
-        ADD_FAILURE() << "no row for the role";
-        return nullptr;
+        RgbColorEditor *row = test::colorSchemeRoleEditor(editor(), role);
+        if (!row)
+            ADD_FAILURE() << "no row for the role";
+        return row;
     }
 
-    // Types the colour into the role's hex field, leaves it with Enter and waits until the
-    // editor has reported it.
     void typeColor(ColorRole role, const QString &hex) const
     {
-        RgbColorEditor *rgb = roleEditor(role);
-        QWidget *field = rgb->hexField()->textBox()->editor();
-        field->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(field, hex);
-        QTest::keyClick(field, Qt::Key_Return);
-        test::waitUntil([rgb] { return !rgb->hasPendingReport(); });
+        test::typeColorSchemeColor(editor(), role, hex);
     }
 
     QColor shownColor(ColorRole role) const { return roleEditor(role)->hexField()->color(); }
