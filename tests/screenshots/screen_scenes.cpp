@@ -23,6 +23,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 
 #include <functional>
@@ -131,18 +132,22 @@ QList<ScreenPage> screenScenePages()
 
 // With an entry selected the page shows its editor and the editor's drop-downs; pages with an
 // empty list show none.
-void screenSceneSelectEntry(QMainWindow &window)
+void screenSceneSelectEntry(QMainWindow &window, bool inLibrary)
 {
     test::awaitPostedReplies();
     test::deliverPostedEvents();
     QWidget *row = nullptr;
-    if (auto *list = screenSceneShown<LibraryListPage>(&window))
+    auto *list = screenSceneShown<LibraryListPage>(&window);
+    if (list)
         row = list->rows().isEmpty() ? nullptr : list->rows().constFirst();
     else
         row = screenSceneShown<AppListTile>(window.centralWidget());
     if (!row)
         return;
     QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    // A library entry is read before its editor shows.
+    if (list && inLibrary)
+        test::waitUntil([&] { return list->editor() != nullptr; });
     test::awaitPostedReplies();
     test::deliverPostedEvents();
 }
@@ -196,7 +201,7 @@ QWidget *screenSceneOpen(QMainWindow &window, const ScreenPage &page)
     screenSceneClick(&window, page.destination);
     if (!page.tab.isEmpty())
         screenSceneClick(&window, page.tab);
-    screenSceneSelectEntry(window);
+    screenSceneSelectEntry(window, page.destination == AppLocalizations::of().library());
     return window.centralWidget();
 }
 
@@ -231,12 +236,20 @@ void screenSceneShootPage(ScreenshotWriter &writer,
         open.close();
         test::deliverPostedEvents();
     }
+    // Only the page's own dialog is waited for: a dialog of a first start can open meanwhile.
+    const QList<AppDialog *> before = window.findChildren<AppDialog *>();
     page.openDialog(area);
-    test::waitUntil([&] { return screenSceneShown<AppDialog>(&window) != nullptr; });
+    QPointer<AppDialog> dialog;
+    test::waitUntil([&] {
+        dialog = screenSceneShown<AppDialog>(&window, [&](const AppDialog *shown) {
+            return !before.contains(const_cast<AppDialog *>(shown));
+        });
+        return dialog != nullptr;
+    });
     test::deliverPostedEvents();
     writer.save(&window, QStringLiteral("screen_") + name + QStringLiteral("_dialog"));
-    screenSceneShown<AppDialog>(&window)->closeWith(QVariant());
-    test::waitUntil([&] { return screenSceneShown<AppDialog>(&window) == nullptr; });
+    dialog->closeWith(QVariant());
+    test::waitUntil([&] { return !dialog || !dialog->isVisible(); });
     test::deliverPostedEvents();
 }
 
