@@ -15,6 +15,7 @@
 #include "widgets/app_dialog.h"
 #include "widgets/app_drop_down.h"
 #include "widgets/app_list_tile.h"
+#include "widgets/app_list_tile_text.h"
 #include "widgets/app_pulldown_button.h"
 #include "widgets/text_input_dialog.h"
 
@@ -30,6 +31,9 @@
 #include <stdexcept>
 
 namespace {
+
+// The name of the mix and the scene this scene stores.
+const QString screenSceneEntry = QStringLiteral("Evening");
 
 // A page of the running shell: the rail destination and, on pages with tabs, the tab.
 struct ScreenPage
@@ -138,9 +142,13 @@ void screenSceneSelectEntry(QMainWindow &window, bool inLibrary)
     test::deliverPostedEvents();
     QWidget *row = nullptr;
     auto *list = screenSceneShown<LibraryListPage>(&window);
-    if (list)
-        row = list->rows().isEmpty() ? nullptr : list->rows().constFirst();
-    else
+    if (list) {
+        // The stored entry this scene made, which has content to show; else the first.
+        for (AppListTile *tile : list->rows()) {
+            if (!row || (tile->text() && tile->text()->title() == screenSceneEntry))
+                row = tile;
+        }
+    } else
         row = screenSceneShown<AppListTile>(window.centralWidget());
     if (!row)
         return;
@@ -283,13 +291,13 @@ ScreenSceneData screenSceneStore()
     const Effect effect = Effect::create().copyWith({.name = QStringLiteral("Glow")});
     test::await(effect.write());
     const EffectMix mix = EffectMix::create().copyWith(
-        {.name = QStringLiteral("Evening"),
+        {.name = screenSceneEntry,
          .layers = QList<Layer>{
              Layer(QStringLiteral("Glow"), test::await(effect.embed()), {}, Blend::screen)}});
     test::await(mix.write());
     const Fixture fixture = Fixture::create(QStringLiteral("Stage Left"));
     test::await(fixture.write());
-    Scene scene = test::await(Scene::create(QStringLiteral("Evening"), sunsetScheme()));
+    Scene scene = test::await(Scene::create(screenSceneEntry, sunsetScheme()));
     scene = test::await(scene.addFixture(fixture.id()));
     scene = test::await(scene.updateFixtureEffectMix(fixture.id(), mix.duplicate()));
     test::await(scene.write());
