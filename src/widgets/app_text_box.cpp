@@ -4,13 +4,14 @@
 #include "widgets/box_decoration.h"
 
 #include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -81,7 +82,9 @@ AppTextBox::AppTextBox(int maxLines, QWidget *parent)
     m_fillColor = theme.inputDecorationTheme.fillColor;
     m_radius = theme.inputDecorationTheme.borderRadius;
 
-    auto *layout = new QVBoxLayout(this);
+    // The hint shares the editor's cell, so that a hint longer than the field wraps and the
+    // field grows to show it whole.
+    auto *layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
@@ -116,6 +119,7 @@ AppTextBox::AppTextBox(int maxLines, QWidget *parent)
             m_lineEdit->clearFocus();
             emit submitted(m_lineEdit->text());
         });
+        connect(m_lineEdit, &QLineEdit::textChanged, this, &AppTextBox::updateHint);
         editor = m_lineEdit;
     }
     makeTransparent(editor);
@@ -125,9 +129,33 @@ AppTextBox::AppTextBox(int maxLines, QWidget *parent)
     editor->setPalette(palette);
     editor->setInputMethodHints(Qt::ImhNoAutoUppercase);
     editor->installEventFilter(this);
-    layout->addWidget(editor);
+    layout->addWidget(editor, 0, 0, Qt::AlignVCenter);
     setFocusProxy(editor);
     setTextStyle(theme.textTheme.bodyLarge);
+}
+
+// A line edit draws its own hint on one line and cuts it; this label wraps it instead.
+void AppTextBox::addHint()
+{
+    m_hint = new QLabel(this);
+    m_hint->setTextFormat(Qt::PlainText);
+    m_hint->setWordWrap(true);
+    m_hint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The line edit's own margins around its text, so that typed text starts where the hint did.
+    m_hint->setContentsMargins(2, 1, 2, 1);
+    QPalette palette = m_hint->palette();
+    palette.setColor(QPalette::WindowText, AppMaterial::themeData().inputDecorationTheme.hintColor);
+    m_hint->setPalette(palette);
+    m_hint->setFont(m_lineEdit->font());
+    m_hint->hide();
+    static_cast<QGridLayout *>(layout())->addWidget(m_hint, 0, 0);
+}
+
+void AppTextBox::updateHint()
+{
+    if (m_hint)
+        m_hint->setVisible(!m_hint->text().isEmpty() && m_lineEdit->text().isEmpty());
 }
 
 QWidget *AppTextBox::editor() const
@@ -186,15 +214,23 @@ void AppTextBox::selectAll()
 
 QString AppTextBox::placeholder() const
 {
-    return m_lineEdit ? m_lineEdit->placeholderText() : m_plainEdit->placeholderText();
+    if (m_plainEdit)
+        return m_plainEdit->placeholderText();
+    return m_hint ? m_hint->text() : QString();
 }
 
 void AppTextBox::setPlaceholder(const QString &placeholder)
 {
-    if (m_lineEdit)
-        m_lineEdit->setPlaceholderText(placeholder);
-    else
+    if (m_plainEdit) {
         m_plainEdit->setPlaceholderText(placeholder);
+        return;
+    }
+    if (!m_hint && !placeholder.isEmpty())
+        addHint();
+    if (m_hint) {
+        m_hint->setText(placeholder);
+        updateHint();
+    }
 }
 
 void AppTextBox::setMaxLength(std::optional<int> maxLength)
@@ -236,6 +272,8 @@ QFont AppTextBox::textStyle() const
 void AppTextBox::setTextStyle(const QFont &style)
 {
     editor()->setFont(style);
+    if (m_hint)
+        m_hint->setFont(style);
     if (m_plainEdit)
         updateMultiLineHeight();
 }

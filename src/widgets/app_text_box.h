@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -80,10 +81,14 @@ private:
     void followSelection();
     void applyValue(const AppTextEditValue &value);
     void updateMultiLineHeight();
+    void addHint();
+    void updateHint();
 
     int m_maxLines;
     QLineEdit *m_lineEdit = nullptr;
     QPlainTextEdit *m_plainEdit = nullptr;
+    // The placeholder of a one-line field.
+    QLabel *m_hint = nullptr;
     QList<AppTextInputFormatter> m_formatters;
     std::optional<int> m_maxLength;
     AppTextEditValue m_lastValue;

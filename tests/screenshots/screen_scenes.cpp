@@ -1,8 +1,13 @@
 #include "app.h"
 #include "l10n/app_localizations.h"
+#include "pages/library/library_list_page.h"
 #include "platform/platform_services.h"
+#include "quor/api/effect_mix.h"
+#include "quor/api/fixture.h"
+#include "quor/api/scene.h"
 #include "scenes.h"
 #include "screenshot_writer.h"
+#include "sunset_scheme.h"
 #include "support/await.h"
 #include "support/engine.h"
 #include "widgets/app_alert.h"
@@ -10,11 +15,16 @@
 #include "widgets/app_dialog.h"
 #include "widgets/app_drop_down.h"
 #include "widgets/app_list_tile.h"
+#include "widgets/app_list_tile_text.h"
+#include "widgets/app_pulldown_button.h"
 #include "widgets/text_input_dialog.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
 #include <QTest>
 
 #include <functional>
@@ -22,12 +32,17 @@
 
 namespace {
 
+// The name of the mix and the scene this scene stores.
+const QString screenSceneEntry = QStringLiteral("Evening");
+
 // A page of the running shell: the rail destination and, on pages with tabs, the tab.
 struct ScreenPage
 {
     QString name;
     QString destination;
     QString tab;
+    // Whether the page has a drop-down to show open; a page that should and has none fails.
+    bool hasDropDown = true;
     // The dialog this page opens, as a user sees one over it.
     std::function<void(QWidget *page)> openDialog;
 };
@@ -98,19 +113,94 @@ QList<ScreenPage> screenScenePages()
     const QString library = texts.library();
     const QString settings = texts.setting(2);
     return {
-        {QStringLiteral("scenes"), texts.scene(2), {}, unsavedChanges},
-        {QStringLiteral("library_mixes"), library, texts.effectMix(2), unsavedChanges},
-        {QStringLiteral("library_effects"), library, texts.effect(2), nameColorScheme},
-        {QStringLiteral("library_color_schemes"), library, texts.colorScheme(2), nameColorScheme},
-        {QStringLiteral("settings_audio"), settings, QStringLiteral("Audio"), deleteFixture},
-        {QStringLiteral("settings_fixtures"), settings, texts.fixture(2), deleteFixture},
-        {QStringLiteral("settings_devices"), settings, texts.device(2), deleteFixture},
-        {QStringLiteral("settings_midi"), settings, QStringLiteral("MIDI"), deleteFixture},
+        {QStringLiteral("scenes"), texts.scene(2), {}, true, unsavedChanges},
+        {QStringLiteral("library_mixes"), library, texts.effectMix(2), true, unsavedChanges},
+        {QStringLiteral("library_effects"), library, texts.effect(2), true, nameColorScheme},
+        {QStringLiteral("library_color_schemes"),
+         library,
+         texts.colorScheme(2),
+         true,
+         nameColorScheme},
+        {QStringLiteral("settings_audio"), settings, QStringLiteral("Audio"), true, deleteFixture},
+        {QStringLiteral("settings_fixtures"), settings, texts.fixture(2), true, deleteFixture},
+        // Devices have no chooser, and the stand-in engine lists no device to act on.
+        {QStringLiteral("settings_devices"), settings, texts.device(2), false, deleteFixture},
+        {QStringLiteral("settings_midi"), settings, QStringLiteral("MIDI"), true, deleteFixture},
         {QStringLiteral("settings_about"),
          settings,
          french ? QStringLiteral("À propos") : QStringLiteral("About"),
+         false,
          deleteFixture},
     };
+}
+
+// With an entry selected the page shows its editor and the editor's drop-downs; pages with an
+// empty list show none.
+void screenSceneSelectEntry(QMainWindow &window, bool inLibrary)
+{
+    test::awaitPostedReplies();
+    test::deliverPostedEvents();
+    QWidget *row = nullptr;
+    auto *list = screenSceneShown<LibraryListPage>(&window);
+    if (list) {
+        // The stored entry this scene made, which has content to show; else the first.
+        for (AppListTile *tile : list->rows()) {
+            if (!row || (tile->text() && tile->text()->title() == screenSceneEntry))
+                row = tile;
+        }
+    } else
+        row = screenSceneShown<AppListTile>(window.centralWidget());
+    if (!row)
+        return;
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    // A library entry is read before its editor shows.
+    if (list && inLibrary)
+        test::waitUntil([&] { return list->editor() != nullptr; });
+    test::awaitPostedReplies();
+    test::deliverPostedEvents();
+}
+
+// An open drop-down's menu and how to close it again.
+struct ScreenMenu
+{
+    QWidget *menu;
+    std::function<void()> close;
+};
+
+// Opens the page's first drop-down (a chooser, else a row's actions).
+ScreenMenu screenSceneOpenDropDown(QWidget *area, const QString &page)
+{
+    if (auto *dropDown = screenSceneShown<AppDropDown>(area)) {
+        QTest::mouseClick(dropDown->button(), Qt::LeftButton);
+        test::waitUntil([&] { return dropDown->isMenuOpen(); });
+        test::deliverPostedEvents();
+        return {dropDown->menu(), [dropDown] {
+                    dropDown->closeMenu();
+                }};
+    }
+    if (auto *actions = screenSceneShown<AppPulldownButton>(area)) {
+        actions->openMenu();
+        test::waitUntil([&] { return actions->menu() && actions->menu()->isVisible(); });
+        test::deliverPostedEvents();
+        return {actions->menu(), [menu = actions->menu()] {
+                    menu->close();
+                }};
+    }
+    throw std::runtime_error("no drop-down to open on " + page.toStdString());
+}
+
+// The window as it shows, with a menu that is a window of its own drawn where it stands.
+QImage screenSceneWithMenu(QMainWindow &window, QWidget *menu)
+{
+    QImage picture = window.grab().toImage();
+    if (menu->isWindow()) {
+        QPainter painter(&picture);
+        const qreal scale = picture.devicePixelRatio();
+        painter.scale(1 / scale, 1 / scale);
+        painter.drawImage(window.mapFromGlobal(menu->mapToGlobal(QPoint(0, 0))) * scale,
+                          menu->grab().toImage());
+    }
+    return picture;
 }
 
 // The page below the rail: the widget the pages' contents live in.
@@ -119,13 +209,7 @@ QWidget *screenSceneOpen(QMainWindow &window, const ScreenPage &page)
     screenSceneClick(&window, page.destination);
     if (!page.tab.isEmpty())
         screenSceneClick(&window, page.tab);
-    // With an entry selected the page shows its editor and the editor's drop-downs.
-    if (auto *row = screenSceneShown<AppListTile>(&window)) {
-        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
-        test::deliverPostedEvents();
-    }
-    test::awaitPostedReplies();
-    test::deliverPostedEvents();
+    screenSceneSelectEntry(window, page.destination == AppLocalizations::of().library());
     return window.centralWidget();
 }
 
@@ -145,27 +229,87 @@ void screenSceneClearWindow(QMainWindow &window)
     }
 }
 
-void screenSceneShoot(ScreenshotWriter &writer, QMainWindow &window, const QString &language)
+void screenSceneShootPage(ScreenshotWriter &writer,
+                          QMainWindow &window,
+                          const ScreenPage &page,
+                          const QString &name)
 {
-    for (const ScreenPage &page : screenScenePages()) {
-        screenSceneClearWindow(window);
-        const QString name = page.name + QLatin1Char('_') + language;
-        QWidget *area = screenSceneOpen(window, page);
-        writer.save(&window, QStringLiteral("screen_") + name);
-        if (auto *dropDown = screenSceneShown<AppDropDown>(area)) {
-            QTest::mouseClick(dropDown->button(), Qt::LeftButton);
-            test::deliverPostedEvents();
-            writer.save(&window, QStringLiteral("screen_") + name + QStringLiteral("_drop_down"));
-            dropDown->closeMenu();
-        }
-        page.openDialog(area);
-        test::waitUntil([&] { return screenSceneShown<AppDialog>(&window) != nullptr; });
-        test::deliverPostedEvents();
-        writer.save(&window, QStringLiteral("screen_") + name + QStringLiteral("_dialog"));
-        screenSceneShown<AppDialog>(&window)->closeWith(QVariant());
-        test::waitUntil([&] { return screenSceneShown<AppDialog>(&window) == nullptr; });
+    screenSceneClearWindow(window);
+    QWidget *area = screenSceneOpen(window, page);
+    writer.save(&window, QStringLiteral("screen_") + name);
+    if (page.hasDropDown) {
+        const ScreenMenu open = screenSceneOpenDropDown(area, name);
+        writer.save(screenSceneWithMenu(window, open.menu),
+                    QStringLiteral("screen_") + name + QStringLiteral("_drop_down"));
+        open.close();
         test::deliverPostedEvents();
     }
+    // Only the page's own dialog is waited for: a dialog of a first start can open meanwhile.
+    const QList<AppDialog *> before = window.findChildren<AppDialog *>();
+    page.openDialog(area);
+    QPointer<AppDialog> dialog;
+    test::waitUntil([&] {
+        dialog = screenSceneShown<AppDialog>(&window, [&](const AppDialog *shown) {
+            return !before.contains(const_cast<AppDialog *>(shown));
+        });
+        return dialog != nullptr;
+    });
+    test::deliverPostedEvents();
+    writer.save(&window, QStringLiteral("screen_") + name + QStringLiteral("_dialog"));
+    dialog->closeWith(QVariant());
+    test::waitUntil([&] { return !dialog || !dialog->isVisible(); });
+    test::deliverPostedEvents();
+}
+
+// Every page is tried; gives the pages that could not be shot, with why.
+std::string screenSceneShoot(ScreenshotWriter &writer, QMainWindow &window, const QString &language)
+{
+    std::string failures;
+    for (const ScreenPage &page : screenScenePages()) {
+        const QString name = page.name + QLatin1Char('_') + language;
+        try {
+            screenSceneShootPage(writer, window, page, name);
+        } catch (const std::exception &e) {
+            failures += name.toStdString() + ": " + e.what() + "; ";
+        }
+    }
+    return failures;
+}
+
+// What the pages show beside what earlier scenes left: a mix with a layer and a scene with a
+// fixture, so that their editors show their drop-downs; and what is to be taken down afterwards.
+struct ScreenSceneData
+{
+    Effect effect;
+    EffectMix mix;
+    Fixture fixture;
+    Scene scene;
+};
+
+ScreenSceneData screenSceneStore()
+{
+    const Effect effect = Effect::create().copyWith({.name = QStringLiteral("Glow")});
+    test::await(effect.write());
+    const EffectMix mix = EffectMix::create().copyWith(
+        {.name = screenSceneEntry,
+         .layers = QList<Layer>{
+             Layer(QStringLiteral("Glow"), test::await(effect.embed()), {}, Blend::screen)}});
+    test::await(mix.write());
+    const Fixture fixture = Fixture::create(QStringLiteral("Stage Left"));
+    test::await(fixture.write());
+    Scene scene = test::await(Scene::create(screenSceneEntry, sunsetScheme()));
+    scene = test::await(scene.addFixture(fixture.id()));
+    scene = test::await(scene.updateFixtureEffectMix(fixture.id(), mix.duplicate()));
+    test::await(scene.write());
+    return {effect, mix, fixture, scene};
+}
+
+void screenSceneTakeDown(const ScreenSceneData &data)
+{
+    test::await(data.scene.delete_());
+    test::await(data.fixture.delete_());
+    test::await(EffectMix::deleteById(data.mix.id()));
+    test::await(Effect::deleteById(data.effect.id()));
 }
 
 } // namespace
@@ -173,6 +317,8 @@ void screenSceneShoot(ScreenshotWriter &writer, QMainWindow &window, const QStri
 void shootScreens(ScreenshotWriter &writer)
 {
     test::ensureBridge();
+    const ScreenSceneData data = screenSceneStore();
+    std::string failures;
     for (const QString &language : {QStringLiteral("en"), QStringLiteral("fr")}) {
         AppLocalizations::setCurrent(QLocale(language));
         QMainWindow window;
@@ -184,8 +330,11 @@ void shootScreens(ScreenshotWriter &writer)
         if (!QTest::qWaitForWindowExposed(&window))
             throw std::runtime_error("the shell's window was never exposed");
         test::waitUntil([&] { return app->engineReady(); });
-        screenSceneShoot(writer, window, language);
+        failures += screenSceneShoot(writer, window, language);
         PlatformServices::setMainWindow(nullptr);
     }
+    screenSceneTakeDown(data);
     AppLocalizations::setCurrent(QLocale(QStringLiteral("en")));
+    if (!failures.empty())
+        throw std::runtime_error(failures);
 }

@@ -13,8 +13,13 @@ ScreenshotWriter::ScreenshotWriter(QString directory)
 
 void ScreenshotWriter::save(QWidget *widget, const QString &name)
 {
+    save(test::render(widget), name);
+}
+
+void ScreenshotWriter::save(const QImage &picture, const QString &name)
+{
     const QString path = QDir(m_directory).filePath(name + QStringLiteral(".png"));
-    if (!QDir().mkpath(m_directory) || !test::render(widget).save(path, "PNG")) {
+    if (!QDir().mkpath(m_directory) || !picture.save(path, "PNG")) {
         std::fprintf(stderr, "could not write %s\n", qPrintable(path));
         m_failures.append(name);
         return;

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPromise>
@@ -866,6 +867,36 @@ TEST_F(TextInputTest, FieldStartsEmptyWithThePlaceholderAndTheFocus)
     EXPECT_EQ(prompt->textBox()->placeholder(), QStringLiteral("Name"));
     test::waitUntil([&] { return m_dialog->focusWidget() == prompt->textBox()->editor(); });
     EXPECT_EQ(buttonTexts(m_dialog), (QStringList{"Cancel", "|", "Create"}));
+}
+
+// A hint longer than the field is wide wraps inside the field instead of being cut, and goes
+// once the user types.
+TEST_F(TextInputTest, LongPlaceholderShowsWholeAndGoesWhenTyping)
+{
+    AppLocalizations::setCurrent(QLocale(QStringLiteral("fr")));
+    const QString hint = AppLocalizations::of().enterANewColorSchemeName();
+    TextInputDialog *prompt = open({.placeholder = hint});
+    AppTextBox *box = prompt->textBox();
+    const QRect inner = box->contentsRect();
+    const QFontMetrics metrics(box->textStyle());
+    ASSERT_GT(metrics.horizontalAdvance(hint), inner.width());
+    const QRect wrapped
+        = metrics.boundingRect(QRect(0, 0, inner.width() - 4, 1000), Qt::TextWordWrap, hint);
+    EXPECT_GE(inner.height(), wrapped.height());
+    const QRect field(box->mapTo(m_dialog, QPoint(0, 0)), box->size());
+    EXPECT_TRUE(m_dialog->rect().contains(field)) << field.y() << '+' << field.height();
+    const auto shownHints = [&] {
+        int shown = 0;
+        for (const QLabel *label : box->findChildren<QLabel *>())
+            shown += label->isVisible() && label->text() == hint ? 1 : 0;
+        return shown;
+    };
+    EXPECT_EQ(shownHints(), 1);
+    QTest::keyClicks(box->editor(), QStringLiteral("Soir"));
+    EXPECT_EQ(shownHints(), 0);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(box->editor(), Qt::Key_Backspace);
+    EXPECT_EQ(shownHints(), 1);
 }
 
 TEST_F(TextInputTest, SubmitIsEnabledExactlyWhileTheTextIsNotEmpty)
