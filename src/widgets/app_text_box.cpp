@@ -134,6 +134,13 @@ AppTextBox::AppTextBox(int maxLines, QWidget *parent)
     setTextStyle(theme.textTheme.bodyLarge);
 }
 
+// The editor outlives this class's part of the object (QWidget deletes it), and a focused editor
+// that goes reports its caret once more: nothing of this class may hear it.
+AppTextBox::~AppTextBox()
+{
+    editor()->disconnect(this);
+}
+
 // A line edit draws its own hint on one line and cuts it; this label wraps it instead.
 void AppTextBox::addHint()
 {

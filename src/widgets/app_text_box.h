@@ -38,6 +38,7 @@ class AppTextBox final : public QWidget
 
 public:
     explicit AppTextBox(int maxLines = 1, QWidget *parent = nullptr);
+    ~AppTextBox() override;
 
     int maxLines() const { return m_maxLines; }
     bool isMultiLine() const { return m_maxLines != 1; }
