@@ -7,6 +7,7 @@
 #include "quor/api/scene.h"
 #include "scenes.h"
 #include "screenshot_writer.h"
+#include "shell_window.h"
 #include "sunset_scheme.h"
 #include "support/await.h"
 #include "support/engine.h"
@@ -321,17 +322,8 @@ void shootScreens(ScreenshotWriter &writer)
     std::string failures;
     for (const QString &language : {QStringLiteral("en"), QStringLiteral("fr")}) {
         AppLocalizations::setCurrent(QLocale(language));
-        QMainWindow window;
-        PlatformServices::setMainWindow(&window);
-        auto *app = new App;
-        window.setCentralWidget(app);
-        window.resize(1100, 700);
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            throw std::runtime_error("the shell's window was never exposed");
-        test::waitUntil([&] { return app->engineReady(); });
-        failures += screenSceneShoot(writer, window, language);
-        PlatformServices::setMainWindow(nullptr);
+        ShellWindow shell;
+        failures += screenSceneShoot(writer, shell.window(), language);
     }
     screenSceneTakeDown(data);
     AppLocalizations::setCurrent(QLocale(QStringLiteral("en")));

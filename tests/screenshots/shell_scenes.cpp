@@ -7,6 +7,7 @@
 #include "platform/platform_services.h"
 #include "scenes.h"
 #include "screenshot_writer.h"
+#include "shell_window.h"
 #include "startup_failure.h"
 #include "support/await.h"
 #include "support/engine.h"
@@ -16,6 +17,7 @@
 #include <QMainWindow>
 #include <QTest>
 
+#include <memory>
 #include <stdexcept>
 
 void shootShell(ScreenshotWriter &writer)
@@ -23,16 +25,9 @@ void shootShell(ScreenshotWriter &writer)
     test::ensureBridge();
     test::EngineControls::get().reset();
     AppLocalizations::setCurrent(QLocale(QStringLiteral("en")));
-    QMainWindow window;
-    PlatformServices::setMainWindow(&window);
-    auto *app = new App;
-    window.setCentralWidget(app);
-    window.resize(1100, 700);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        throw std::runtime_error("the shell's window was never exposed");
-    test::waitUntil([&] { return app->engineReady(); });
-    auto *history = app->shell()->findChild<SignalHistory *>();
+    auto shell = std::make_unique<ShellWindow>();
+    QMainWindow &window = shell->window();
+    auto *history = shell->app()->shell()->findChild<SignalHistory *>();
     if (!history)
         throw std::runtime_error("the shell has no signal history");
 
@@ -50,7 +45,7 @@ void shootShell(ScreenshotWriter &writer)
         }
     }
     AppLocalizations::setCurrent(QLocale(QStringLiteral("en")));
-    PlatformServices::setMainWindow(nullptr);
+    shell.reset();
 
     StartupFailure failure(AppLocalizations::of().engineLibraryCouldNotBeLoaded(),
                            QStringLiteral("libquor_lib.so: cannot open shared object file"));
