@@ -69,6 +69,18 @@ protected:
     {
         return updaterDirectory() + u'/' + JsonFileUpdateRecoveryStore::fileName;
     }
+
+    // A marker this client left before restarting into `version`.
+    static PendingInstall pendingInstall(const QString &version)
+    {
+        PendingInstall marker;
+        marker.createdAt = QDateTime::currentDateTimeUtc();
+        marker.packageVersion = SelfUpdateClient::packageVersion;
+        marker.platform = QStringLiteral("linux");
+        marker.channel = QStringLiteral("stable");
+        marker.updateVersion = version;
+        return marker;
+    }
     QString settingsPath() const { return m_dir.path() + QStringLiteral("/settings.ini"); }
     QString stagePath() const { return m_dir.path() + QStringLiteral("/apps/.Kelvora.staged"); }
 
@@ -451,12 +463,7 @@ TEST_F(SelfUpdateClientTest, SkippedVersionsAreNoUpdateUnlessMandatory)
 
 TEST_F(SelfUpdateClientTest, AStartAfterAFailedInstallReportsItWithTheEarlierReport)
 {
-    PendingInstall marker;
-    marker.createdAt = QDateTime::currentDateTimeUtc();
-    marker.packageVersion = SelfUpdateClient::packageVersion;
-    marker.platform = QStringLiteral("linux");
-    marker.channel = QStringLiteral("stable");
-    marker.updateVersion = QStringLiteral("1.3.0");
+    PendingInstall marker = pendingInstall(QStringLiteral("1.3.0"));
     marker.diagnosticsText = QStringLiteral("Step before the restart\n");
     test::await(JsonFileUpdateRecoveryStore(markerPath()).writePendingInstall(marker));
 
@@ -498,12 +505,7 @@ TEST_F(SelfUpdateClientTest, TheEarlierInstallGoesOnlyUnderAWellFormedTransactio
             = LinuxInstallHandOff(installRoot(), installRoot() + QStringLiteral("/bin/kelvora"))
                   .previousInstallPath(c.transactionId);
         writeFile(previous + QStringLiteral("/bin/kelvora"), "old program", true);
-        PendingInstall marker;
-        marker.createdAt = QDateTime::currentDateTimeUtc();
-        marker.packageVersion = SelfUpdateClient::packageVersion;
-        marker.platform = QStringLiteral("linux");
-        marker.channel = QStringLiteral("stable");
-        marker.updateVersion = QStringLiteral("1.2.0");
+        PendingInstall marker = pendingInstall(QStringLiteral("1.2.0"));
         marker.transactionId = c.transactionId;
         test::await(JsonFileUpdateRecoveryStore(markerPath()).writePendingInstall(marker));
 
