@@ -4,6 +4,7 @@
 #include "pages/fixtures/add_mapped_device_dialog.h"
 #include "pages/settings/settings.h"
 #include "platform/platform_services.h"
+#include "quor/api/app_releases.h"
 #include "quor/api/fixture_device.h"
 #include "support/await.h"
 #include "support/engine.h"
@@ -66,6 +67,9 @@ protected:
     void SetUp() override
     {
         test::EngineControls::get().reset();
+        // The release notes of a new version open over the page once the engine has answered,
+        // which under load can be after a test has opened its own dialog or menu.
+        test::await(acknowledgeRelease());
         AppLocalizations::setCurrent(QLocale(QStringLiteral("en")));
         window = std::make_unique<QMainWindow>();
         PlatformServices::setMainWindow(window.get());
