@@ -1,80 +1,117 @@
 #include "color_scheme_editor_rows.h"
 #include "data/effect_color_extensions.h"
-#include "l10n/app_localizations.h"
-#include "library_list_fixture.h"
-#include "pages/editing/editor_title_pane.h"
+#include "library_list_behaviour.h"
 #include "pages/library/color_scheme_editor.h"
 #include "pages/library/effect_color_schemes.h"
-#include "widgets/app_button.h"
 #include "widgets/color_box.h"
 #include "widgets/color_scheme_preview.h"
 #include "widgets/hex_color_field.h"
 #include "widgets/rgb_color_editor.h"
 
-#include <QLabel>
+namespace {
+
+const RgbColor colorSchemesTestGreen(0, 255, 0);
+
+// The colour schemes list: a scheme's edit is a green primary typed into its editor.
+struct ColorSchemesKind
+{
+    using Page = EffectColorSchemes;
+    using Item = EffectColorScheme;
+    static constexpr bool sortedByName = false;
+    static constexpr const char *placeholder = "Select a color scheme to edit";
+    static constexpr test::LibraryListTexts texts[] = {
+        {"en",
+         "Color Schemes",
+         "Rename|Duplicate|Delete",
+         {"Create Color Scheme|Save|Enter a new color scheme name",
+          "Rename|Rename|Enter a new color scheme name",
+          "Save As|Save|Enter a new color scheme name"},
+         "Delete|Are you sure you want to delete this color scheme?"},
+        {"fr",
+         "Schémas de couleurs",
+         "Renommer|Dupliquer|Supprimer",
+         {"Créer un schéma de couleurs|Enregistrer|Entrez un nouveau nom de schéma de couleurs",
+          "Renommer|Renommer|Entrez un nouveau nom de schéma de couleurs",
+          "Enregistrer sous|Enregistrer|Entrez un nouveau nom de schéma de couleurs"},
+         "Supprimer|Êtes-vous sûr de vouloir supprimer ce schéma de couleurs\u00A0?"},
+    };
+    static constexpr const char *noun = "color scheme";
+    static constexpr const char *listOperation = "effect_color__effect_color_scheme_read_all";
+    static constexpr const char *writeOperation = "effect_color__effect_color_scheme_write";
+    static constexpr const char *deleteOperation = "effect_color__effect_color_scheme_delete";
+
+    // The library holds exactly these schemes, in this order.
+    static void store(const QList<EffectColorScheme> &schemes)
+    {
+        for (const EffectColorScheme &scheme : stored())
+            test::await(scheme.delete_());
+        for (const EffectColorScheme &scheme : schemes)
+            test::await(scheme.write());
+    }
+
+    static QList<EffectColorScheme> stored() { return test::await(EffectColorScheme::readAll()); }
+
+    static EffectColorScheme withContent(const QString &id, const QString &name)
+    {
+        return EffectColorScheme::create().copyWith(
+            {.id = id,
+             .name = name,
+             .roles = quor::OrderedMap<ColorRole, RgbColor>::fromEntries(
+                 {{ColorRole::custom, RgbColor(1, 2, 3)}, {ColorRole::wash, RgbColor(4, 5, 6)}})});
+    }
+
+    template<class Test>
+    static void edit(Test &t)
+    {
+        auto *editor = qobject_cast<ColorSchemeEditor *>(t.page->editor());
+        ASSERT_NE(editor, nullptr);
+        test::typeColorSchemeColor(editor, ColorRole::primary, QStringLiteral("00FF00"));
+    }
+
+    static bool hasTheEdit(const EffectColorScheme &scheme)
+    {
+        return scheme.roles().value(ColorRole::primary, RgbColor(0, 0, 0)) == colorSchemesTestGreen;
+    }
+
+    static QString shown(const QWidget *editor)
+    {
+        return test::colorSchemeRoleEditor(qobject_cast<const ColorSchemeEditor *>(editor),
+                                           ColorRole::primary)
+            ->hexField()
+            ->color()
+            .name();
+    }
+};
+
+} // namespace
+
+namespace test {
+INSTANTIATE_TYPED_TEST_SUITE_P(ColorSchemes, LibraryListBehaviour, ColorSchemesKind);
+} // namespace test
 
 namespace {
 
-EffectColorScheme colorSchemesTestScheme(const QString &id, const QString &name)
-{
-    return EffectColorScheme::create().copyWith({.id = id, .name = name});
-}
-
-// The library holds exactly these schemes, in this order.
-void colorSchemesTestStore(const QList<EffectColorScheme> &schemes)
-{
-    for (const EffectColorScheme &scheme : test::await(EffectColorScheme::readAll()))
-        test::await(scheme.delete_());
-    for (const EffectColorScheme &scheme : schemes)
-        test::await(scheme.write());
-}
-
-class EffectColorSchemesTest : public test::LibraryListTest
+class EffectColorSchemesTest : public test::LibraryListBehaviour<ColorSchemesKind>
 {
 protected:
-    void SetUp() override
-    {
-        test::LibraryListTest::SetUp();
-        AppLocalizations::setCurrent(QLocale(QStringLiteral("en")));
-    }
-
-    void show(const QList<EffectColorScheme> &stored)
-    {
-        colorSchemesTestStore(stored);
-        schemes = new EffectColorSchemes;
-        showPage(schemes, schemes->page(), stored.size());
-    }
-
-    void select(const QString &id)
-    {
-        clickRow(id);
-        test::waitUntil(
-            [&] { return schemes->list().selected() && schemes->list().selected()->id() == id; });
-    }
-
     ColorSchemeEditor *editor() const { return qobject_cast<ColorSchemeEditor *>(page->editor()); }
-
-    RgbColorEditor *roleEditor(ColorRole role) const
-    {
-        RgbColorEditor *row = test::colorSchemeRoleEditor(editor(), role);
-        if (!row)
-            ADD_FAILURE() << "no row for the role";
-        return row;
-    }
 
     void typeColor(ColorRole role, const QString &hex) const
     {
         test::typeColorSchemeColor(editor(), role, hex);
     }
 
-    QColor shownColor(ColorRole role) const { return roleEditor(role)->hexField()->color(); }
+    QColor shownColor(ColorRole role) const
+    {
+        return test::colorSchemeRoleEditor(editor(), role)->hexField()->color();
+    }
 
     // The colour of the role's swatch in the row's preview.
     QColor rowColor(const QString &id, ColorRole role) const
     {
         const auto *preview = page->row(id)->findChild<ColorSchemePreview *>();
         qsizetype index = 0;
-        for (const auto &entry : EffectColorSchemeHelper::colors(schemes->list().items().first())) {
+        for (const auto &entry : EffectColorSchemeHelper::colors(list().items().first())) {
             if (entry.first == role)
                 return preview->swatches().at(index)->color();
             if (entry.first != ColorRole::custom)
@@ -85,128 +122,33 @@ protected:
 
     static RgbColor storedColor(const QString &id, ColorRole role)
     {
-        for (const EffectColorScheme &scheme : test::await(EffectColorScheme::readAll())) {
-            if (scheme.id() == id)
-                return scheme.roles().value(role, RgbColor(0, 0, 0));
-        }
-        ADD_FAILURE() << "no stored scheme " << id.toStdString();
-        return RgbColor(0, 0, 0);
+        return stored(id).roles().value(role, RgbColor(0, 0, 0));
     }
-
-    EffectColorSchemes *schemes = nullptr;
 };
 
-TEST_F(EffectColorSchemesTest, ListedInTheEnginesOrderWithTheirColours)
+TEST_F(EffectColorSchemesTest, EachRowPreviewsTheSchemesColours)
 {
-    show({});
-    EXPECT_EQ(page->placeholder()->text(), QStringLiteral("Select a color scheme to edit"));
-    EXPECT_EQ(page->importButton(), nullptr);
-    window.reset();
-
-    const EffectColorScheme red
-        = colorSchemesTestScheme(QStringLiteral("z"), QStringLiteral("b"))
-              .copyWith({.roles = quor::OrderedMap<ColorRole, RgbColor>::fromEntries(
-                             {{ColorRole::primary, RgbColor(255, 0, 0)}})});
-    show({red, colorSchemesTestScheme(QStringLiteral("a"), QStringLiteral("a"))});
-    EXPECT_EQ(rowNames(), (QStringList{"b", "a"}));
-    EXPECT_EQ(actionLabels(QStringLiteral("z")), (QStringList{"Rename", "Duplicate", "Delete"}));
-    auto *preview = page->row(QStringLiteral("z"))->findChild<ColorSchemePreview *>();
+    show({item(QStringLiteral("a"), QStringLiteral("a"))});
+    auto *preview = page->row(QStringLiteral("a"))->findChild<ColorSchemePreview *>();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->swatches().size(), 6);
 }
 
-TEST_F(EffectColorSchemesTest, CreatingAsksTheGuardBeforeSelectingTheNewScheme)
+TEST_F(EffectColorSchemesTest, ASaveAfterARenameShowsInTheRenamedRow)
 {
-    show({colorSchemesTestScheme(QStringLiteral("old"), QStringLiteral("old"))});
-    select(QStringLiteral("old"));
-    installGuard();
-    guardAnswer = false;
-    test::PageWindow::click(page->createButton());
-    enterName(QStringLiteral("new"), QStringLiteral("Save"));
-    waitForRows(2);
-    test::waitUntil([&] { return guardQuestions == 1; });
-    test::deliverPostedEvents();
-    EXPECT_EQ(rowNames(), (QStringList{"old", "new"}));
-    EXPECT_EQ(highlightedId(), QStringLiteral("old"));
-    EXPECT_EQ(schemes->list().selected()->id(), QStringLiteral("old"));
-
-    guardAnswer = true;
-    test::PageWindow::click(page->createButton());
-    enterName(QStringLiteral("newer"), QStringLiteral("Save"));
-    test::waitUntil([&] { return schemes->list().selected()->name() == u"newer"; });
-    EXPECT_EQ(guardQuestions, 2);
-}
-
-TEST_F(EffectColorSchemesTest, DeletingAnotherSchemeKeepsTheSelection)
-{
-    show({colorSchemesTestScheme(QStringLiteral("a"), QStringLiteral("A")),
-          colorSchemesTestScheme(QStringLiteral("b"), QStringLiteral("B"))});
+    show({item(QStringLiteral("a"), QStringLiteral("A"))});
     select(QStringLiteral("a"));
-    QWidget *editor = page->editor();
-    chooseAction(QStringLiteral("b"), QStringLiteral("Delete"));
-    window->clickDialogButton(QStringLiteral("Delete"));
-    window->waitForNoDialog();
-    waitForRows(1);
-    EXPECT_EQ(highlightedId(), QStringLiteral("a"));
-    EXPECT_EQ(page->editor(), editor);
-
-    chooseAction(QStringLiteral("a"), QStringLiteral("Delete"));
-    window->clickDialogButton(QStringLiteral("Delete"));
-    window->waitForNoDialog();
-    waitForRows(0);
-    EXPECT_FALSE(schemes->list().selected());
-    EXPECT_TRUE(page->placeholder()->isVisible());
-}
-
-TEST_F(EffectColorSchemesTest, RenamingAndDuplicatingUseTheListedScheme)
-{
-    const EffectColorScheme listed
-        = colorSchemesTestScheme(QStringLiteral("a"), QStringLiteral("A"))
-              .copyWith({.roles = quor::OrderedMap<ColorRole, RgbColor>::fromEntries(
-                             {{ColorRole::custom, RgbColor(1, 2, 3)},
-                              {ColorRole::wash, RgbColor(4, 5, 6)}})});
-    show({listed});
-    select(QStringLiteral("a"));
-    chooseAction(QStringLiteral("a"), QStringLiteral("Rename"));
-    enterName(QStringLiteral("Renamed"), QStringLiteral("Rename"));
-    test::waitUntil([&] { return schemes->list().selected()->name() == u"Renamed"; });
-    EXPECT_EQ(*schemes->list().selected(), listed.copyWith({.name = QStringLiteral("Renamed")}));
-
-    chooseAction(QStringLiteral("a"), QStringLiteral("Duplicate"));
-    enterName(QStringLiteral("Copy"), QStringLiteral("Save"));
-    waitForRows(2);
-    const EffectColorScheme copy = schemes->list().items().at(rowNames().indexOf(u"Copy"));
-    EXPECT_NE(copy.id(), listed.id());
-    EXPECT_EQ(copy.roles().entries(), listed.roles().entries());
-    EXPECT_EQ(highlightedId(), QStringLiteral("a"));
-}
-
-TEST_F(EffectColorSchemesTest, UnsavedEditsSurviveARenameAndAnotherDeletionAndASaveShowsInTheRow)
-{
-    show({colorSchemesTestScheme(QStringLiteral("a"), QStringLiteral("A")),
-          colorSchemesTestScheme(QStringLiteral("b"), QStringLiteral("B"))});
-    select(QStringLiteral("a"));
-    auto *editor = qobject_cast<ColorSchemeEditor *>(page->editor());
-    ASSERT_NE(editor, nullptr);
     const auto red = quor::OrderedMap<ColorRole, RgbColor>::fromEntries(
         {{ColorRole::primary, RgbColor(255, 0, 0)}});
-    editor->session()->edit(editor->session()->workingCopy().copyWith({.roles = red}));
-
+    editor()->session()->edit(editor()->session()->workingCopy().copyWith({.roles = red}));
     chooseAction(QStringLiteral("a"), QStringLiteral("Rename"));
     enterName(QStringLiteral("Renamed"), QStringLiteral("Rename"));
-    test::waitUntil([&] { return editor->session()->workingCopy().name() == u"Renamed"; });
-    chooseAction(QStringLiteral("b"), QStringLiteral("Delete"));
-    window->clickDialogButton(QStringLiteral("Delete"));
-    window->waitForNoDialog();
-    waitForRows(1);
-    ASSERT_EQ(page->editor(), editor);
-    EXPECT_TRUE(editor->session()->isDirty());
-    EXPECT_EQ(editor->session()->workingCopy().roles().entries(), red.entries());
+    test::waitUntil([&] { return editor()->session()->workingCopy().name() == u"Renamed"; });
+    ASSERT_TRUE(editor()->session()->isDirty());
 
-    editor->session()->save();
-    auto *preview = page->row(QStringLiteral("a"))->findChild<ColorSchemePreview *>();
+    editor()->session()->save();
     test::waitUntil([&] {
-        preview = page->row(QStringLiteral("a"))->findChild<ColorSchemePreview *>();
+        const auto *preview = page->row(QStringLiteral("a"))->findChild<ColorSchemePreview *>();
         return preview && preview->swatches().first()->color() == QColor(255, 0, 0);
     });
     EXPECT_EQ(rowNames(), QStringList{"Renamed"});
@@ -219,8 +161,8 @@ TEST_F(EffectColorSchemesTest, ASchemeSavedFromTheUnsavedChangesQuestionIsShownA
     for (const bool byCreating : {true, false}) {
         SCOPED_TRACE(byCreating ? "create" : "another row");
         window.reset();
-        show({colorSchemesTestScheme(QStringLiteral("s1"), QStringLiteral("S1")),
-              colorSchemesTestScheme(QStringLiteral("s2"), QStringLiteral("S2"))});
+        show({item(QStringLiteral("s1"), QStringLiteral("S1")),
+              item(QStringLiteral("s2"), QStringLiteral("S2"))});
         select(QStringLiteral("s2"));
         typeColor(ColorRole::primary, QStringLiteral("00FF00"));
         if (byCreating) {
@@ -231,8 +173,8 @@ TEST_F(EffectColorSchemesTest, ASchemeSavedFromTheUnsavedChangesQuestionIsShownA
         }
         window->clickDialogButton(QStringLiteral("Save"));
         window->waitForNoDialog();
-        test::waitUntil([&] { return schemes->list().selected()->id() != u"s2"; });
-        EXPECT_EQ(storedColor(QStringLiteral("s2"), ColorRole::primary), RgbColor(0, 255, 0));
+        test::waitUntil([&] { return list().selected()->id() != u"s2"; });
+        EXPECT_EQ(storedColor(QStringLiteral("s2"), ColorRole::primary), colorSchemesTestGreen);
 
         select(QStringLiteral("s2"));
         EXPECT_EQ(shownColor(ColorRole::primary), QColor(0, 255, 0));
@@ -242,26 +184,9 @@ TEST_F(EffectColorSchemesTest, ASchemeSavedFromTheUnsavedChangesQuestionIsShownA
         typeColor(ColorRole::wash, QStringLiteral("0000FF"));
         test::PageWindow::click(editor()->titlePane()->saveButton());
         test::waitUntil([&] { return !editor()->session()->isDirty(); });
-        EXPECT_EQ(storedColor(QStringLiteral("s2"), ColorRole::primary), RgbColor(0, 255, 0));
+        EXPECT_EQ(storedColor(QStringLiteral("s2"), ColorRole::primary), colorSchemesTestGreen);
         EXPECT_EQ(storedColor(QStringLiteral("s2"), ColorRole::wash), RgbColor(0, 0, 255));
     }
-}
-
-TEST_F(EffectColorSchemesTest, DontSaveOnTheSelectedRowShowsTheStoredScheme)
-{
-    show({colorSchemesTestScheme(QStringLiteral("a"), QStringLiteral("A"))});
-    select(QStringLiteral("a"));
-    const QColor stored = shownColor(ColorRole::primary);
-    typeColor(ColorRole::primary, QStringLiteral("00FF00"));
-    ASSERT_TRUE(editor()->session()->isDirty());
-
-    clickRow(QStringLiteral("a"));
-    window->clickDialogButton(QStringLiteral("Don't Save"));
-    window->waitForNoDialog();
-    test::waitUntil([&] { return !editor()->session()->isDirty(); });
-    EXPECT_EQ(shownColor(ColorRole::primary), stored);
-    EXPECT_FALSE(editor()->titlePane()->undoButton()->isEnabled());
-    EXPECT_FALSE(editor()->titlePane()->saveButton()->isEnabled());
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+
 namespace test {
 
 // The records logged while it exists.
@@ -22,6 +24,14 @@ public:
                 return true;
         }
         return false;
+    }
+
+    // How many records were logged at `level` or above.
+    qsizetype countAtLeast(Level level) const
+    {
+        return std::count_if(records.begin(), records.end(), [level](const LogRecord &r) {
+            return r.level >= level;
+        });
     }
 
     QList<LogRecord> records;

@@ -1,5 +1,7 @@
 #include "plot_editor_fixture.h"
+#include "support/log_capture.h"
 #include "widgets/curve_editor.h"
+#include "widgets/mini_curve.h"
 
 #include <QKeyEvent>
 
@@ -353,16 +355,20 @@ TEST_F(CurveEditorTest, DegenerateCurvesAndSizesNeverCrashOrReportNaN)
     }
 }
 
+// A curve asked for after the drag is answered after it: once it shows its samples, the answer
+// for the deleted editor has arrived, and it went without a failure.
 TEST_F(CurveEditorTest, AnInterpolationAnswerAfterTheEditorIsGoneIsDropped)
 {
     auto *editor = editorFor(threeKeysEndingCosine());
+    test::LogCapture log;
     test::EngineControls::get().holdReplies(true);
     drag(editor, {0.5, 0.5}, {{0.5, 0.7}});
+    const MiniCurve askedLater(threeKeysEndingCosine(), QMarginsF());
     delete editor;
     test::EngineControls::get().holdReplies(false);
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    SUCCEED();
+    test::waitUntil([&] { return askedLater.samples().size() == 100; });
+    test::deliverPostedEvents();
+    EXPECT_EQ(log.countAtLeast(Level::WARNING), 0);
 }
 
 } // namespace

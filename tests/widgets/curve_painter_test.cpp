@@ -1,5 +1,6 @@
 #include "support/await.h"
 #include "support/engine.h"
+#include "support/log_capture.h"
 #include "widgets/curve_painter.h"
 #include "widgets/curve_plot.h"
 #include "widgets/mini_curve.h"
@@ -302,15 +303,19 @@ TEST_F(MiniCurveTest, ShowsTheEngineSamplesOfTheCurrentCurveOnly)
     EXPECT_NEAR(mini.samples().last().y(), 0, 1e-6);
 }
 
+// A curve asked for after the deleted one is answered after it: once it shows its samples, the
+// answer for the deleted one has arrived, and it went without a failure.
 TEST_F(MiniCurveTest, AnAnswerAfterTheWidgetIsGoneIsDropped)
 {
+    test::LogCapture log;
     test::EngineControls::get().holdReplies(true);
     auto mini = std::make_unique<MiniCurve>(threeKeys(), QMarginsF(4, 4, 4, 4));
+    const MiniCurve askedLater(threeKeys(), QMarginsF(4, 4, 4, 4));
     mini.reset();
     test::EngineControls::get().holdReplies(false);
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    SUCCEED();
+    test::waitUntil([&] { return askedLater.samples().size() == 100; });
+    test::deliverPostedEvents();
+    EXPECT_EQ(log.countAtLeast(Level::WARNING), 0);
 }
 
 } // namespace
