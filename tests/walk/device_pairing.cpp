@@ -14,6 +14,22 @@
 #include "widgets/app_icon_button.h"
 #include "widgets/app_list_tile.h"
 
+namespace {
+
+// The shown row of the device with this id, if the dialog lists it.
+AppCheckbox *shownRowOf(AddFixtureDevicesDialog *dialog, const QString &id)
+{
+    const QList<DiscoveredDevices::Item> items = dialog->devices().newItems();
+    const QList<AppCheckbox *> rows = dialog->shownRows();
+    for (qsizetype i = 0; i < items.size() && i < rows.size(); ++i) {
+        if (items[i]->result.id() == id && WalkUser::isShown(rows[i]))
+            return rows[i];
+    }
+    return nullptr;
+}
+
+} // namespace
+
 FixtureDevices *walkDevicesTab(WalkUser &user)
 {
     user.clickText(AppLocalizations::of().setting(2));
@@ -27,26 +43,21 @@ AddFixtureDevicesDialog *walkStartPairing(WalkUser &user)
     user.clickNamed(QStringLiteral("create"));
     auto *dialog = user.waitFor<AddFixtureDevicesDialog>(QStringLiteral("the add-devices dialog"));
     const QString id = QString::fromLatin1(walkPairedDeviceId);
-    AppCheckbox *row = nullptr;
     user.waitUntil(QStringLiteral("the device ") + QString::fromLatin1(walkPairedDeviceName)
                        + QStringLiteral(" found"),
-                   [dialog, &id, &row] {
-                       const QList<DiscoveredDevices::Item> items = dialog->devices().newItems();
-                       const QList<AppCheckbox *> rows = dialog->shownRows();
-                       for (qsizetype i = 0; i < items.size() && i < rows.size(); ++i) {
-                           if (items[i]->result.id() == id && WalkUser::isShown(rows[i]))
-                               row = rows[i];
-                       }
-                       return row != nullptr;
-                   });
-    // Every device found starts ticked: the walk's device alone stays ticked.
-    const QList<DiscoveredDevices::Item> items = dialog->devices().newItems();
-    const QList<AppCheckbox *> rows = dialog->shownRows();
-    for (qsizetype i = 0; i < items.size() && i < rows.size(); ++i) {
-        if (items[i]->selected != (rows[i] == row))
-            user.click(rows[i]);
-    }
-    user.waitUntil(QStringLiteral("the walk's device alone to add"), [dialog, &id] {
+                   [dialog, &id] { return shownRowOf(dialog, id) != nullptr; });
+    // Every device found starts ticked, and the search goes on while the dialog is open: each
+    // other device is unticked as it shows up, until the walk's device alone is ticked.
+    user.waitUntil(QStringLiteral("the walk's device alone to add"), [&user, dialog, &id] {
+        const QList<DiscoveredDevices::Item> items = dialog->devices().newItems();
+        const QList<AppCheckbox *> rows = dialog->shownRows();
+        const AppCheckbox *row = shownRowOf(dialog, id);
+        for (qsizetype i = 0; i < items.size() && i < rows.size(); ++i) {
+            if (items[i]->selected != (rows[i] == row)) {
+                user.click(rows[i]);
+                return false;
+            }
+        }
         const QList<DiscoveredDevices::Item> ticked = dialog->devices().ticked();
         return ticked.size() == 1 && ticked.first()->result.id() == id
             && dialog->addButton()->isEnabled();
