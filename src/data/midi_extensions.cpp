@@ -1,5 +1,7 @@
 #include "data/midi_extensions.h"
 
+#include "core/future_of_task.h"
+#include "core/future_result.h"
 #include "l10n/app_localizations.h"
 #include "quor/api/scene.h"
 
@@ -14,11 +16,20 @@ QString channelString(const MidiEvent &event)
 
 namespace MidiActionDisplay {
 
+namespace {
+
+QCoro::Task<QString> sceneNamed(QString prefix, qint64 sceneId)
+{
+    const Scene scene = co_await resultOf(Scene::read(sceneId));
+    co_return prefix + scene.name();
+}
+
+} // namespace
+
 QFuture<QString> localString(const MidiAction &action, const QWidget *context)
 {
     const QString prefix = isFrench(context) ? QStringLiteral("Scène ") : QStringLiteral("Scene ");
-    return Scene::read(action.as<MidiAction_ActivateScene>().field0())
-        .then([prefix](const Scene &scene) { return prefix + scene.name(); });
+    return futureOf(sceneNamed(prefix, action.as<MidiAction_ActivateScene>().field0()));
 }
 
 } // namespace MidiActionDisplay

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace test {
 
 PageWindow::PageWindow(QWidget *page, QSize size)
@@ -49,14 +51,25 @@ AppDialog *PageWindow::waitForDialog() const
 
 void PageWindow::clickDialogButton(const QString &text) const
 {
-    AppDialog *dialog = waitForDialog();
-    for (AppButton *button : dialog->findChildren<AppButton *>()) {
-        if (button->text() == text && button->isEnabled()) {
-            click(button);
-            return;
+    // A dialog whose action has just failed enables its buttons again once the failure has
+    // reached it, a turn or two of the event loop later.
+    const auto enabledButton = [this, &text]() -> AppButton * {
+        const AppDialog *dialog = openDialog();
+        if (!dialog)
+            return nullptr;
+        for (AppButton *button : dialog->findChildren<AppButton *>()) {
+            if (button->text() == text && button->isEnabled())
+                return button;
         }
+        return nullptr;
+    };
+    try {
+        waitUntil([&] { return enabledButton() != nullptr; });
+    } catch (const std::runtime_error &) {
+        ADD_FAILURE() << "no enabled button " << text.toStdString() << " in the open dialog";
+        return;
     }
-    ADD_FAILURE() << "no enabled button " << text.toStdString() << " in the open dialog";
+    click(enabledButton());
 }
 
 void PageWindow::clickOutsideDialog() const

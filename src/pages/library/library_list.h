@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/future_of_task.h"
 #include "core/future_result.h"
 #include "core/logging/logger.h"
 #include "data/derive_filename.h"
@@ -14,13 +15,11 @@
 #include <QFuture>
 #include <QList>
 #include <QPointer>
-#include <QPromise>
 #include <QString>
 
 #include <algorithm>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
@@ -244,7 +243,7 @@ public:
                 if (page)
                     page->run(refresh(), listFailed());
             },
-            [extension] { return chooseFiles(extension); });
+            [extension] { return futureOf(chooseFiles({extension})); });
     }
 
 private:
@@ -358,11 +357,9 @@ private:
         return codeUnitLess(a.id(), b.id());
     }
 
-    static QFuture<std::optional<QStringList>> chooseFiles(const QString &extension)
+    static QCoro::Task<std::optional<QStringList>> chooseFiles(QStringList extensions)
     {
-        return PlatformServices::fileDialogs()
-            .openFiles(QStringList{extension}, true)
-            .then([](const QStringList &paths) { return std::optional<QStringList>(paths); });
+        co_return co_await resultOf(PlatformServices::fileDialogs().openFiles(extensions, true));
     }
 
     // Stores the file's item under the id it carries; a failure is the file's error text.
@@ -377,23 +374,6 @@ private:
             co_return libraryFailureText(e);
         }
         co_return std::nullopt;
-    }
-
-    template<class R>
-    static QFuture<R> futureOf(QCoro::Task<R> task)
-    {
-        auto promise = std::make_shared<QPromise<R>>();
-        promise->start();
-        [](QCoro::Task<R> running, std::shared_ptr<QPromise<R>> done) -> QCoro::Task<> {
-            try {
-                R result = co_await std::move(running);
-                done->addResult(std::move(result));
-            } catch (...) {
-                done->setException(std::current_exception());
-            }
-            done->finish();
-        }(std::move(task), promise);
-        return promise->future();
     }
 
     LibraryListPage *m_page;

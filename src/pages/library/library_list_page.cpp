@@ -2,6 +2,7 @@
 
 #include "app_navigation.h"
 #include "core/detached_task.h"
+#include "core/future_of_task.h"
 #include "core/logging/logger.h"
 #include "quor/errors.h"
 #include "theme/app_material.h"
@@ -17,29 +18,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPromise>
 #include <QVBoxLayout>
 
 #include <exception>
-#include <memory>
 
 namespace {
-
-// The alert waits on a future: completes when the step does, fails when it fails.
-QFuture<void> libraryListFutureOf(QCoro::Task<> step)
-{
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    [](QCoro::Task<> task, std::shared_ptr<QPromise<void>> done) -> QCoro::Task<> {
-        try {
-            co_await std::move(task);
-        } catch (...) {
-            done->setException(std::current_exception());
-        }
-        done->finish();
-    }(std::move(step), promise);
-    return promise->future();
-}
 
 AppIconButton *libraryListHeaderButton(char32_t icon, QWidget *parent)
 {
@@ -253,11 +236,11 @@ void LibraryListPage::confirm(const ConfirmAlert &alert,
     AppAlertDialogOptions options;
     options.height = alert.height;
     // The alert logs the failure under the action and stays open.
-    options.primaryAction = AppAlertAction{
-        .label = alert.confirmLabel,
-        .style = alert.confirmStyle,
-        .handler = [step = std::move(step)] { return libraryListFutureOf(step()); },
-        .failureMessage = what};
+    options.primaryAction
+        = AppAlertAction{.label = alert.confirmLabel,
+                         .style = alert.confirmStyle,
+                         .handler = [step = std::move(step)] { return futureOf(step()); },
+                         .failureMessage = what};
     // The answer is in what the action did; nothing waits for the result.
     showAppAlertDialog(this, createAlertText(alert.text), alert.title, options);
 }

@@ -1,6 +1,7 @@
 #include "pages/scene_editor/scene_editor.h"
 
 #include "core/detached_task.h"
+#include "core/future_of_task.h"
 #include "core/future_result.h"
 #include "core/logging/logger.h"
 #include "pages/editing/editor_title_pane.h"
@@ -75,13 +76,12 @@ QCoro::Task<> sceneEditorLoadStored(Scene stored)
 // The engine takes the stored scene up again in place of the unsaved version it was running.
 // The question waits for the read, so that a failed read keeps it open; the load is not
 // awaited.
-QFuture<void> sceneEditorReloadStored(qint64 sceneId)
+QCoro::Task<> sceneEditorReloadStored(qint64 sceneId)
 {
-    return Scene::read(sceneId).then([](const Scene &stored) {
-        runDetached(sceneEditorLoadStored(stored),
-                    sceneEditorLog(),
-                    QStringLiteral("The stored scene %1 could not be loaded").arg(stored.id()));
-    });
+    const Scene stored = co_await resultOf(Scene::read(sceneId));
+    runDetached(sceneEditorLoadStored(stored),
+                sceneEditorLog(),
+                QStringLiteral("The stored scene %1 could not be loaded").arg(stored.id()));
 }
 
 } // namespace
@@ -105,7 +105,7 @@ SceneEditor::SceneEditor(qint64 sceneId,
            .saved = [this](const Scene &saved) { m_onSceneUpdated(saved, false); },
            .discarded =
                [](const Scene &unsaved) {
-                   return sceneEditorReloadStored(unsaved.id());
+                   return futureOf(sceneEditorReloadStored(unsaved.id()));
                }},
           sceneEditorLog()))
 {
