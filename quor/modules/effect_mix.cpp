@@ -2,7 +2,8 @@
 
 #include "engine_ops.h"
 #include "modules/document_file.h"
-#include "modules/effect.h"
+#include "modules/effect_codec.h"
+#include "modules/embedded_effect_updates.h"
 #include "modules/json_fields.h"
 #include "modules/transform.h"
 #include "runtime/errors.h"

@@ -1,6 +1,7 @@
 #include "modules/effect_script.h"
 
 #include "modules/effect_color.h"
+#include "modules/effect_script_sources.h"
 #include "modules/script_watchdog.h"
 #include "quor_contract.h"
 
@@ -24,139 +25,12 @@ const QString programFile = QStringLiteral("effect.js");
 const QString builtinsFile = QStringLiteral("builtins.js");
 const QString driverFile = QStringLiteral("driver.js");
 
-// The helper functions every program can call. They refer to each other inside this closure, so
-// a program that defines a function of the same name changes only its own calls.
-const char builtinsSource[] = R"((function (global) {
-    "use strict";
-    function rgb(r, g, b) {
-        return { r: r, g: g, b: b };
-    }
-    function clamp(x, low, high) {
-        return Math.min(Math.max(x, low), high);
-    }
-    function lerp(a, b, t) {
-        return a + (b - a) * t;
-    }
-    function fract(x) {
-        return x - Math.floor(x);
-    }
-    function smoothstep(edge0, edge1, x) {
-        const t = clamp((x - edge0) / (edge1 - edge0), 0, 1);
-        return t * t * (3 - 2 * t);
-    }
-    function wave(x) {
-        return 0.5 - 0.5 * Math.cos(2 * Math.PI * x);
-    }
-    function hsv(h, s, v) {
-        const sector = fract(h / 360) * 6;
-        const value = clamp(v, 0, 1) * 255;
-        const chroma = value * clamp(s, 0, 1);
-        const x = chroma * (1 - Math.abs((sector % 2) - 1));
-        const m = value - chroma;
-        const i = Math.floor(sector);
-        return rgb([chroma, x, 0, 0, x, chroma][i] + m,
-                   [x, chroma, chroma, x, 0, 0][i] + m,
-                   [0, 0, x, chroma, chroma, x][i] + m);
-    }
-    function mixColor(a, b, t) {
-        return rgb(lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t));
-    }
-    function scaleColor(color, factor) {
-        return rgb(color.r * factor, color.g * factor, color.b * factor);
-    }
-    function paletteAt(palette, x) {
-        if (palette.length === 0)
-            return rgb(0, 0, 0);
-        const place = fract(x) * palette.length;
-        const i = Math.floor(place);
-        return mixColor(palette[i], palette[(i + 1) % palette.length], place - i);
-    }
-    const builtins = { rgb: rgb, hsv: hsv, mixColor: mixColor, scaleColor: scaleColor,
-                       paletteAt: paletteAt, clamp: clamp, lerp: lerp, fract: fract,
-                       smoothstep: smoothstep, wave: wave };
-    Object.keys(builtins).forEach(function (name) { global[name] = builtins[name]; });
-})(this))";
-
-// Calls render for every light of a frame inside the JavaScript engine, which is far cheaper
-// than a call from C++ per light, and writes the colours where the engine reads them. Whatever
-// the program throws is caught here and handed back; an interruption cannot be caught. Evaluated
-// before the program, so that it holds the standard objects it uses even if the program replaces
-// them.
-const char driverSource[] = R"((function () {
-    "use strict";
-    const freezeObject = Object.freeze;
-    const keysOf = Object.keys;
-    const Channels = Uint8ClampedArray;
-    const Failure = TypeError;
-    const text = String;
-    function freeze(value) {
-        if (value !== null && typeof value === "object") {
-            const keys = keysOf(value);
-            for (let i = 0; i < keys.length; ++i)
-                freeze(value[keys[i]]);
-            freezeObject(value);
-        }
-        return value;
-    }
-    return function (render, count) {
-        const light = { index: 0, count: count, position: 0 };
-        const audio = {};
-        const colors = new Channels(3 * count);
-        let params = freeze({});
-        let scheme = freeze({});
-        return {
-            audio: audio,
-            colors: colors.buffer,
-            setInputs: function (newParams, newScheme) {
-                params = freeze(newParams);
-                scheme = freeze(newScheme);
-            },
-            frame: function (time) {
-                try {
-                    for (let i = 0; i < count; ++i) {
-                        light.index = i;
-                        light.count = count;
-                        light.position = count > 1 ? i / (count - 1) : 0;
-                        const color = render(light, params, scheme, audio, time);
-                        if (color === null || typeof color !== "object")
-                            throw new Failure("render() returned " + text(color)
-                                              + " instead of a colour {r, g, b}");
-                        colors[3 * i] = color.r;
-                        colors[3 * i + 1] = color.g;
-                        colors[3 * i + 2] = color.b;
-                    }
-                } catch (error) {
-                    return { error: error };
-                }
-                return null;
-            }
-        };
-    };
-})())";
-
 // Appended on a line of its own, so that the lines of the program stay where they are: gives the
 // program's render however it was declared.
 const QString findRender = QStringLiteral("\n;(typeof render === \"function\" ? render : null)");
 
 const QString noRender
     = QStringLiteral("The program defines no function render(light, params, colors, audio, time).");
-
-// Parses the program inside a function, behind a throw that comes first, so that nothing of it
-// runs and nothing it declares outlives the check.
-const char syntaxCheckerSource[] = R"((function () {
-    var kelvoraParsed = {};
-    return {
-        parsed: kelvoraParsed,
-        check: function (kelvoraProgram) {
-            try {
-                eval(kelvoraProgram);
-            } catch (kelvoraError) {
-                return kelvoraError;
-            }
-            return null;
-        }
-    };
-})())";
 
 // The budgets a test control set, in microseconds; 0 for the engine's own.
 std::atomic<std::int64_t> frameBudgetSet = 0;
@@ -300,7 +174,8 @@ private:
     SyntaxChecker()
         : m_engine(std::make_unique<QJSEngine>())
     {
-        const QJSValue checker = m_engine->evaluate(QLatin1StringView(syntaxCheckerSource));
+        const QJSValue checker
+            = m_engine->evaluate(effectScriptSource(EffectScriptSource::syntaxChecker));
         m_parsed = checker.property(QStringLiteral("parsed"));
         m_check = checker.property(QStringLiteral("check"));
     }
@@ -398,8 +273,10 @@ EffectScript::start(const Effect &effect, const EffectColorScheme &scheme, std::
         return std::move(*error);
     std::unique_ptr<EffectScript> script(new EffectScript(effect, lightCount));
     QJSEngine &engine = *script->m_engine;
-    const QJSValue builtins = engine.evaluate(QLatin1StringView(builtinsSource), builtinsFile);
-    const QJSValue driver = engine.evaluate(QLatin1StringView(driverSource), driverFile);
+    const QJSValue builtins
+        = engine.evaluate(effectScriptSource(EffectScriptSource::builtins), builtinsFile);
+    const QJSValue driver
+        = engine.evaluate(effectScriptSource(EffectScriptSource::driver), driverFile);
     if (builtins.isError() || !driver.isCallable()) {
         return EffectError_InternalError{
             effect.id,

@@ -2,8 +2,8 @@
 
 #include "engine_codec.h"
 #include "engine_ops.h"
-#include "modules/effect.h"
 #include "modules/effect_color.h"
+#include "modules/effect_error_streams.h"
 #include "modules/preview_renderer.h"
 #include "runtime/engine_log.h"
 #include "runtime/errors.h"

@@ -1,7 +1,7 @@
 #include "modules/preview_program.h"
 
-#include "modules/effect.h"
 #include "modules/effect_color.h"
+#include "modules/effect_compile_check.h"
 
 #include <algorithm>
 #include <cmath>

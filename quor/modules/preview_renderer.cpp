@@ -1,6 +1,6 @@
 #include "modules/preview_renderer.h"
 
-#include "modules/effect.h"
+#include "modules/effect_error_streams.h"
 #include "modules/script_watchdog.h"
 #include "modules/signal_data.h"
 #include "modules/simulation.h"

@@ -2,9 +2,9 @@
 
 #include "engine_ops.h"
 #include "modules/app_events.h"
-#include "modules/effect.h"
 #include "modules/effect_color.h"
 #include "modules/effect_mix.h"
+#include "modules/embedded_effect_updates.h"
 #include "modules/json_fields.h"
 #include "runtime/engine_log.h"
 #include "runtime/errors.h"

@@ -2,106 +2,23 @@
 
 #include "core/detached_task.h"
 #include "core/future_result.h"
-#include "core/logging/logger.h"
 #include "core/logging/setup_logging.h"
-#include "data/updates/archive_extractor.h"
-#include "data/updates/resumable_download.h"
-#include "data/updates/tree_removal.h"
-#include "data/updates/update_address.h"
-#include "data/updates/update_feed.h"
-#include "data/updates/update_request.h"
+#include "data/updates/update_check.h"
+#include "data/updates/update_install.h"
+#include "data/updates/update_staging.h"
+#include "data/updates/update_work.h"
+#include "data/updates/updates_log.h"
 #include "platform/platform_services.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QSysInfo>
 #include <QTimer>
-#include <QUuid>
 
-#include <functional>
 #include <utility>
 
 namespace {
-
-const Logger &selfUpdateClientLog()
-{
-    return Logger::get(QStringLiteral("kelvora.updates"));
-}
-
-QString closedMessage()
-{
-    return QStringLiteral("The update client was closed.");
-}
-
-// A future that completes when the object it belongs to emits finished(). As the object's child
-// it goes with the object, and an object destroyed first cancels the future.
-class FinishedSignal final : public QObject
-{
-public:
-    template<class T>
-    explicit FinishedSignal(T *object)
-        : QObject(object)
-    {
-        m_promise.start();
-        connect(object, &T::finished, this, [this] { m_promise.finish(); });
-    }
-
-    QFuture<void> future() const { return m_promise.future(); }
-
-private:
-    QPromise<void> m_promise;
-};
-
-// Starts `object` (when `start` is given) and completes once it has emitted finished(). Fails
-// when the object is destroyed first, or before the waiting task resumes: the client is closing.
-template<class T>
-QCoro::Task<> untilFinished(T *object, std::function<void()> start = {})
-{
-    const QPointer<T> alive(object);
-    const QFuture<void> finished = (new FinishedSignal(object))->future();
-    if (start)
-        start();
-    co_await resultOf(finished);
-    if (!alive)
-        throw UpdateError(closedMessage());
-}
-
-QCoro::Task<> completion(QFuture<void> future)
-{
-    co_await resultOf(std::move(future));
-}
-
-QString describe(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromStdString(e.what());
-    } catch (...) {
-        return QStringLiteral("an unknown error");
-    }
-}
-
-// The failure as the state and the futures report it.
-std::shared_ptr<const UpdateError> asUpdateError(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const UpdateError &e) {
-        return std::make_shared<const UpdateError>(e);
-    } catch (...) {
-        return UpdateError::make(describe(error));
-    }
-}
 
 QFuture<void> failedFuture(const QString &message)
 {
@@ -113,51 +30,55 @@ QFuture<void> failedFuture(const QString &message)
     return future;
 }
 
-QString fileSha256(const QString &path)
+// The options with what was left out filled in.
+SelfUpdateClient::Options completed(SelfUpdateClient::Options options)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return QString::fromLatin1(hash.result().toHex());
-}
-
-bool isTransactionId(const QString &text)
-{
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-        QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")));
-    return pattern.match(text).hasMatch();
+    if (!options.settings)
+        options.settings = std::make_unique<UpdateSettings>();
+    if (!options.installer)
+        options.installer = LinuxInstallHandOff::forRunningApplication();
+    if (options.expectedPackageId.isEmpty())
+        options.expectedPackageId = applicationIdentifier;
+    if (options.platform.isEmpty())
+        options.platform = QStringLiteral("linux-") + QSysInfo::buildCpuArchitecture();
+    if (options.appVersion.isEmpty())
+        options.appVersion = PlatformServices::version();
+    if (!options.restart) {
+        options.restart = [](const LinuxInstallHandOff &installer) {
+            installer.scheduleRestart();
+            // The normal quit path shuts the engine down before the new version starts.
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        };
+    }
+    return options;
 }
 
 } // namespace
 
 SelfUpdateClient::SelfUpdateClient(Options options, QObject *parent)
     : UpdateClient(parent)
-    , m_options(std::move(options))
+    , m_options(completed(std::move(options)))
     , m_network(new QNetworkAccessManager(this))
+    , m_check(new UpdateCheck(m_network,
+                              *m_options.settings,
+                              {m_options.expectedPackageId, channel, m_options.platform},
+                              m_options.appVersion,
+                              m_steps,
+                              this))
+    , m_staging(new UpdateStaging(
+          m_network, *m_options.installer, m_options.updaterDirectory, m_steps, this))
+    , m_install(new UpdateInstall(std::move(m_options.store),
+                                  *m_options.installer,
+                                  std::move(m_options.restart),
+                                  m_steps,
+                                  this))
 {
-    if (!m_options.settings)
-        m_options.settings = std::make_unique<UpdateSettings>();
-    if (!m_options.installer)
-        m_options.installer = LinuxInstallHandOff::forRunningApplication();
-    if (m_options.expectedPackageId.isEmpty())
-        m_options.expectedPackageId = applicationIdentifier;
-    if (m_options.platform.isEmpty())
-        m_options.platform = QStringLiteral("linux-") + QSysInfo::buildCpuArchitecture();
-    if (m_options.appVersion.isEmpty())
-        m_options.appVersion = PlatformServices::version();
-    if (!m_options.restart) {
-        m_options.restart = [](const LinuxInstallHandOff &installer) {
-            installer.scheduleRestart();
-            // The normal quit path shuts the engine down before the new version starts.
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        };
-    }
+    connect(m_staging, &UpdateStaging::progress, this, [this](qint64 received, qint64 total) {
+        setState(UpdateState::downloading(received, total));
+    });
     // Started on the next turn, so that whoever created the client hears every change.
     QTimer::singleShot(0, this, [this] {
-        runDetached(
-            startUp(), selfUpdateClientLog(), QStringLiteral("The update client could not start"));
+        runDetached(startUp(), updatesLog(), QStringLiteral("The update client could not start"));
     });
 }
 
@@ -165,7 +86,7 @@ SelfUpdateClient::~SelfUpdateClient()
 {
     // Running work ends with the replies and workers that go with this object; its tasks then
     // find the client gone and stop.
-    const auto closed = UpdateError::make(closedMessage());
+    const auto closed = std::make_shared<const UpdateError>(updateClientClosed());
     for (auto &promise : m_checkPromises) {
         promise.addResult(ManualCheckResult::make(ManualCheckResult::Kind::failed, closed));
         promise.finish();
@@ -180,55 +101,44 @@ SelfUpdateClient::~SelfUpdateClient()
 
 QString SelfUpdateClient::archivePath() const
 {
-    return m_options.updaterDirectory + QStringLiteral("/download/update.archive");
+    return m_staging->archivePath();
 }
 
 QString SelfUpdateClient::provenancePath() const
 {
-    return m_options.updaterDirectory + QStringLiteral("/stage-provenance.json");
+    return m_staging->provenancePath();
+}
+
+const LinuxInstallHandOff &SelfUpdateClient::installer() const
+{
+    return m_install->installer();
 }
 
 QCoro::Task<> SelfUpdateClient::startUp()
 {
     const QPointer<SelfUpdateClient> self(this);
-    step(QStringLiteral("Looking for a pending install"));
+    m_steps.add(QStringLiteral("Looking for a pending install"));
     std::optional<PendingInstall> marker;
     std::shared_ptr<const UpdateError> unreadable;
     try {
-        marker = co_await resultOf(m_options.store->readPendingInstall(channel));
+        marker = co_await resultOf(m_install->readPendingInstall(channel));
     } catch (...) {
         unreadable = UpdateError::make(QStringLiteral("The pending update could not be read: %1")
-                                           .arg(describe(std::current_exception())));
+                                           .arg(UpdateError::describe(std::current_exception())));
     }
     if (!self)
         co_return;
     if (unreadable) {
         // A marker that cannot be read would fail every start; it goes.
-        clearMarker();
+        m_install->clearMarker();
         fail(unreadable);
-    } else if (marker) {
-        settle(*marker);
+    } else if (!marker) {
+        settled();
+    } else if (const auto notInstalled = m_install->settle(*marker, m_options.appVersion)) {
+        fail(notInstalled, marker->diagnosticsText.value_or(QString()));
     } else {
         settled();
     }
-}
-
-void SelfUpdateClient::settle(const PendingInstall &marker)
-{
-    clearMarker();
-    if (marker.updateVersion != m_options.appVersion) {
-        fail(
-            UpdateError::make(QStringLiteral("The update to version %1 was not installed.")
-                                  .arg(marker.updateVersion.value_or(QStringLiteral("(unknown)")))),
-            marker.diagnosticsText.value_or(QString()));
-        return;
-    }
-    step(QStringLiteral("Version %1 was installed").arg(m_options.appVersion));
-    selfUpdateClientLog().info(
-        QStringLiteral("The update to version %1 was installed").arg(m_options.appVersion));
-    if (marker.transactionId && isTransactionId(*marker.transactionId))
-        removeQuietly(installer().previousInstallPath(*marker.transactionId));
-    settled();
 }
 
 void SelfUpdateClient::settled()
@@ -267,96 +177,36 @@ void SelfUpdateClient::startCheck()
     m_checkRunning = true;
     m_release.reset();
     setState(UpdateState::checking());
-    runDetached(check(), selfUpdateClientLog(), QStringLiteral("The update check failed"));
+    runDetached(check(), updatesLog(), QStringLiteral("The update check failed"));
 }
 
 QCoro::Task<> SelfUpdateClient::check()
 {
-    const QPointer<SelfUpdateClient> self(this);
-    std::shared_ptr<const UpdateError> error;
-    try {
-        co_await findRelease();
-    } catch (...) {
-        error = asUpdateError(std::current_exception());
-    }
-    if (error && self)
-        failCheck(error);
-}
-
-QCoro::Task<> SelfUpdateClient::findRelease()
-{
     const std::optional<QUrl> endpoint = m_options.settings->feedEndpoint();
-    if (!endpoint) {
-        if (m_checkPromises.empty()) {
-            // Nobody asked: a build that does not update itself has nothing to report.
-            selfUpdateClientLog().info(
-                QStringLiteral("No update feed is configured; updates are not checked"));
-            finishCheck(UpdateState::idle(), ManualCheckResult::Kind::upToDate);
-            co_return;
-        }
-        throw UpdateError(QStringLiteral("No update feed is configured."));
-    }
-    m_feedAddress = *endpoint;
-    QString path = m_feedAddress.path();
-    if (!path.endsWith(u'/'))
-        path += u'/';
-    m_feedAddress.setPath(path + UpdateFeed::fileName);
-    if (!isAllowedUpdateAddress(m_feedAddress))
-        throw UpdateError(QStringLiteral("The update feed must be an https address."));
-
-    step(QStringLiteral("Reading the feed at %1").arg(redactedAddress(m_feedAddress)));
-    const QByteArray feed
-        = co_await fetch(m_feedAddress, QStringLiteral("The update feed could not be read: %1"));
-    const std::optional<QUrl> address
-        = UpdateFeed::parse(feed, m_feedAddress).descriptorAddress(channel);
-    if (!address) {
-        step(QStringLiteral("The feed has no release for the channel"));
+    if (!endpoint && m_checkPromises.empty()) {
+        // Nobody asked: a build that does not update itself has nothing to report.
+        updatesLog().info(QStringLiteral("No update feed is configured; updates are not checked"));
         finishCheck(UpdateState::idle(), ManualCheckResult::Kind::upToDate);
         co_return;
     }
-
-    const QByteArray descriptor
-        = co_await fetch(*address, QStringLiteral("The release descriptor could not be read: %1"));
-    const ReleaseDescriptor::Expected expected{
-        m_options.expectedPackageId, channel, m_options.platform};
-    m_release = ReleaseDescriptor::verify(
-        descriptor, m_options.settings->signingKeys(), *address, expected);
-    step(QStringLiteral("Release %1 verified with key %2")
-             .arg(m_release->version(), m_release->keyId()));
-    decide(*m_release);
-}
-
-void SelfUpdateClient::decide(const ReleaseDescriptor &release)
-{
-    const QVersionNumber running = QVersionNumber::fromString(m_options.appVersion);
-    if (release.versionNumber() <= running) {
-        m_release.reset();
-        finishCheck(UpdateState::idle(), ManualCheckResult::Kind::upToDate);
-        return;
+    const QPointer<SelfUpdateClient> self(this);
+    std::optional<UpdateCheck::Outcome> outcome;
+    std::shared_ptr<const UpdateError> error;
+    try {
+        if (!endpoint)
+            throw UpdateError(QStringLiteral("No update feed is configured."));
+        outcome = co_await m_check->run(*endpoint);
+    } catch (...) {
+        error = UpdateError::from(std::current_exception());
     }
-    const bool unsupported = runningVersionUnsupported();
-    if (release.freshInstallRequired()) {
-        finishCheck(UpdateState::freshInstallRequired(release.freshInstallMessage(),
-                                                      release.isMandatory() || unsupported),
-                    ManualCheckResult::Kind::freshInstallRequired);
-    } else if (unsupported) {
-        finishCheck(UpdateState::blockedBySupportPolicy(),
-                    ManualCheckResult::Kind::blockedBySupportPolicy);
-    } else if (!release.isMandatory()
-               && m_options.settings->skippedVersion() == release.version()) {
-        step(QStringLiteral("Version %1 was skipped").arg(release.version()));
-        m_release.reset();
-        finishCheck(UpdateState::idle(), ManualCheckResult::Kind::upToDate);
-    } else {
-        finishCheck(UpdateState::available(release.version(), release.isMandatory()),
-                    ManualCheckResult::Kind::available);
+    if (!self)
+        co_return;
+    if (error) {
+        failCheck(error);
+        co_return;
     }
-}
-
-bool SelfUpdateClient::runningVersionUnsupported() const
-{
-    return m_release
-        && QVersionNumber::fromString(m_options.appVersion) < m_release->minimumSupportedVersion();
+    m_release = std::move(outcome->release);
+    finishCheck(outcome->state, outcome->kind);
 }
 
 void SelfUpdateClient::failCheck(const std::shared_ptr<const UpdateError> &error)
@@ -380,31 +230,6 @@ void SelfUpdateClient::finishCheck(const UpdateState &state, ManualCheckResult::
     }
 }
 
-QCoro::Task<QByteArray> SelfUpdateClient::fetch(QUrl address, QString failure)
-{
-    QNetworkRequest request(address);
-    request.setTransferTimeout(ResumableDownload::transferTimeoutMs);
-    QNetworkReply *reply = getUpdateResource(*m_network, request);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > maxDocumentBytes) {
-            reply->setProperty("tooLarge", true);
-            reply->abort();
-        }
-    });
-    co_await untilFinished(reply);
-    reply->deleteLater();
-    if (reply->property("tooLarge").toBool())
-        throw UpdateError(failure.arg(QStringLiteral("the answer is too large.")));
-    if (const auto refused = refusedRedirect(*reply)) {
-        throw UpdateError(failure.arg(
-            QStringLiteral("it was redirected to %1, an address the updater may not use.")
-                .arg(*refused)));
-    }
-    if (reply->error() != QNetworkReply::NoError)
-        throw UpdateError(failure.arg(redactAddresses(reply->errorString())));
-    co_return reply->readAll();
-}
-
 QFuture<void> SelfUpdateClient::download()
 {
     switch (m_state.kind()) {
@@ -425,8 +250,7 @@ QFuture<void> SelfUpdateClient::download()
     m_downloadFuture = m_downloadPromise->future();
     m_downloadPromise->start();
     const QFuture<void> future = m_downloadFuture;
-    runDetached(
-        downloadAndStage(), selfUpdateClientLog(), QStringLiteral("The update download failed"));
+    runDetached(downloadAndStage(), updatesLog(), QStringLiteral("The update download failed"));
     return future;
 }
 
@@ -434,78 +258,17 @@ QCoro::Task<> SelfUpdateClient::downloadAndStage()
 {
     const QPointer<SelfUpdateClient> self(this);
     std::shared_ptr<const UpdateError> error;
+    QString provenanceSha256;
     try {
-        co_await stage(*m_release);
+        provenanceSha256 = co_await m_staging->stage(*m_release);
     } catch (...) {
-        error = asUpdateError(std::current_exception());
+        error = UpdateError::from(std::current_exception());
     }
-    if (self)
-        finishDownload(error);
-}
-
-QCoro::Task<> SelfUpdateClient::stage(ReleaseDescriptor release)
-{
-    installer().checkRelocatable();
-    if (!QDir().mkpath(QFileInfo(archivePath()).absolutePath()))
-        throw UpdateError(QStringLiteral("The updater folder could not be created."));
-
-    step(QStringLiteral("Downloading %1 bytes from %2")
-             .arg(release.archiveSize())
-             .arg(redactedAddress(release.archiveAddress())));
-    setState(UpdateState::downloading(0, release.archiveSize()));
-    auto *download = new ResumableDownload(
-        m_network, release.archiveAddress(), archivePath(), release.archiveSize(), this);
-    connect(download, &ResumableDownload::progress, this, [this](qint64 received, qint64 total) {
-        setState(UpdateState::downloading(received, total));
-    });
-    co_await untilFinished(download, [download] { download->start(); });
-    download->deleteLater();
-    if (download->error() || download->sha256() != release.archiveSha256()) {
-        QFile::remove(archivePath());
-        throw UpdateError(download->error().value_or(
-            QStringLiteral("The downloaded update does not match its signed checksum.")));
-    }
-    step(QStringLiteral("The archive matches its signed checksum"));
-
-    try {
-        co_await removeTree(installer().stagePath());
-    } catch (const UpdateError &error) {
-        throw UpdateError(
-            QStringLiteral("The previous stage could not be removed: %1").arg(error.message()));
-    }
-
-    auto *extractor = new ArchiveExtractor(archivePath(), installer().stagePath(), this);
-    co_await untilFinished(extractor, [extractor] { extractor->start(); });
-    extractor->deleteLater();
-    QFile::remove(archivePath());
-    try {
-        if (extractor->error())
-            throw UpdateError(*extractor->error());
-        installer().checkStage();
-        writeProvenance();
-    } catch (const UpdateError &) {
-        removeQuietly(installer().stagePath());
-        throw;
-    }
-    step(QStringLiteral("Staged at %1").arg(installer().stagePath()));
-}
-
-void SelfUpdateClient::writeProvenance()
-{
-    const QJsonObject provenance{
-        {QStringLiteral("keyId"), m_release->keyId()},
-        {QStringLiteral("payload"), QString::fromLatin1(m_release->payload().toBase64())},
-        {QStringLiteral("signature"), QString::fromLatin1(m_release->signature().toBase64())},
-        {QStringLiteral("archiveSha256"), m_release->archiveSha256()},
-        {QStringLiteral("stagingPath"), installer().stagePath()},
-        {QStringLiteral("stagedAt"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
-    };
-    const QByteArray text = QJsonDocument(provenance).toJson(QJsonDocument::Compact);
-    QSaveFile file(provenancePath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        throw UpdateError(QStringLiteral("The stage's provenance could not be recorded."));
-    m_provenanceSha256
-        = QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
+    if (!self)
+        co_return;
+    if (!error)
+        m_provenanceSha256 = provenanceSha256;
+    finishDownload(error);
 }
 
 void SelfUpdateClient::finishDownload(const std::shared_ptr<const UpdateError> &error)
@@ -534,8 +297,7 @@ QFuture<void> SelfUpdateClient::installAndRestart()
     const QFuture<void> future = m_installPromise->future();
     m_installPromise->start();
     setState(UpdateState::installing());
-    runDetached(
-        installAndHandOff(), selfUpdateClientLog(), QStringLiteral("The update install failed"));
+    runDetached(installAndHandOff(), updatesLog(), QStringLiteral("The update install failed"));
     return future;
 }
 
@@ -546,7 +308,7 @@ QCoro::Task<> SelfUpdateClient::installAndHandOff()
     try {
         co_await handOff();
     } catch (...) {
-        error = asUpdateError(std::current_exception());
+        error = UpdateError::from(std::current_exception());
     }
     if (self)
         finishInstall(error);
@@ -554,13 +316,13 @@ QCoro::Task<> SelfUpdateClient::installAndHandOff()
 
 QCoro::Task<> SelfUpdateClient::handOff()
 {
-    const QPointer<SelfUpdateClient> self(this);
-    if (fileSha256(provenancePath()) != m_provenanceSha256)
-        throw UpdateError(QStringLiteral("The staged update has changed since it was verified."));
-    installer().checkStage();
+    m_staging->checkUnchanged(m_provenanceSha256);
+    m_steps.add(QStringLiteral("Handing version %1 to the installer").arg(m_release->version()));
+    co_await m_install->handOff(pendingInstall());
+}
 
-    m_transactionId = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
-    step(QStringLiteral("Handing version %1 to the installer").arg(m_release->version()));
+PendingInstall SelfUpdateClient::pendingInstall() const
+{
     PendingInstall marker;
     marker.createdAt = QDateTime::currentDateTimeUtc();
     marker.packageVersion = packageVersion;
@@ -573,30 +335,7 @@ QCoro::Task<> SelfUpdateClient::handOff()
     marker.stagingPath = installer().stagePath();
     marker.stageProvenanceSha256 = m_provenanceSha256;
     marker.diagnosticsText = report(QString(), QString()).toPlainText();
-    marker.transactionId = m_transactionId;
-    std::optional<QString> unrecorded;
-    try {
-        co_await resultOf(m_options.store->writePendingInstall(marker));
-    } catch (...) {
-        unrecorded = describe(std::current_exception());
-    }
-    if (!self)
-        throw UpdateError(closedMessage());
-    if (unrecorded) {
-        throw UpdateError(
-            QStringLiteral("The pending install could not be recorded: %1").arg(*unrecorded));
-    }
-
-    try {
-        installer().replaceInstall(m_transactionId);
-    } catch (const UpdateError &) {
-        clearMarker();
-        throw;
-    }
-    step(QStringLiteral("Version %1 is in place; restarting").arg(m_release->version()));
-    // Should the restart fail, the new version is in place and the marker stays, so the next
-    // start settles it.
-    m_options.restart(installer());
+    return marker;
 }
 
 void SelfUpdateClient::finishInstall(const std::shared_ptr<const UpdateError> &error)
@@ -615,7 +354,7 @@ void SelfUpdateClient::skipVersion()
 {
     if (m_state.kind() != UpdateState::Kind::available || !m_release)
         return;
-    step(QStringLiteral("Skipping version %1").arg(m_release->version()));
+    m_steps.add(QStringLiteral("Skipping version %1").arg(m_release->version()));
     m_options.settings->setSkippedVersion(m_release->version());
 }
 
@@ -623,15 +362,14 @@ void SelfUpdateClient::openFreshInstallDownload()
 {
     const std::optional<QUrl> address = m_release ? m_release->freshInstallAddress() : std::nullopt;
     if (!address) {
-        selfUpdateClientLog().warning(
-            QStringLiteral("The release names no fresh-install download"));
+        updatesLog().warning(QStringLiteral("The release names no fresh-install download"));
         return;
     }
     // Only https: the address comes from the network, and other schemes could open local files
     // or programs.
     if (!address->isValid() || address->scheme().toLower() != QStringLiteral("https")
         || address->host().isEmpty()) {
-        selfUpdateClientLog().warning(
+        updatesLog().warning(
             QStringLiteral("Refused to open the fresh-install download: it is not an "
                            "https address"));
         return;
@@ -639,27 +377,9 @@ void SelfUpdateClient::openFreshInstallDownload()
     PlatformServices::urlOpener().openUrl(*address);
 }
 
-void SelfUpdateClient::clearMarker()
+bool SelfUpdateClient::runningVersionUnsupported() const
 {
-    runDetached(completion(m_options.store->clearPendingInstall()),
-                selfUpdateClientLog(),
-                QStringLiteral("The pending-install marker could not be deleted"));
-}
-
-QCoro::Task<> SelfUpdateClient::removeTree(QString path)
-{
-    auto *removal = new TreeRemoval(path, this);
-    co_await untilFinished(removal, [removal] { removal->start(); });
-    removal->deleteLater();
-    if (removal->error())
-        throw UpdateError(*removal->error());
-}
-
-void SelfUpdateClient::removeQuietly(const QString &path)
-{
-    runDetached(removeTree(path),
-                selfUpdateClientLog(),
-                QStringLiteral("An old update folder was left behind"));
+    return m_release && m_check->runningVersionUnsupported(*m_release);
 }
 
 void SelfUpdateClient::setState(UpdateState state)
@@ -668,19 +388,11 @@ void SelfUpdateClient::setState(UpdateState state)
     emit stateChanged();
 }
 
-std::shared_ptr<const UpdateError> SelfUpdateClient::fail(std::shared_ptr<const UpdateError> error,
-                                                          const QString &previousReport)
+void SelfUpdateClient::fail(const std::shared_ptr<const UpdateError> &error,
+                            const QString &previousReport)
 {
-    step(QStringLiteral("Failed: %1").arg(error->message()));
+    m_steps.add(QStringLiteral("Failed: %1").arg(error->message()));
     setState(UpdateState::failed(error, report(error->toString(), previousReport)));
-    return error;
-}
-
-void SelfUpdateClient::step(const QString &text)
-{
-    m_steps.append(QDateTime::currentDateTimeUtc().toString(Qt::ISODate) + u' ' + text);
-    if (m_steps.size() > maxReportSteps)
-        m_steps.removeFirst();
 }
 
 UpdateProblemReport SelfUpdateClient::report(const QString &error,
@@ -692,11 +404,11 @@ UpdateProblemReport SelfUpdateClient::report(const QString &error,
     contents.appVersion = m_options.appVersion;
     contents.platform = m_options.platform;
     contents.channel = channel;
-    contents.feedAddress = m_feedAddress;
+    contents.feedAddress = m_check->feedAddress();
     contents.state = UpdateState::kindName(m_state.kind());
     contents.offeredVersion = m_release ? m_release->version() : QString();
     contents.error = error;
-    contents.steps = m_steps;
+    contents.steps = m_steps.list();
     contents.previousReport = previousReport;
     return UpdateProblemReport(std::move(contents));
 }

@@ -3,14 +3,13 @@
 #include "data/updates/linux_install_hand_off.h"
 #include "data/updates/release_descriptor.h"
 #include "data/updates/update_client.h"
+#include "data/updates/update_problem_report.h"
 #include "data/updates/update_recovery_store.h"
 #include "data/updates/update_settings.h"
+#include "data/updates/update_steps.h"
 
-#include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QPromise>
-#include <QStringList>
-#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -18,14 +17,15 @@
 #include <vector>
 
 class QNetworkAccessManager;
+class UpdateCheck;
+class UpdateInstall;
+class UpdateStaging;
 
 // The self-update client. At creation it settles a pending install left by the previous run
-// (through the recovery store), then checks the update feed quietly. A check reads the feed
-// "app-archive.json" under the configured endpoint, fetches the channel's release descriptor and
-// verifies its Ed25519 signature with a trusted key; every decision comes from the signed fields.
-// A download resumes after breaks, is checked against the signed size and SHA-256, and is
-// unpacked into a stage beside the install; installing swaps the stage into place and restarts
-// the application through its normal quit path. All on the UI thread, never blocking it.
+// (through the recovery store), then checks the update feed quietly. It runs the three jobs of an
+// update one at a time, UpdateCheck, UpdateStaging and UpdateInstall, and turns their progress
+// and failures into its one state, the futures it hands out and the problem report. All on the UI
+// thread, never blocking it.
 class SelfUpdateClient final : public UpdateClient
 {
     Q_OBJECT
@@ -35,9 +35,6 @@ public:
     static inline const QString packageVersion = QStringLiteral("1.0.0");
     static inline const QString channel = QStringLiteral("stable");
     static inline const QString markerPlatform = QStringLiteral("linux");
-    // Largest feed or descriptor accepted.
-    static constexpr qint64 maxDocumentBytes = 256 * 1024;
-    static constexpr int maxReportSteps = 20;
 
     struct Options
     {
@@ -71,51 +68,41 @@ public:
 
     QString archivePath() const;
     QString provenancePath() const;
-    const LinuxInstallHandOff &installer() const { return *m_options.installer; }
+    const LinuxInstallHandOff &installer() const;
 
 private:
     // Each flow is a task that nobody awaits: it reports through the state and its promise, and
     // stops without touching the client once the client is gone.
     QCoro::Task<> startUp();
-    void settle(const PendingInstall &marker);
     // Idle, then the quiet check.
     void settled();
 
     void startCheck();
     QCoro::Task<> check();
-    QCoro::Task<> findRelease();
-    void decide(const ReleaseDescriptor &release);
     void finishCheck(const UpdateState &state, ManualCheckResult::Kind kind);
     void failCheck(const std::shared_ptr<const UpdateError> &error);
-    // The body of the answer; an UpdateError with `failure` completed by the reason otherwise.
-    QCoro::Task<QByteArray> fetch(QUrl address, QString failure);
 
     QCoro::Task<> downloadAndStage();
-    QCoro::Task<> stage(ReleaseDescriptor release);
-    void writeProvenance();
     void finishDownload(const std::shared_ptr<const UpdateError> &error);
 
     QCoro::Task<> installAndHandOff();
     QCoro::Task<> handOff();
+    PendingInstall pendingInstall() const;
     void finishInstall(const std::shared_ptr<const UpdateError> &error);
 
-    // Fails with an UpdateError naming what could not be removed.
-    QCoro::Task<> removeTree(QString path);
-    void clearMarker();
-    void removeQuietly(const QString &path);
     bool runningVersionUnsupported() const;
     void setState(UpdateState state);
-    std::shared_ptr<const UpdateError> fail(std::shared_ptr<const UpdateError> error,
-                                            const QString &previousReport = {});
-    void step(const QString &text);
+    void fail(const std::shared_ptr<const UpdateError> &error, const QString &previousReport = {});
     UpdateProblemReport report(const QString &error, const QString &previousReport) const;
 
     Options m_options;
     QNetworkAccessManager *m_network;
+    UpdateSteps m_steps;
+    UpdateCheck *m_check;
+    UpdateStaging *m_staging;
+    UpdateInstall *m_install;
     UpdateState m_state;
     std::optional<ReleaseDescriptor> m_release;
-    QUrl m_feedAddress;
-    QStringList m_steps;
 
     bool m_checkRunning = false;
     std::vector<QPromise<std::shared_ptr<const ManualCheckResult>>> m_checkPromises;
@@ -125,5 +112,4 @@ private:
     QString m_provenanceSha256;
 
     std::optional<QPromise<void>> m_installPromise;
-    QString m_transactionId;
 };

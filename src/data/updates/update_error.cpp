@@ -19,6 +19,28 @@ std::shared_ptr<const UpdateError> UpdateError::make(const QString &message)
     return std::make_shared<const UpdateError>(message);
 }
 
+std::shared_ptr<const UpdateError> UpdateError::from(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const UpdateError &e) {
+        return std::make_shared<const UpdateError>(e);
+    } catch (...) {
+        return make(describe(error));
+    }
+}
+
+QString UpdateError::describe(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromStdString(e.what());
+    } catch (...) {
+        return QStringLiteral("an unknown error");
+    }
+}
+
 std::shared_ptr<const UpdateError> UpdateError::platform(const QString &code,
                                                          const QString &message,
                                                          std::optional<QString> details)

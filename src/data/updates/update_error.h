@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -16,6 +17,11 @@ public:
     UpdateError(const QString &code, const QString &message, std::optional<QString> details);
 
     static std::shared_ptr<const UpdateError> make(const QString &message);
+    // The failure as the state and the futures report it: the UpdateError itself, or one that
+    // describes another exception.
+    static std::shared_ptr<const UpdateError> from(const std::exception_ptr &error);
+    // The message of any exception.
+    static QString describe(const std::exception_ptr &error);
     static std::shared_ptr<const UpdateError> platform(const QString &code,
                                                        const QString &message,
                                                        std::optional<QString> details = {});

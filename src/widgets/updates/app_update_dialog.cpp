@@ -17,6 +17,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 constexpr int dialogGap = 8;
@@ -42,6 +44,21 @@ std::optional<double> progressValue(const UpdateState &state)
     if (state.totalBytes() < 1)
         return std::nullopt;
     return static_cast<double>(state.receivedBytes()) / static_cast<double>(state.totalBytes());
+}
+
+// The failure's full text, selectable and scrolled, since it can be long.
+QWidget *errorReport(const UpdateState &state)
+{
+    QLabel *error = plainLabel(state.error() ? state.error()->toString() : QString());
+    error->setFont(AppMaterial::themeData().textTheme.bodySmall);
+    error->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    error->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(error);
+    return scroll;
 }
 
 QString contentKey(const UpdateState &state)
@@ -103,11 +120,49 @@ void AppUpdateDialog::onStateChanged()
         m_progressBar->setValue(progressValue(state));
 }
 
+// What one state's content is built into: the dialog's title, the body's column and the row of
+// actions.
+struct AppUpdateDialog::Content
+{
+    AppUpdateDialog *dialog;
+    const AppLocalizations &texts;
+    QVBoxLayout *column;
+    QString title;
+    QList<QWidget *> actions{};
+
+    void addButton(const QString &label, AppButtonStyle style, const std::function<void()> &handler)
+    {
+        auto *button = new AppButton(label, style);
+        QObject::connect(button, &AppButton::clicked, dialog, handler);
+        actions.append(button);
+    }
+
+    void addGap() { actions.append(new AppSpacer(DialogButtons::buttonGap)); }
+
+    void addCentredRing()
+    {
+        column->addStretch();
+        column->addWidget(new AppProgressRing, 0, Qt::AlignHCenter);
+    }
+
+    void addClosingButton(const QString &label)
+    {
+        // The content is gone once built: the button keeps the dialog only.
+        addButton(label, AppButtonStyle::secondary, [owner = dialog] { owner->close(); });
+    }
+
+    // A button that closes the dialog, before the buttons that act.
+    void addDismissButton(const QString &label)
+    {
+        addClosingButton(label);
+        addGap();
+    }
+};
+
 void AppUpdateDialog::buildContent()
 {
     const UpdateState state = m_client ? m_client->state() : UpdateState::idle();
     m_contentKey = contentKey(state);
-    const AppLocalizations &texts = AppLocalizations::of(this);
 
     delete m_body;
     delete m_buttons;
@@ -116,124 +171,138 @@ void AppUpdateDialog::buildContent()
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    QList<QWidget *> actions;
-    const auto addButton = [&](const QString &label, AppButtonStyle style, auto handler) {
-        auto *button = new AppButton(label, style);
-        connect(button, &AppButton::clicked, this, handler);
-        actions.append(button);
-    };
-    const auto addGap = [&] {
-        actions.append(new AppSpacer(DialogButtons::buttonGap));
-    };
-    const auto addCentredRing = [&] {
-        column->addStretch();
-        column->addWidget(new AppProgressRing, 0, Qt::AlignHCenter);
-    };
-
-    QString title = texts.updateAvailable();
-    switch (state.kind()) {
-    case Kind::available:
-        column->addWidget(plainLabel(QStringLiteral("Version ") + state.version()));
-        if (!state.isMandatory()) {
-            addButton(texts.remindMeLater(), AppButtonStyle::secondary, [this] { close(); });
-            addGap();
-            addButton(texts.skipThisVersion(), AppButtonStyle::secondary, [this] {
-                if (m_client)
-                    m_client->skipVersion();
-                close();
-            });
-            addGap();
-        }
-        addButton(texts.download(), AppButtonStyle::primary, [this] {
-            runDetached(download(),
-                        appUpdateDialogLog(),
-                        QStringLiteral("The update download did not complete"));
-        });
-        break;
-    case Kind::downloading:
-        column->addWidget(plainLabel(texts.downloadingUpdate()));
-        column->addSpacing(dialogGap);
-        m_progressBar = new AppProgressBar(progressValue(state));
-        column->addWidget(m_progressBar);
-        addButton(texts.close(), AppButtonStyle::secondary, [this] { close(); });
-        break;
-    case Kind::readyToInstall:
-        column->addWidget(plainLabel(texts.theUpdateIsReadyToInstall()));
-        if (!state.cannotPostpone()) {
-            addButton(texts.notNow(), AppButtonStyle::secondary, [this] { close(); });
-            addGap();
-        }
-        addButton(texts.restartNow(), AppButtonStyle::primary, [this] {
-            // The outcome shows in the client's state.
-            if (m_client)
-                m_client->installAndRestart();
-        });
-        break;
-    case Kind::installing: {
-        addCentredRing();
-        column->addSpacing(dialogGap);
-        QLabel *label = plainLabel(texts.installingUpdate());
-        label->setAlignment(Qt::AlignHCenter);
-        column->addWidget(label);
-        break;
-    }
-    case Kind::failed: {
-        title = texts.updateFailed();
-        column->addWidget(plainLabel(texts.anErrorOccurred()));
-        column->addSpacing(dialogGap);
-        QLabel *error = plainLabel(state.error() ? state.error()->toString() : QString());
-        error->setFont(AppMaterial::themeData().textTheme.bodySmall);
-        error->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        error->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        auto *scroll = new QScrollArea;
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setWidget(error);
-        column->addWidget(scroll, 1);
-        addButton(texts.close(), AppButtonStyle::secondary, [this] { close(); });
-        addGap();
-        addButton(texts.retry(), AppButtonStyle::primary, [this] {
-            runDetached(
-                retry(), appUpdateDialogLog(), QStringLiteral("The update retry did not complete"));
-        });
-        break;
-    }
-    case Kind::blockedBySupportPolicy:
-        title = texts.updateRequired();
-        column->addWidget(plainLabel(texts.thisVersionIsNoLongerSupported()));
-        addButton(texts.download(), AppButtonStyle::primary, [this] {
-            if (m_client)
-                m_client->download();
-        });
-        break;
-    case Kind::freshInstallRequired:
-        column->addWidget(plainLabel(state.freshInstallMessage().value_or(
-            texts.thisUpdateMustBeInstalledFromAFreshDownload())));
-        if (!state.cannotPostpone()) {
-            addButton(texts.close(), AppButtonStyle::secondary, [this] { close(); });
-            addGap();
-        }
-        addButton(texts.download(), AppButtonStyle::primary, [this] {
-            if (m_client)
-                m_client->openFreshInstallDownload();
-            close();
-        });
-        break;
-    case Kind::idle:
-    case Kind::checking:
-        addCentredRing();
-        addButton(texts.close(), AppButtonStyle::secondary, [this] { close(); });
-        break;
-    }
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    Content content{this, texts, column, texts.updateAvailable()};
+    buildStateContent(content, state);
     if (state.kind() != Kind::failed)
         column->addStretch();
 
-    m_title->setText(title);
+    m_title->setText(content.title);
     m_body = body;
     m_bodyLayout->addWidget(body);
-    m_buttons = new DialogButtons(actions);
+    m_buttons = new DialogButtons(content.actions);
     m_buttonLayout->addWidget(m_buttons);
+}
+
+void AppUpdateDialog::buildStateContent(Content &content, const UpdateState &state)
+{
+    switch (state.kind()) {
+    case Kind::available:
+        buildAvailable(content, state);
+        break;
+    case Kind::downloading:
+        buildDownloading(content, state);
+        break;
+    case Kind::readyToInstall:
+        buildReadyToInstall(content, state);
+        break;
+    case Kind::installing:
+        buildInstalling(content);
+        break;
+    case Kind::failed:
+        buildFailed(content, state);
+        break;
+    case Kind::blockedBySupportPolicy:
+        buildBlockedBySupportPolicy(content);
+        break;
+    case Kind::freshInstallRequired:
+        buildFreshInstallRequired(content, state);
+        break;
+    case Kind::idle:
+    case Kind::checking:
+        content.addCentredRing();
+        content.addClosingButton(content.texts.close());
+        break;
+    }
+}
+
+void AppUpdateDialog::buildAvailable(Content &content, const UpdateState &state)
+{
+    const AppLocalizations &texts = content.texts;
+    content.column->addWidget(plainLabel(QStringLiteral("Version ") + state.version()));
+    if (!state.isMandatory()) {
+        content.addDismissButton(texts.remindMeLater());
+        content.addButton(texts.skipThisVersion(), AppButtonStyle::secondary, [this] {
+            if (m_client)
+                m_client->skipVersion();
+            close();
+        });
+        content.addGap();
+    }
+    content.addButton(texts.download(), AppButtonStyle::primary, [this] {
+        runDetached(download(),
+                    appUpdateDialogLog(),
+                    QStringLiteral("The update download did not complete"));
+    });
+}
+
+void AppUpdateDialog::buildDownloading(Content &content, const UpdateState &state)
+{
+    content.column->addWidget(plainLabel(content.texts.downloadingUpdate()));
+    content.column->addSpacing(dialogGap);
+    m_progressBar = new AppProgressBar(progressValue(state));
+    content.column->addWidget(m_progressBar);
+    content.addClosingButton(content.texts.close());
+}
+
+void AppUpdateDialog::buildReadyToInstall(Content &content, const UpdateState &state)
+{
+    const AppLocalizations &texts = content.texts;
+    content.column->addWidget(plainLabel(texts.theUpdateIsReadyToInstall()));
+    if (!state.cannotPostpone())
+        content.addDismissButton(texts.notNow());
+    content.addButton(texts.restartNow(), AppButtonStyle::primary, [this] {
+        // The outcome shows in the client's state.
+        if (m_client)
+            m_client->installAndRestart();
+    });
+}
+
+void AppUpdateDialog::buildInstalling(Content &content)
+{
+    content.addCentredRing();
+    content.column->addSpacing(dialogGap);
+    QLabel *label = plainLabel(content.texts.installingUpdate());
+    label->setAlignment(Qt::AlignHCenter);
+    content.column->addWidget(label);
+}
+
+void AppUpdateDialog::buildFailed(Content &content, const UpdateState &state)
+{
+    const AppLocalizations &texts = content.texts;
+    content.title = texts.updateFailed();
+    content.column->addWidget(plainLabel(texts.anErrorOccurred()));
+    content.column->addSpacing(dialogGap);
+    content.column->addWidget(errorReport(state), 1);
+    content.addDismissButton(texts.close());
+    content.addButton(texts.retry(), AppButtonStyle::primary, [this] {
+        runDetached(
+            retry(), appUpdateDialogLog(), QStringLiteral("The update retry did not complete"));
+    });
+}
+
+void AppUpdateDialog::buildBlockedBySupportPolicy(Content &content)
+{
+    content.title = content.texts.updateRequired();
+    content.column->addWidget(plainLabel(content.texts.thisVersionIsNoLongerSupported()));
+    content.addButton(content.texts.download(), AppButtonStyle::primary, [this] {
+        if (m_client)
+            m_client->download();
+    });
+}
+
+void AppUpdateDialog::buildFreshInstallRequired(Content &content, const UpdateState &state)
+{
+    const AppLocalizations &texts = content.texts;
+    content.column->addWidget(plainLabel(
+        state.freshInstallMessage().value_or(texts.thisUpdateMustBeInstalledFromAFreshDownload())));
+    if (!state.cannotPostpone())
+        content.addDismissButton(texts.close());
+    content.addButton(texts.download(), AppButtonStyle::primary, [this] {
+        if (m_client)
+            m_client->openFreshInstallDownload();
+        close();
+    });
 }
 
 void AppUpdateDialog::close()

@@ -27,8 +27,18 @@ public:
     AppProgressBar *progressBar() const { return m_progressBar; }
 
 private:
+    struct Content;
+
     void onStateChanged();
     void buildContent();
+    void buildStateContent(Content &content, const UpdateState &state);
+    void buildAvailable(Content &content, const UpdateState &state);
+    void buildDownloading(Content &content, const UpdateState &state);
+    void buildReadyToInstall(Content &content, const UpdateState &state);
+    void buildInstalling(Content &content);
+    void buildFailed(Content &content, const UpdateState &state);
+    void buildBlockedBySupportPolicy(Content &content);
+    void buildFreshInstallRequired(Content &content, const UpdateState &state);
     void close();
     QCoro::Task<> download();
     QCoro::Task<> retry();

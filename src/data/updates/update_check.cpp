@@ -1,0 +1,112 @@
+#include "data/updates/update_check.h"
+
+#include "data/updates/resumable_download.h"
+#include "data/updates/update_address.h"
+#include "data/updates/update_feed.h"
+#include "data/updates/update_request.h"
+#include "data/updates/update_settings.h"
+#include "data/updates/update_steps.h"
+#include "data/updates/update_work.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <utility>
+
+UpdateCheck::UpdateCheck(QNetworkAccessManager *network,
+                         UpdateSettings &settings,
+                         ReleaseDescriptor::Expected expected,
+                         QString appVersion,
+                         UpdateSteps &steps,
+                         QObject *parent)
+    : QObject(parent)
+    , m_network(network)
+    , m_settings(settings)
+    , m_expected(std::move(expected))
+    , m_appVersion(std::move(appVersion))
+    , m_steps(steps)
+{}
+
+QCoro::Task<UpdateCheck::Outcome> UpdateCheck::run(QUrl endpoint)
+{
+    m_feedAddress = endpoint;
+    QString path = m_feedAddress.path();
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    m_feedAddress.setPath(path + UpdateFeed::fileName);
+    if (!isAllowedUpdateAddress(m_feedAddress))
+        throw UpdateError(QStringLiteral("The update feed must be an https address."));
+
+    m_steps.add(QStringLiteral("Reading the feed at %1").arg(redactedAddress(m_feedAddress)));
+    const QByteArray feed
+        = co_await fetch(m_feedAddress, QStringLiteral("The update feed could not be read: %1"));
+    const std::optional<QUrl> address
+        = UpdateFeed::parse(feed, m_feedAddress).descriptorAddress(m_expected.channel);
+    if (!address) {
+        m_steps.add(QStringLiteral("The feed has no release for the channel"));
+        co_return Outcome{UpdateState::idle(), ManualCheckResult::Kind::upToDate, std::nullopt};
+    }
+
+    const QByteArray descriptor
+        = co_await fetch(*address, QStringLiteral("The release descriptor could not be read: %1"));
+    ReleaseDescriptor release
+        = ReleaseDescriptor::verify(descriptor, m_settings.signingKeys(), *address, m_expected);
+    m_steps.add(
+        QStringLiteral("Release %1 verified with key %2").arg(release.version(), release.keyId()));
+    co_return decide(std::move(release));
+}
+
+UpdateCheck::Outcome UpdateCheck::decide(ReleaseDescriptor release)
+{
+    using Kind = ManualCheckResult::Kind;
+    const QVersionNumber running = QVersionNumber::fromString(m_appVersion);
+    if (release.versionNumber() <= running)
+        return {UpdateState::idle(), Kind::upToDate, std::nullopt};
+    const bool unsupported = runningVersionUnsupported(release);
+    if (release.freshInstallRequired()) {
+        UpdateState state = UpdateState::freshInstallRequired(release.freshInstallMessage(),
+                                                              release.isMandatory() || unsupported);
+        return {std::move(state), Kind::freshInstallRequired, std::move(release)};
+    }
+    if (unsupported) {
+        return {UpdateState::blockedBySupportPolicy(),
+                Kind::blockedBySupportPolicy,
+                std::move(release)};
+    }
+    if (!release.isMandatory() && m_settings.skippedVersion() == release.version()) {
+        m_steps.add(QStringLiteral("Version %1 was skipped").arg(release.version()));
+        return {UpdateState::idle(), Kind::upToDate, std::nullopt};
+    }
+    UpdateState state = UpdateState::available(release.version(), release.isMandatory());
+    return {std::move(state), Kind::available, std::move(release)};
+}
+
+bool UpdateCheck::runningVersionUnsupported(const ReleaseDescriptor &release) const
+{
+    return QVersionNumber::fromString(m_appVersion) < release.minimumSupportedVersion();
+}
+
+QCoro::Task<QByteArray> UpdateCheck::fetch(QUrl address, QString failure)
+{
+    QNetworkRequest request(address);
+    request.setTransferTimeout(ResumableDownload::transferTimeoutMs);
+    QNetworkReply *reply = getUpdateResource(*m_network, request);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > maxDocumentBytes) {
+            reply->setProperty("tooLarge", true);
+            reply->abort();
+        }
+    });
+    co_await untilFinished(reply);
+    reply->deleteLater();
+    if (reply->property("tooLarge").toBool())
+        throw UpdateError(failure.arg(QStringLiteral("the answer is too large.")));
+    if (const auto refused = refusedRedirect(*reply)) {
+        throw UpdateError(failure.arg(
+            QStringLiteral("it was redirected to %1, an address the updater may not use.")
+                .arg(*refused)));
+    }
+    if (reply->error() != QNetworkReply::NoError)
+        throw UpdateError(failure.arg(redactAddresses(reply->errorString())));
+    co_return reply->readAll();
+}
