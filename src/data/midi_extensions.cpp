@@ -16,7 +16,7 @@ namespace MidiActionDisplay {
 
 QFuture<QString> localString(const MidiAction &action, const QWidget *context)
 {
-    const QString prefix = isFrench(context) ? QStringLiteral("Scène ") : QStringLiteral("Scene ");
+    const QString prefix = AppLocalizations::of(context).scene(1) + u' ';
     return Scene::read(action.as<MidiAction_ActivateScene>().field0())
         .then([prefix](const Scene &scene) { return prefix + scene.name(); });
 }
