@@ -1,5 +1,6 @@
-# Runs the code generator that turns the engine type descriptions into the C contract, the
-# application's records and bridge, and the stand-in engine's mirror.
+# Runs the code generators: the engine type descriptions become the C contract, the application's
+# records and bridge, and the stand-in engine's mirror; the message catalogue becomes the
+# application's texts.
 set(KELVORA_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 set(codegen_dir ${CMAKE_SOURCE_DIR}/codegen)
 set(schema_dir ${CMAKE_SOURCE_DIR}/src/quor/api/schema)
@@ -52,4 +53,22 @@ add_custom_command(
     DEPENDS ${schema_files} ${codegen_files} ${CMAKE_SOURCE_DIR}/.clang-format
     COMMENT "Generating the engine contract, records and bridge"
     VERBATIM)
-add_custom_target(kelvora_codegen DEPENDS ${codegen_stamp})
+
+# The application's texts: the members of AppLocalizations and both languages' patterns, from the
+# message catalogue.
+set(l10n_catalogue ${CMAKE_SOURCE_DIR}/src/l10n/messages.py)
+set(l10n_members ${KELVORA_GENERATED_DIR}/app/l10n/app_localizations_members.inc)
+set(l10n_source ${KELVORA_GENERATED_DIR}/app/l10n/app_localizations_messages.cpp)
+list(APPEND KELVORA_APP_GENERATED_SOURCES ${l10n_source})
+set(l10n_stamp ${KELVORA_GENERATED_DIR}/l10n.stamp)
+add_custom_command(
+    OUTPUT ${l10n_stamp}
+    BYPRODUCTS ${l10n_members} ${l10n_source}
+    COMMAND ${Python3_EXECUTABLE} ${codegen_dir}/generate_l10n.py
+            --catalogue ${l10n_catalogue}
+            --out ${KELVORA_GENERATED_DIR} --clang-format ${KELVORA_CLANG_FORMAT}
+    COMMAND ${CMAKE_COMMAND} -E touch ${l10n_stamp}
+    DEPENDS ${l10n_catalogue} ${codegen_files} ${CMAKE_SOURCE_DIR}/.clang-format
+    COMMENT "Generating the application's texts"
+    VERBATIM)
+add_custom_target(kelvora_codegen DEPENDS ${codegen_stamp} ${l10n_stamp})

@@ -49,16 +49,16 @@ namespace CurveTypeToString {
 
 QString toLocalizedString(CurveType type, const QWidget *context)
 {
-    const bool french = isFrench(context);
+    const AppLocalizations &l10n = AppLocalizations::of(context);
     switch (type) {
     case CurveType::lowPass:
-        return french ? QStringLiteral("Passe-bas") : QStringLiteral("Low Pass");
+        return l10n.curveTypeLowPass();
     case CurveType::highPass:
-        return french ? QStringLiteral("Passe-haut") : QStringLiteral("High Pass");
+        return l10n.curveTypeHighPass();
     case CurveType::bandPass:
-        return french ? QStringLiteral("Passe-bande") : QStringLiteral("Band Pass");
+        return l10n.curveTypeBandPass();
     case CurveType::custom:
-        return french ? QStringLiteral("Personnalisé") : QStringLiteral("Custom");
+        return l10n.curveTypeCustom();
     }
     Q_UNREACHABLE();
 }

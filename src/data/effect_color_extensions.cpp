@@ -53,28 +53,28 @@ QList<std::pair<ColorRole, RgbColor>> colors(const EffectColorScheme &scheme)
 
 } // namespace EffectColorSchemeHelper
 
-namespace ColorRoleLocaliztion {
+namespace ColorRoleLocalization {
 
 QString displayName(ColorRole role, const QWidget *context)
 {
-    const bool french = isFrench(context);
+    const AppLocalizations &l10n = AppLocalizations::of(context);
     switch (role) {
     case ColorRole::primary:
-        return french ? QStringLiteral("Primaire") : QStringLiteral("Primary");
+        return l10n.colorRolePrimary();
     case ColorRole::secondary:
-        return french ? QStringLiteral("Secondaire") : QStringLiteral("Secondary");
+        return l10n.colorRoleSecondary();
     case ColorRole::tertiary:
-        return french ? QStringLiteral("Tertiaire") : QStringLiteral("Tertiary");
+        return l10n.colorRoleTertiary();
     case ColorRole::strobe:
-        return french ? QStringLiteral("Stroboscope") : QStringLiteral("Strobe");
+        return l10n.colorRoleStrobe();
     case ColorRole::spot:
-        return QStringLiteral("Spot");
+        return l10n.colorRoleSpot();
     case ColorRole::wash:
-        return french ? QStringLiteral("Lavage") : QStringLiteral("Wash");
+        return l10n.colorRoleWash();
     case ColorRole::custom:
-        return french ? QStringLiteral("Personnalisée") : QStringLiteral("Custom");
+        return l10n.colorRoleCustom();
     }
     Q_UNREACHABLE();
 }
 
-} // namespace ColorRoleLocaliztion
+} // namespace ColorRoleLocalization

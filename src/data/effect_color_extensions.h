@@ -38,9 +38,9 @@ QList<std::pair<ColorRole, RgbColor>> colors(const EffectColorScheme &scheme);
 
 } // namespace EffectColorSchemeHelper
 
-namespace ColorRoleLocaliztion {
+namespace ColorRoleLocalization {
 
 // The role's label in French when the context's message set is the French one, else English.
 QString displayName(ColorRole role, const QWidget *context = nullptr);
 
-} // namespace ColorRoleLocaliztion
+} // namespace ColorRoleLocalization

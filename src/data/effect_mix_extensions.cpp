@@ -6,22 +6,22 @@ namespace BlendToString {
 
 QString toLocalizedString(Blend blend, const QWidget *context)
 {
-    const bool french = isFrench(context);
+    const AppLocalizations &l10n = AppLocalizations::of(context);
     switch (blend) {
     case Blend::normal:
-        return QStringLiteral("Normal");
+        return l10n.blendNormal();
     case Blend::add:
-        return french ? QStringLiteral("Ajouter") : QStringLiteral("Add");
+        return l10n.blendAdd();
     case Blend::screen:
-        return french ? QStringLiteral("Superposition") : QStringLiteral("Screen");
+        return l10n.blendScreen();
     case Blend::dodge:
-        return french ? QStringLiteral("Densité linéaire –") : QStringLiteral("Dodge");
+        return l10n.blendDodge();
     case Blend::burn:
-        return french ? QStringLiteral("Densité linéaire +") : QStringLiteral("Burn");
+        return l10n.blendBurn();
     case Blend::lighten:
-        return french ? QStringLiteral("Éclaircir") : QStringLiteral("Lighten");
+        return l10n.blendLighten();
     case Blend::darken:
-        return french ? QStringLiteral("Obscurcir") : QStringLiteral("Darken");
+        return l10n.blendDarken();
     }
     Q_UNREACHABLE();
 }

@@ -28,7 +28,7 @@ QCoro::Task<QString> sceneNamed(QString prefix, qint64 sceneId)
 
 QFuture<QString> localString(const MidiAction &action, const QWidget *context)
 {
-    const QString prefix = isFrench(context) ? QStringLiteral("Scène ") : QStringLiteral("Scene ");
+    const QString prefix = AppLocalizations::of(context).scene(1) + u' ';
     return futureOf(sceneNamed(prefix, action.as<MidiAction_ActivateScene>().field0()));
 }
 

@@ -4,31 +4,21 @@
 
 #include <array>
 #include <stdexcept>
-#include <utility>
-
-namespace {
-
-QString pick(bool french, const char *english, const char *frenchText)
-{
-    return QString::fromUtf8(french ? frenchText : english);
-}
-
-} // namespace
 
 namespace TargetToString {
 
 QString toLocalizedString(Target target, const QWidget *context)
 {
-    const bool french = isFrench(context);
+    const AppLocalizations &l10n = AppLocalizations::of(context);
     switch (target) {
     case Target::opacity:
-        return pick(french, "Opacity", "Opacité");
+        return l10n.targetOpacity();
     case Target::brightness:
-        return pick(french, "Brightness", "Luminosité");
+        return l10n.targetBrightness();
     case Target::saturation:
-        return QStringLiteral("Saturation");
+        return l10n.targetSaturation();
     case Target::hue:
-        return pick(french, "Hue", "Teinte");
+        return l10n.targetHue();
     }
     Q_UNREACHABLE();
 }
@@ -40,21 +30,20 @@ namespace BindingToString {
 QString toLocalizedString(const Binding &binding, const QWidget *context)
 {
     // In the order of the binding's variants.
-    static constexpr std::array<std::pair<const char *, const char *>, 10> labels = {{
-        {"Beat", "Battement"},
-        {"Downbeat", "Temps fort"},
-        {"High", "Hautes"},
-        {"High Mid", "Médium-aiguës"},
-        {"Low Mid", "Médium-graves"},
-        {"Low", "Basses"},
-        {"Highs", "Aigus"},
-        {"High Mids", "Médiums aigus"},
-        {"Low Mids", "Médiums graves"},
-        {"Lows", "Graves"},
-    }};
+    static constexpr std::array<QString (AppLocalizations::*)() const, 10> labels = {
+        &AppLocalizations::bindingBeat,
+        &AppLocalizations::bindingDownbeat,
+        &AppLocalizations::bindingEqHigh,
+        &AppLocalizations::bindingEqMidHigh,
+        &AppLocalizations::bindingEqMidLow,
+        &AppLocalizations::bindingEqLow,
+        &AppLocalizations::bindingHighs,
+        &AppLocalizations::bindingMidHighs,
+        &AppLocalizations::bindingMidLows,
+        &AppLocalizations::bindingLows,
+    };
     static_assert(labels.size() == std::variant_size_v<Binding::Variants>);
-    const auto &[english, french] = labels[binding.tag()];
-    return pick(isFrench(context), english, french);
+    return (AppLocalizations::of(context).*labels[binding.tag()])();
 }
 
 } // namespace BindingToString
@@ -63,12 +52,11 @@ namespace BindingAxisLabels {
 
 QStringList tickLabels(const Binding &binding, const QWidget *context)
 {
-    const bool french = isFrench(context);
-    const QString half = pick(french, "Half", "Demi");
+    const AppLocalizations &l10n = AppLocalizations::of(context);
     if (binding.is<Binding_Beat>())
-        return {half, pick(french, "Beat", "Battement"), half};
+        return {l10n.half(), l10n.bindingBeat(), l10n.half()};
     if (binding.is<Binding_Downbeat>())
-        return {half, pick(french, "Downbeat", "Temps fort"), half};
+        return {l10n.half(), l10n.bindingDownbeat(), l10n.half()};
     return {};
 }
 

@@ -51,8 +51,9 @@ const AppLocalizations *currentSet = nullptr;
 
 } // namespace
 
-AppLocalizations::AppLocalizations(const QString &localeName)
+AppLocalizations::AppLocalizations(const QString &localeName, const Patterns &patterns)
     : m_localeName(localeName)
+    , m_patterns(patterns)
     , m_formats(std::make_unique<Formats>())
 {
     m_formats->locale = icu::Locale(localeName.toLatin1().constData());
@@ -170,9 +171,4 @@ const AppLocalizations &lookupAppLocalizations(const QString &languageTag)
 const AppLocalizations &lookupAppLocalizations(const QLocale &locale)
 {
     return lookupAppLocalizations(locale.name());
-}
-
-bool isFrench(const QWidget *widget)
-{
-    return dynamic_cast<const AppLocalizationsFr *>(&AppLocalizations::of(widget)) != nullptr;
 }

@@ -130,7 +130,7 @@ void EffectColorEditor::rebuildRoleItems()
         const QColor shown = custom ? RgbColorConversion::toColor(customGrey())
                                     : RgbColorConversion::toColor(color);
         items.append({.value = int(role),
-                      .label = ColorRoleLocaliztion::displayName(role, this),
+                      .label = ColorRoleLocalization::displayName(role, this),
                       .labelWidget = {},
                       .trailing = [custom, shown] {
                           return swatch(custom, shown);

@@ -93,7 +93,7 @@ TEST(EffectColorSchemeHelper, SevenPairsInRoleOrderWithBlackForMissingRoles)
     EXPECT_EQ(colors[1].second, RgbColor(0, 0, 0));
 }
 
-TEST(ColorRoleLocaliztion, LabelsInEnglishAndFrench)
+TEST(ColorRoleLocalization, LabelsInEnglishAndFrench)
 {
     const std::tuple<ColorRole, const char *, const char *> cases[] = {
         {ColorRole::primary, "Primary", "Primaire"},
@@ -107,10 +107,10 @@ TEST(ColorRoleLocaliztion, LabelsInEnglishAndFrench)
     const QLocale previous = QLocale(AppLocalizations::of().localeName());
     AppLocalizations::setCurrent(QLocale(QLocale::English));
     for (const auto &[role, english, french] : cases)
-        EXPECT_EQ(ColorRoleLocaliztion::displayName(role), QString::fromUtf8(english));
+        EXPECT_EQ(ColorRoleLocalization::displayName(role), QString::fromUtf8(english));
     AppLocalizations::setCurrent(QLocale(QLocale::French));
     for (const auto &[role, english, french] : cases)
-        EXPECT_EQ(ColorRoleLocaliztion::displayName(role), QString::fromUtf8(french));
+        EXPECT_EQ(ColorRoleLocalization::displayName(role), QString::fromUtf8(french));
     AppLocalizations::setCurrent(previous);
 }
 

@@ -324,7 +324,7 @@ TEST_F(CurrentSetTest, SwitchingLanguageNotifiesOnlyOnChange)
 
     AppLocalizations::setCurrent(QLocale(QLocale::French, QLocale::France));
     EXPECT_EQ(spy.count(), 1);
-    EXPECT_TRUE(isFrench());
+    EXPECT_TRUE(isFrenchSet(AppLocalizations::of()));
     EXPECT_EQ(AppLocalizations::of().library(), "Bibliothèque");
 
     AppLocalizations::setCurrent(QLocale(QLocale::French, QLocale::Canada));
@@ -332,11 +332,11 @@ TEST_F(CurrentSetTest, SwitchingLanguageNotifiesOnlyOnChange)
 
     EXPECT_THROW(AppLocalizations::setCurrent(QLocale(QLocale::German)), UnsupportedLocaleError);
     EXPECT_EQ(spy.count(), 1);
-    EXPECT_TRUE(isFrench());
+    EXPECT_TRUE(isFrenchSet(AppLocalizations::of()));
 
     AppLocalizations::setCurrent(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(spy.count(), 2);
-    EXPECT_FALSE(isFrench());
+    EXPECT_FALSE(isFrenchSet(AppLocalizations::of()));
     EXPECT_EQ(AppLocalizations::of().library(), "Library");
 }
 

@@ -83,7 +83,7 @@ QWidget *ColorSchemeEditor::buildEditPanel()
     for (const auto &[role, color] : EffectColorSchemeHelper::colors(m_session->workingCopy())) {
         if (role == ColorRole::custom)
             continue;
-        auto *name = new AppLabel(ColorRoleLocaliztion::displayName(role, this));
+        auto *name = new AppLabel(ColorRoleLocalization::displayName(role, this));
         auto *editor = new RgbColorEditor(color,
                                           {this,
                                            [this, role = role](const RgbColor &edited) {

@@ -35,13 +35,12 @@ AddMidiPortsDialog::AddMidiPortsDialog(AddCallback onAdd, QWidget *parent)
     : QWidget(parent)
     , m_onAdd(std::move(onAdd))
 {
-    const bool french = isFrench(this);
+    const AppLocalizations &l10n = AppLocalizations::of(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
 
-    auto *title = new QLabel(french ? QStringLiteral("Ajouter des ports MIDI")
-                                    : QStringLiteral("Add MIDI Ports"));
+    auto *title = new QLabel(l10n.addMidiPorts());
     title->setTextFormat(Qt::PlainText);
     title->setFont(AppMaterial::themeData().textTheme.headlineSmall);
     layout->addWidget(title);
@@ -50,9 +49,8 @@ AddMidiPortsDialog::AddMidiPortsDialog(AddCallback onAdd, QWidget *parent)
     m_list = column.rows;
     layout->addWidget(column.area, 1);
 
-    m_cancelButton = new AppButton(AppLocalizations::of(this).cancel(), AppButtonStyle::secondary);
-    m_addButton = new AppButton(french ? QStringLiteral("Ajouter") : QStringLiteral("Add"),
-                                AppButtonStyle::primary);
+    m_cancelButton = new AppButton(l10n.cancel(), AppButtonStyle::secondary);
+    m_addButton = new AppButton(l10n.add(), AppButtonStyle::primary);
     m_addButton->setEnabled(false);
     layout->addWidget(
         new DialogButtons({m_cancelButton, new AppSpacer(DialogButtons::buttonGap), m_addButton}));

@@ -50,8 +50,7 @@ AppListTile *MidiPortList::buildRow(const MidiPortId &port)
     auto *row = new AppListTile(port.name());
     row->setTappable(true);
     connect(row, &AppListTile::tapped, this, [this, port] { emit portSelected(port); });
-    const QString deleteLabel
-        = isFrench(this) ? QStringLiteral("Supprimer") : QStringLiteral("Delete");
+    const QString deleteLabel = AppLocalizations::of(this).deleteLabel();
     row->setTrailing(new AppPulldownButton({{deleteLabel, [this, port] {
                                                  emit deleteRequested(port);
                                              }}}));

@@ -106,7 +106,7 @@ QWidget *ColorSchemePane::buildSwatch(ColorRole role, const RgbColor &color)
     auto *swatch = new AppIconButton(swatchColor);
     m_roles.append({role, swatch, swatchColor, nullptr, nullptr});
     auto *panel = new ToolPanelBuilder(
-        ColorRoleLocaliztion::displayName(role, this),
+        ColorRoleLocalization::displayName(role, this),
         [this, role]() -> QWidget * {
             RoleView *view = roleView(role);
             const QList<std::pair<ColorRole, RgbColor>> colors
@@ -145,7 +145,7 @@ QWidget *ColorSchemePane::buildEditPanel()
                                           m_toolPanelArea);
         auto *line = new QHBoxLayout;
         line->setSpacing(0);
-        line->addWidget(new AppLabel(ColorRoleLocaliztion::displayName(role, this)), 1);
+        line->addWidget(new AppLabel(ColorRoleLocalization::displayName(role, this)), 1);
         line->addWidget(editor);
         column->addLayout(line);
         roleView(role)->editor = editor;

@@ -29,20 +29,19 @@ const Logger &audioLog()
 Audio::Audio(QWidget *parent)
     : QWidget(parent)
 {
-    const bool french = isFrench(this);
+    const AppLocalizations &l10n = AppLocalizations::of(this);
     auto *pane = new QWidget;
     auto *column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
 
-    auto *heading = new AppLabel(QStringLiteral("Audio"));
+    auto *heading = new AppLabel(l10n.audio());
     heading->setFont(AppMaterial::themeData().textTheme.headlineSmall);
     column->addWidget(heading);
 
     auto *deviceRow = new QHBoxLayout;
     deviceRow->setSpacing(10);
-    deviceRow->addWidget(new AppLabel(french ? QStringLiteral("Périphérique d'entrée")
-                                             : QStringLiteral("Input Device")));
+    deviceRow->addWidget(new AppLabel(l10n.inputDevice()));
     m_dropDown = new AppDropDown;
     m_dropDown->setButtonWidth(dropDownWidth);
     connect(m_dropDown, &AppDropDown::selected, this, [this](const QVariant &value) {
@@ -54,7 +53,7 @@ Audio::Audio(QWidget *parent)
     deviceRow->addStretch(1);
     column->addLayout(deviceRow);
 
-    auto *channelsHeading = new AppLabel(QStringLiteral("Channels"));
+    auto *channelsHeading = new AppLabel(l10n.channels());
     QFont bold = channelsHeading->font();
     bold.setBold(true);
     channelsHeading->setFont(bold);

@@ -30,15 +30,15 @@ QString settingsTabLabel(SettingsTab tab, const QWidget *context)
     const AppLocalizations &l10n = AppLocalizations::of(context);
     switch (tab) {
     case SettingsTab::audio:
-        return QStringLiteral("Audio");
+        return l10n.audio();
     case SettingsTab::fixtures:
         return l10n.fixture(2);
     case SettingsTab::devices:
         return l10n.device(2);
     case SettingsTab::midi:
-        return QStringLiteral("MIDI");
+        return l10n.midi();
     case SettingsTab::about:
-        return isFrench(context) ? QStringLiteral("À propos") : QStringLiteral("About");
+        return l10n.about();
     }
     return {};
 }
