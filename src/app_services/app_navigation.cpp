@@ -1,4 +1,4 @@
-#include "app_navigation.h"
+#include "app_services/app_navigation.h"
 
 #include "core/logging/logger.h"
 #include "core/provider_lookup.h"
@@ -28,9 +28,8 @@ void AppNavigation::setNavigationGuard(QObject *owner, NavigationGuard guard)
     clearNavigationGuard();
     m_guard = std::move(guard);
     m_guardOwner = owner;
-    m_ownerConnection = connect(owner, &QObject::destroyed, this, [this] {
-        clearNavigationGuard();
-    });
+    m_ownerConnection
+        = connect(owner, &QObject::destroyed, this, [this] { clearNavigationGuard(); });
 }
 
 void AppNavigation::clearNavigationGuard()
