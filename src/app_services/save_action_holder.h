@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/owned_callback.h"
 #include "core/single_child_provider.h"
 
-#include <QMetaObject>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -17,8 +16,6 @@ class SaveActionHolder : public SingleChildProvider
 
 public:
     using SaveCallback = std::function<void()>;
-
-    ~SaveActionHolder() override;
 
     // The nearest holder above the widget, or null (callers then do nothing).
     static SaveActionHolder *of(const QWidget *widget);
@@ -43,7 +40,5 @@ protected:
     explicit SaveActionHolder(QWidget *child, QWidget *parent = nullptr);
 
 private:
-    SaveCallback m_saveCallback;
-    QPointer<QObject> m_saveOwner;
-    QMetaObject::Connection m_ownerConnection;
+    OwnedCallback<SaveCallback> m_saveCallback;
 };
