@@ -18,7 +18,7 @@ void SaveActionHolder::setSaveCallback(QObject *owner, SaveCallback callback)
 {
     if (!owner)
         throw std::logic_error("A save handler needs an owner");
-    m_saveCallback.set(owner, std::move(callback), this, qOverload<>(&SaveActionHolder::reset));
+    m_saveCallback.set(owner, std::move(callback), this, [this] { reset(); });
     emit saveCallbackChanged();
 }
 
