@@ -1,6 +1,6 @@
 #include "host/main_window.h"
 
-#include "platform/method_channel.h"
+#include "core/method_channel.h"
 
 #include <QHashFunctions>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "app.h"
 
-#include "app_events.h"
 #include "app_lifecycle.h"
 #include "app_menu.h"
-#include "app_navigation.h"
+#include "app_services/app_events.h"
+#include "app_services/app_navigation.h"
 #include "core/detached_task.h"
 #include "core/future_result.h"
 #include "core/logging/logger.h"

@@ -18,8 +18,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 
-#include <stdexcept>
-
 namespace {
 
 const auto checkForUpdatesActionName = QStringLiteral("checkForUpdates");
@@ -27,11 +25,12 @@ const auto checkForUpdatesActionName = QStringLiteral("checkForUpdates");
 } // namespace
 
 AppMenu::AppMenu(QWidget *child, QWidget *parent)
-    : SingleChildProvider(child, parent)
+    : SaveActionHolder(child, parent)
 {
     buildMenus();
     retranslate();
     updateSaveAction();
+    connect(this, &SaveActionHolder::saveCallbackChanged, this, &AppMenu::updateSaveAction);
     connect(&AppLocalizations::notifier(),
             &LocaleNotifier::localeChanged,
             this,
@@ -40,8 +39,6 @@ AppMenu::AppMenu(QWidget *child, QWidget *parent)
 
 AppMenu::~AppMenu()
 {
-    // An owner among the children goes after this object's members: it must not reach them.
-    disconnect(m_ownerConnection);
     // The main window owns the bar once it shows it; it must not outlive the menu's handlers.
     delete m_menuBar;
 }
@@ -85,7 +82,7 @@ void AppMenu::buildMenus()
     m_quitAction->setShortcutContext(Qt::ApplicationShortcut);
 
     m_fileMenu = m_menuBar->addMenu(QString());
-    m_saveAction = m_fileMenu->addAction(QString(), this, &AppMenu::runSaveCallback);
+    m_saveAction = m_fileMenu->addAction(QString(), this, &SaveActionHolder::runSaveCallback);
     m_saveAction->setShortcut(QKeySequence::Save);
 
     m_viewMenu = m_menuBar->addMenu(QString());
@@ -138,53 +135,9 @@ void AppMenu::showEvent(QShowEvent *event)
     }
 }
 
-void AppMenu::setSaveCallback(QObject *owner, SaveCallback callback)
-{
-    if (!owner)
-        throw std::logic_error("A save handler needs an owner");
-    disconnect(m_ownerConnection);
-    m_saveCallback = std::move(callback);
-    m_saveOwner = owner;
-    m_ownerConnection = connect(owner, &QObject::destroyed, this, qOverload<>(&AppMenu::reset));
-    updateSaveAction();
-}
-
-void AppMenu::reset()
-{
-    disconnect(m_ownerConnection);
-    m_saveCallback = nullptr;
-    m_saveOwner = nullptr;
-    updateSaveAction();
-}
-
-void AppMenu::reset(const QObject *owner)
-{
-    if (m_saveOwner.data() == owner)
-        reset();
-}
-
-bool AppMenu::hasSaveCallback() const
-{
-    return m_saveCallback && m_saveOwner;
-}
-
 void AppMenu::updateSaveAction()
 {
     m_saveAction->setEnabled(hasSaveCallback());
-}
-
-void AppMenu::runSaveCallback()
-{
-    if (!hasSaveCallback())
-        return;
-    // A copy: the handler may reset the menu while it runs.
-    const SaveCallback callback = m_saveCallback;
-    try {
-        callback();
-    } catch (const std::exception &e) {
-        Logger::get(QStringLiteral("kelvora.menu"))
-            .warning(QStringLiteral("The save handler failed"), LogError::fromException(e));
-    }
 }
 
 void AppMenu::showAbout()

@@ -1,29 +1,23 @@
 #pragma once
 
-#include "core/single_child_provider.h"
+#include "app_services/save_action_holder.h"
 
 #include <QKeySequence>
 #include <QList>
 #include <QMenuBar>
-#include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
-
-#include <functional>
 
 class QAction;
 class QMenu;
 
-// Puts the application's menu bar on the main window and holds the current Save handler, which
-// an editor with unsaved changes sets and clears. File > Save (Ctrl+S) is enabled exactly while
-// a handler is set.
-class AppMenu final : public SingleChildProvider
+// Puts the application's menu bar on the main window. File > Save (Ctrl+S) runs the handler this
+// menu holds as the pages' SaveActionHolder and is enabled exactly while one is set.
+class AppMenu final : public SaveActionHolder
 {
     Q_OBJECT
 
 public:
-    using SaveCallback = std::function<void()>;
-
     explicit AppMenu(QWidget *child, QWidget *parent = nullptr);
     ~AppMenu() override;
 
@@ -32,15 +26,6 @@ public:
 
     // The nearest AppMenu above the widget, or null (callers then do nothing).
     static AppMenu *of(const QWidget *widget);
-
-    // Replaces the handler. It belongs to `owner` (required) and is dropped when the owner is
-    // destroyed, so Save can never call into an editor that has gone.
-    void setSaveCallback(QObject *owner, SaveCallback callback);
-    // Drops the handler; Save becomes disabled.
-    void reset();
-    // Drops the handler only when `owner` set it.
-    void reset(const QObject *owner);
-    bool hasSaveCallback() const;
 
     QMenuBar *menuBar() const { return m_menuBar; }
     QAction *saveAction() const { return m_saveAction; }
@@ -54,7 +39,6 @@ private:
     void buildMenus();
     void retranslate();
     void updateSaveAction();
-    void runSaveCallback();
     void showAbout();
 
     QPointer<QMenuBar> m_menuBar;
@@ -68,7 +52,4 @@ private:
     QAction *m_fullScreenAction = nullptr;
     QAction *m_minimizeAction = nullptr;
     QAction *m_zoomAction = nullptr;
-    SaveCallback m_saveCallback;
-    QPointer<QObject> m_saveOwner;
-    QMetaObject::Connection m_ownerConnection;
 };

@@ -1,6 +1,6 @@
 #include "app_rail.h"
 
-#include "app_navigation.h"
+#include "app_services/app_navigation.h"
 #include "core/detached_task.h"
 #include "core/logging/logger.h"
 #include "core/provider_lookup.h"

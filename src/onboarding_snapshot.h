@@ -1,6 +1,6 @@
 #pragma once
 
-#include "onboarding_step.h"
+#include "app_services/onboarding_step.h"
 
 // What one refresh of the tutorial found out about the followed scene.
 struct OnboardingSnapshot

@@ -1,6 +1,6 @@
 #include "status_widget.h"
 
-#include "app_events.h"
+#include "app_services/app_events.h"
 #include "core/detached_task.h"
 #include "core/future_result.h"
 #include "core/logging/logger.h"

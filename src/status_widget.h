@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_event_subscription.h"
+#include "app_services/app_event_subscription.h"
 #include "core/single_child_provider.h"
 #include "quor/api/audio.h"
 #include "quor/api/engine_status.h"

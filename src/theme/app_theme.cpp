@@ -1,7 +1,6 @@
 #include "theme/app_theme.h"
 
 #include "theme/app_fonts.h"
-#include "theme/app_material.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +61,9 @@ QFont AppTheme::textStyle()
 
 QFont AppTheme::fixedWidthFontStyle()
 {
-    QFont font = AppMaterial::themeData().textTheme.bodyMedium;
+    // The theme's medium body style is this text style (AppMaterial::themeData() derives its text
+    // theme from it), so the code font needs nothing from the material above.
+    QFont font = textStyle();
     font.setFamilies({QString(codeFontFamily), QString(codeFallbackFontFamily)});
     font.setStyleHint(QFont::Monospace);
     return font;

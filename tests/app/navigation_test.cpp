@@ -1,5 +1,5 @@
-#include "app_navigation.h"
 #include "app_rail.h"
+#include "app_services/app_navigation.h"
 #include "core/future_result.h"
 #include "home.h"
 #include "l10n/app_localizations.h"

@@ -1,6 +1,7 @@
-#include "app_events.h"
 #include "app_menu.h"
-#include "app_navigation.h"
+#include "app_services/app_events.h"
+#include "app_services/app_navigation.h"
+#include "app_services/save_action_holder.h"
 #include "data/signal_history.h"
 #include "data/updates/app_updates.h"
 #include "support/engine.h"
@@ -67,6 +68,8 @@ TEST_F(Providers, LookupsFindTheNearestAboveAndKeepTheirContractWhenThereIsNone)
         {"SignalHistory", [](const QWidget *w) { return SignalHistory::of(w); }, history, false},
         {"AppEvents", [](const QWidget *w) { return AppEvents::of(w); }, events, true},
         {"AppMenu", [](const QWidget *w) { return AppMenu::of(w); }, menu, false},
+        // Pages register File > Save with the holder, which is the menu.
+        {"SaveActionHolder", [](const QWidget *w) { return SaveActionHolder::of(w); }, menu, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

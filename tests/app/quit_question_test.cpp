@@ -1,7 +1,7 @@
 #include "app.h"
 #include "app_lifecycle.h"
 #include "app_menu.h"
-#include "app_navigation.h"
+#include "app_services/app_navigation.h"
 #include "l10n/app_localizations.h"
 #include "pages/library/color_scheme_editor.h"
 #include "platform/platform_services.h"

@@ -1,4 +1,4 @@
-#include "app_events.h"
+#include "app_services/app_events.h"
 #include "l10n/app_localizations.h"
 #include "status_widget.h"
 #include "support/await.h"

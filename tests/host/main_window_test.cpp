@@ -1,7 +1,7 @@
 #include "core/logging/os_log_appender.h"
+#include "core/method_call_error.h"
+#include "core/method_channel.h"
 #include "host/main_window.h"
-#include "platform/method_call_error.h"
-#include "platform/method_channel.h"
 #include "support/await.h"
 
 #include <QObject>

@@ -1,5 +1,5 @@
 #include "app_menu.h"
-#include "app_navigation.h"
+#include "app_services/app_navigation.h"
 #include "color_scheme_editor_rows.h"
 #include "data/effect_color_extensions.h"
 #include "l10n/app_localizations.h"

@@ -1,4 +1,4 @@
-#include "app_navigation.h"
+#include "app_services/app_navigation.h"
 #include "mix_page_fixture.h"
 #include "pages/editing/editor_title_pane.h"
 #include "pages/mixes/effect_mix_editor.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_navigation.h"
+#include "app_services/app_navigation.h"
 #include "pages/library/library_list_page.h"
 #include "platform/platform_services.h"
 #include "support/await.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_navigation.h"
+#include "app_services/app_navigation.h"
 #include "data/fixture_extra.h"
 #include "pages/editing/editor_title_pane.h"
 #include "pages/mix_page_fixture.h"

@@ -1,4 +1,4 @@
-#include "onboarding_step.h"
+#include "app_services/onboarding_step.h"
 #include "pages/mixes/effect_mix_pane.h"
 #include "pages/mixes/load_effect_mix_dialog.h"
 #include "pages/scene_editor/add_fixture_dialog.h"

@@ -1,5 +1,5 @@
+#include "app_services/onboarding_step.h"
 #include "l10n/app_localizations.h"
-#include "onboarding_step.h"
 #include "pages/library/library_list_page.h"
 #include "pages/midi/add_midi_binding_dialog.h"
 #include "pages/scenes/scene_list.h"

@@ -1,4 +1,4 @@
-#include "app_events.h"
+#include "app_services/app_events.h"
 #include "l10n/app_localizations.h"
 #include "pages/editing/editor_title_pane.h"
 #include "pages/library/library_list_page.h"

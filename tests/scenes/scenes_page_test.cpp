@@ -1,5 +1,5 @@
-#include "app_events.h"
 #include "app_menu.h"
+#include "app_services/app_events.h"
 #include "data/edited_scene.h"
 #include "l10n/app_localizations.h"
 #include "pages/editing/editor_title_pane.h"

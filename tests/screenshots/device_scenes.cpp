@@ -1,4 +1,4 @@
-#include "app_events.h"
+#include "app_services/app_events.h"
 #include "l10n/app_localizations.h"
 #include "pages/devices/add_fixture_devices_dialog.h"
 #include "pages/devices/fixture_device_details.h"

@@ -1,5 +1,5 @@
 #include "app_menu.h"
-#include "app_navigation.h"
+#include "app_services/app_navigation.h"
 #include "l10n/app_localizations.h"
 #include "pages/library/effect_editor.h"
 #include "pages/library/effect_editor_tabs.h"

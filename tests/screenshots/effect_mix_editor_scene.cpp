@@ -1,5 +1,5 @@
 #include "app_menu.h"
-#include "app_navigation.h"
+#include "app_services/app_navigation.h"
 #include "data/signal_history.h"
 #include "l10n/app_localizations.h"
 #include "pages/mixes/effect_mix_editor.h"

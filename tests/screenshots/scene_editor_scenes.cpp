@@ -1,5 +1,5 @@
 #include "app_menu.h"
-#include "app_navigation.h"
+#include "app_services/app_navigation.h"
 #include "data/fixture_extra.h"
 #include "data/signal_history.h"
 #include "l10n/app_localizations.h"

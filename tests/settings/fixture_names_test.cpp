@@ -1,4 +1,4 @@
-#include "app_events.h"
+#include "app_services/app_events.h"
 #include "devices_fixture.h"
 #include "pages/devices/fixture_device_details.h"
 #include "pages/devices/fixture_devices.h"

@@ -1,6 +1,6 @@
 #include "app_menu.h"
-#include "app_navigation.h"
 #include "app_rail.h"
+#include "app_services/app_navigation.h"
 #include "data/settings_request.h"
 #include "home.h"
 #include "l10n/app_localizations.h"

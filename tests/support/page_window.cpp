@@ -1,7 +1,7 @@
 #include "support/page_window.h"
 
 #include "app_menu.h"
-#include "app_navigation.h"
+#include "app_services/app_navigation.h"
 #include "support/await.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"

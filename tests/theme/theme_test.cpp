@@ -92,6 +92,14 @@ TEST_F(ThemeTest, TextThemeSizesAndWeights)
     }
 }
 
+TEST_F(ThemeTest, TheCodeFontIsTheMediumBodyStyleInTheCodeFamily)
+{
+    QFont expected = AppMaterial::themeData().textTheme.bodyMedium;
+    expected.setFamilies({QString(codeFontFamily), QString(codeFallbackFontFamily)});
+    expected.setStyleHint(QFont::Monospace);
+    EXPECT_EQ(AppTheme::fixedWidthFontStyle(), expected);
+}
+
 TEST_F(ThemeTest, FontsResolveToTheInstalledFamilies)
 {
     EXPECT_EQ(QFontInfo(AppTheme::textStyle()).family(), QStringLiteral("Space Grotesk"));

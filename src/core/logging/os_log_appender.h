@@ -2,7 +2,7 @@
 
 #include "core/logging/log_line.h"
 #include "core/logging/logger.h"
-#include "platform/method_channel.h"
+#include "core/method_channel.h"
 
 #include <QString>
 #include <QVariantMap>

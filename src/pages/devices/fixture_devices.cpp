@@ -1,6 +1,6 @@
 #include "pages/devices/fixture_devices.h"
 
-#include "app_events.h"
+#include "app_services/app_events.h"
 #include "core/future_result.h"
 #include "core/logging/logger.h"
 #include "l10n/app_localizations.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_event_subscription.h"
+#include "app_services/app_event_subscription.h"
 #include "pages/devices/fixture_device_details.h"
 #include "quor/api/fixture_device.h"
 

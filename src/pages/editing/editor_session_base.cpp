@@ -1,7 +1,7 @@
 #include "pages/editing/editor_session_base.h"
 
-#include "app_menu.h"
-#include "app_navigation.h"
+#include "app_services/app_navigation.h"
+#include "app_services/save_action_holder.h"
 #include "core/detached_task.h"
 #include "core/future_result.h"
 #include "core/logging/logger.h"
@@ -29,7 +29,7 @@ void EditorSessionBase::markEdited()
     if (m_navigation)
         m_navigation->setNavigationGuard(this, [this] { return askToSaveChanges(); });
     m_dirty = true;
-    updateMenu();
+    updateSaveAction();
     emit stateChanged();
 }
 
@@ -37,7 +37,7 @@ void EditorSessionBase::markUndone()
 {
     ++m_revision;
     m_dirty = true;
-    updateMenu();
+    updateSaveAction();
     emit workingCopyRestored();
     emit stateChanged();
 }
@@ -47,7 +47,7 @@ void EditorSessionBase::markLoaded()
     ++m_revision;
     removeGuard();
     m_dirty = false;
-    updateMenu();
+    updateSaveAction();
     emit workingCopyRestored();
     emit stateChanged();
 }
@@ -75,7 +75,7 @@ QCoro::Task<> EditorSessionBase::saveWorkingCopy()
         co_return;
     removeGuard();
     m_dirty = false;
-    updateMenu();
+    updateSaveAction();
     reportSaved();
     emit stateChanged();
 }
@@ -102,20 +102,20 @@ QCoro::Task<std::optional<bool>> EditorSessionBase::askToSaveChanges()
     if (result == AppAlertResult::cancel)
         co_return false;
     // Leaving: the Save handler must not outlive the changes it would have saved.
-    if (self && self->m_menu)
-        self->m_menu->reset(self);
+    if (self && self->m_saveAction)
+        self->m_saveAction->reset(self);
     co_return true;
 }
 
-void EditorSessionBase::updateMenu()
+void EditorSessionBase::updateSaveAction()
 {
-    m_menu = AppMenu::of(m_editor);
-    if (!m_menu)
+    m_saveAction = SaveActionHolder::of(m_editor);
+    if (!m_saveAction)
         return;
     if (m_dirty)
-        m_menu->setSaveCallback(this, [this] { save(); });
+        m_saveAction->setSaveCallback(this, [this] { save(); });
     else
-        m_menu->reset(this);
+        m_saveAction->reset(this);
 }
 
 void EditorSessionBase::removeGuard()

@@ -8,9 +8,9 @@
 
 #include <optional>
 
-class AppMenu;
 class AppNavigation;
 class Logger;
+class SaveActionHolder;
 
 // What every editor of a stored item shares, whatever the item: the dirty mark, the
 // unsaved-changes guard in the navigation state, File > Save while dirty, saving, and the
@@ -63,13 +63,13 @@ protected:
 private:
     QCoro::Task<> saveWorkingCopy();
     QCoro::Task<std::optional<bool>> askToSaveChanges();
-    void updateMenu();
+    void updateSaveAction();
     void removeGuard();
 
     QPointer<QWidget> m_editor;
     const Logger &m_log;
     QPointer<AppNavigation> m_navigation;
-    QPointer<AppMenu> m_menu;
+    QPointer<SaveActionHolder> m_saveAction;
     bool m_dirty = false;
     quint64 m_revision = 0;
 };

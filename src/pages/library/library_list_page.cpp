@@ -1,6 +1,6 @@
 #include "pages/library/library_list_page.h"
 
-#include "app_navigation.h"
+#include "app_services/app_navigation.h"
 #include "core/detached_task.h"
 #include "core/future_of_task.h"
 #include "core/logging/logger.h"

@@ -1,6 +1,6 @@
 #include "pages/scene_editor/fixture_pane.h"
 
-#include "onboarding_step.h"
+#include "app_services/onboarding_step.h"
 #include "pages/scene_editor/add_fixture_dialog.h"
 #include "widgets/app_drop_down.h"
 #include "widgets/app_icon.h"

@@ -1,8 +1,8 @@
 #include "pages/scenes/scene_list.h"
 
+#include "app_services/onboarding_step.h"
 #include "core/logging/logger.h"
 #include "l10n/app_localizations.h"
-#include "onboarding_step.h"
 #include "pages/library/library_list_page.h"
 #include "pages/midi/add_midi_binding_dialog.h"
 #include "widgets/app_icon.h"

@@ -1,7 +1,7 @@
 #include "pages/scenes/scenes.h"
 
-#include "app_events.h"
-#include "app_navigation.h"
+#include "app_services/app_events.h"
+#include "app_services/app_navigation.h"
 #include "core/detached_task.h"
 #include "core/future_result.h"
 #include "core/logging/logger.h"

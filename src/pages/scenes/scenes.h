@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_event_subscription.h"
+#include "app_services/app_event_subscription.h"
 #include "pages/scene_editor/scene_editor.h"
 #include "quor/api/scene.h"
 

@@ -1,6 +1,6 @@
 #include "core/logging/log_line.h"
 #include "core/logging/os_log_appender.h"
-#include "platform/method_channel.h"
+#include "core/method_channel.h"
 #include "support/await.h"
 
 #include <QObject>

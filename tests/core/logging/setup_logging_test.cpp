@@ -2,7 +2,7 @@
 #include "core/logging/logger.h"
 #include "core/logging/os_log_appender.h"
 #include "core/logging/setup_logging.h"
-#include "platform/method_channel.h"
+#include "core/method_channel.h"
 #include "support/await.h"
 
 #include <QDir>

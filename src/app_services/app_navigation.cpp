@@ -1,4 +1,4 @@
-#include "app_navigation.h"
+#include "app_services/app_navigation.h"
 
 #include "core/logging/logger.h"
 #include "core/provider_lookup.h"
@@ -10,12 +10,6 @@ AppNavigation::AppNavigation(QWidget *child, QWidget *parent)
     : SingleChildProvider(child, parent)
 {}
 
-AppNavigation::~AppNavigation()
-{
-    // An owner among the children goes after this object's members: it must not reach them.
-    disconnect(m_ownerConnection);
-}
-
 AppNavigation *AppNavigation::of(const QWidget *widget)
 {
     return requireProvider<AppNavigation>(widget);
@@ -25,30 +19,23 @@ void AppNavigation::setNavigationGuard(QObject *owner, NavigationGuard guard)
 {
     if (!owner)
         throw std::logic_error("A navigation guard needs an owner");
-    clearNavigationGuard();
-    m_guard = std::move(guard);
-    m_guardOwner = owner;
-    m_ownerConnection = connect(owner, &QObject::destroyed, this, [this] {
-        clearNavigationGuard();
-    });
+    m_guard.set(owner, std::move(guard), this, [this] { clearNavigationGuard(); });
 }
 
 void AppNavigation::clearNavigationGuard()
 {
-    disconnect(m_ownerConnection);
-    m_guard = nullptr;
-    m_guardOwner = nullptr;
+    m_guard.clear();
 }
 
 void AppNavigation::clearNavigationGuard(const QObject *owner)
 {
-    if (m_guardOwner.data() == owner)
+    if (m_guard.isOwnedBy(owner))
         clearNavigationGuard();
 }
 
 bool AppNavigation::hasNavigationGuard() const
 {
-    return m_guard && m_guardOwner;
+    return m_guard.isSet();
 }
 
 QCoro::Task<bool> AppNavigation::requestNavigation()
@@ -56,8 +43,7 @@ QCoro::Task<bool> AppNavigation::requestNavigation()
     DeferredReport::flushAll(this);
     if (!hasNavigationGuard())
         co_return true;
-    // A copy: the guard may replace or clear itself while it runs.
-    const NavigationGuard guard = m_guard;
+    const NavigationGuard guard = m_guard.callback();
     try {
         const std::optional<bool> answer = co_await guard();
         co_return answer.value_or(true);

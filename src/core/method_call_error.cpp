@@ -1,4 +1,4 @@
-#include "platform/method_call_error.h"
+#include "core/method_call_error.h"
 
 MethodCallError::MethodCallError(const QString &code,
                                  const QString &message,
@@ -11,9 +11,9 @@ MethodCallError::MethodCallError(const QString &code,
 
 MethodCallError MethodCallError::notImplemented(const QString &channel, const QString &method)
 {
-    MethodCallError error(QStringLiteral("not-implemented"),
-                          QStringLiteral("No implementation for method %1 on channel %2")
-                              .arg(method, channel));
+    MethodCallError error(
+        QStringLiteral("not-implemented"),
+        QStringLiteral("No implementation for method %1 on channel %2").arg(method, channel));
     error.m_notImplemented = true;
     return error;
 }

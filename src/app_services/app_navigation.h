@@ -1,10 +1,9 @@
 #pragma once
 
+#include "core/owned_callback.h"
 #include "core/single_child_provider.h"
 
 #include <QCoro/QCoroTask>
-#include <QMetaObject>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -21,7 +20,6 @@ public:
     using NavigationGuard = std::function<QCoro::Task<std::optional<bool>>()>;
 
     explicit AppNavigation(QWidget *child, QWidget *parent = nullptr);
-    ~AppNavigation() override;
 
     // The nearest AppNavigation above the widget; throws std::logic_error when there is none.
     static AppNavigation *of(const QWidget *widget);
@@ -44,7 +42,5 @@ public:
     static QCoro::Task<bool> requestNavigationFor(const QWidget *widget);
 
 private:
-    NavigationGuard m_guard;
-    QPointer<QObject> m_guardOwner;
-    QMetaObject::Connection m_ownerConnection;
+    OwnedCallback<NavigationGuard> m_guard;
 };

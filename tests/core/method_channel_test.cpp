@@ -1,5 +1,5 @@
-#include "platform/method_call_error.h"
-#include "platform/method_channel.h"
+#include "core/method_call_error.h"
+#include "core/method_channel.h"
 #include "support/await.h"
 
 #include <QObject>
@@ -38,9 +38,9 @@ TEST(MethodChannelTest, CallIsDeliveredFromTheEventLoopAndAnsweredWithTheValue)
         },
         &context);
 
-    QFuture<QVariant> future = MethodChannel(channelName)
-                                   .invokeMethod(QStringLiteral("double"),
-                                                 QVariantMap{{QStringLiteral("x"), 21}});
+    QFuture<QVariant> future
+        = MethodChannel(channelName)
+              .invokeMethod(QStringLiteral("double"), QVariantMap{{QStringLiteral("x"), 21}});
     EXPECT_FALSE(received.has_value()) << "the handler ran inside the call";
     EXPECT_EQ(test::await(future), QVariant(42));
     ASSERT_TRUE(received.has_value());
@@ -84,8 +84,8 @@ TEST(MethodChannelTest, FailedCallsEndWithTheirError)
         SCOPED_TRACE(c.name);
         QObject context;
         MethodChannel(channelName).setMethodCallHandler(c.handler, &context);
-        const MethodCallError error = failure(
-            MethodChannel(channelName).invokeMethod(QStringLiteral("m")));
+        const MethodCallError error
+            = failure(MethodChannel(channelName).invokeMethod(QStringLiteral("m")));
         EXPECT_EQ(error.code(), QString::fromLatin1(c.code));
         EXPECT_EQ(error.isNotImplemented(), c.notImplemented);
     }

@@ -1,6 +1,6 @@
-#include "platform/method_channel.h"
+#include "core/method_channel.h"
 
-#include "platform/method_call_error.h"
+#include "core/method_call_error.h"
 
 #include <QCoreApplication>
 #include <QPromise>
@@ -25,9 +25,9 @@ struct MethodChannel::Reply::State
 
     ~State()
     {
-        fail(MethodCallError(QStringLiteral("no-reply"),
-                             QStringLiteral("The handler of %1 did not answer %2")
-                                 .arg(channel, method)));
+        fail(MethodCallError(
+            QStringLiteral("no-reply"),
+            QStringLiteral("The handler of %1 did not answer %2").arg(channel, method)));
     }
 
     bool claim() { return !answered.exchange(true); }
@@ -64,7 +64,8 @@ struct Registry
 // Never destroyed: calls may still be made while the process exits.
 Registry &registry()
 {
-    static union Storage {
+    static union Storage
+    {
         Storage()
             : value()
         {}
@@ -112,7 +113,8 @@ MethodChannel::MethodChannel(const QString &name)
     : m_name(name)
 {}
 
-QFuture<QVariant> MethodChannel::invokeMethod(const QString &method, const QVariant &arguments) const
+QFuture<QVariant> MethodChannel::invokeMethod(const QString &method,
+                                              const QVariant &arguments) const
 {
     auto state = std::make_shared<Reply::State>(m_name, method);
     QFuture<QVariant> future = state->promise.future();

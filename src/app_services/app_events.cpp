@@ -1,4 +1,4 @@
-#include "app_events.h"
+#include "app_services/app_events.h"
 
 #include "core/logging/logger.h"
 #include "core/provider_lookup.h"

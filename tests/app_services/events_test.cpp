@@ -1,4 +1,4 @@
-#include "app_events.h"
+#include "app_services/app_events.h"
 #include "support/await.h"
 
 #include <gtest/gtest.h>

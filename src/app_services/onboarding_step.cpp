@@ -1,4 +1,4 @@
-#include "onboarding_step.h"
+#include "app_services/onboarding_step.h"
 
 #include <array>
 

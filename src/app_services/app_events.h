@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_event_subscription.h"
+#include "app_services/app_event_subscription.h"
 #include "core/single_child_provider.h"
 #include "quor/api/app_events.h"
 #include "quor/stream.h"

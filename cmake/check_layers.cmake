@@ -1,0 +1,40 @@
+# Fails when a file in src/ includes a header of a layer above its own. Run as a script:
+#   cmake -DSOURCE_DIR=<repository>/src -P check_layers.cmake
+# Layers from the bottom up; "shell" stands for the files directly in src/.
+set(layers core platform quor l10n data theme widgets app_services pages shell)
+
+function(layer_of path out)
+    if(path MATCHES "^([^/]+)/")
+        set(layer ${CMAKE_MATCH_1})
+    else()
+        set(layer shell)
+    endif()
+    list(FIND layers ${layer} index)
+    if(index EQUAL -1)
+        message(FATAL_ERROR "src/${layer}/ is in no layer: add it to ${CMAKE_CURRENT_LIST_FILE}")
+    endif()
+    set(${out} ${index} PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+set(violations)
+foreach(source IN LISTS sources)
+    layer_of(${source} source_layer)
+    file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^#include \"")
+    foreach(line IN LISTS includes)
+        string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
+        # Generated and engine contract headers live outside src/ and belong to no layer.
+        if(NOT EXISTS ${SOURCE_DIR}/${header})
+            continue()
+        endif()
+        layer_of(${header} header_layer)
+        if(header_layer GREATER source_layer)
+            list(APPEND violations "src/${source} includes ${header}")
+        endif()
+    endforeach()
+endforeach()
+
+if(violations)
+    list(JOIN violations "\n  " listed)
+    message(FATAL_ERROR "Includes that point up the layers (${layers}):\n  ${listed}")
+endif()
