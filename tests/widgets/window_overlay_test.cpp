@@ -96,7 +96,8 @@ TEST(WindowOverlayTest, AKeptPanelIsShownHiddenAndRemovedWithItsOwner)
     delete window.owner;
     EXPECT_TRUE(layer->isDismissed());
     EXPECT_FALSE(layer->isVisible());
-    test::waitUntil([&] { return layer.isNull(); });
+    test::deliverPostedEvents();
+    EXPECT_TRUE(layer.isNull());
 }
 
 // An owner built before it is put in its window opens the layer in that window, once shown.
