@@ -141,6 +141,8 @@ void WindowOverlay::keepPanel(QWidget *owner,
         if (!panel)
             return;
         auto *layer = new WindowOverlay(owner, panel, Kind::floating);
+        // The panel's text looks as it would inside the owner, which may set its own font.
+        layer->setFont(owner->font());
         layer->setDecoration(decoration);
         layer->anchorContent(corner, margin);
         layer->followOpener();
