@@ -132,10 +132,8 @@ AppRail::AppRail(QList<AppRailItem> items, double width, QWidget *overlay, QWidg
     pageLayout->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_pageArea, 1);
 
-    if (m_overlay) {
+    if (m_overlay)
         m_overlay->setParent(this);
-        m_overlay->raise();
-    }
     if (!m_items.isEmpty())
         showPage(0);
 }
@@ -191,14 +189,5 @@ void AppRail::showPage(int index)
     m_selectedIndex = index;
     for (int i = 0; i < m_buttons.size(); ++i)
         m_buttons[i]->setChecked(i == index);
-    if (m_overlay)
-        m_overlay->raise();
     emit selectedIndexChanged(index);
-}
-
-void AppRail::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    if (m_overlay)
-        m_overlay->setGeometry(rect());
 }

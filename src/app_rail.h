@@ -10,8 +10,10 @@
 class QAbstractButton;
 
 // The narrow navigation rail on the left with the page of the selected destination beside it,
-// and an overlay drawn over both. Exactly one page exists at a time: switching replaces it,
-// after the navigation guard has agreed. Every start shows the first destination.
+// and an overlay that draws over both from a window layer of its own; the rail keeps it among
+// its children so that lookups from it find the rail. Exactly one page exists at a time:
+// switching replaces it, after the navigation guard has agreed. Every start shows the first
+// destination.
 class AppRail final : public QWidget
 {
     Q_OBJECT
@@ -44,9 +46,6 @@ public:
 
 signals:
     void selectedIndexChanged(int index);
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void showPage(int index);

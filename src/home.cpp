@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/locale_notifier.h"
 #include "onboarding_overlay.h"
+#include "onboarding_tutorial.h"
 #include "pages/library/library.h"
 #include "pages/scenes/scenes.h"
 #include "pages/settings/settings.h"
@@ -47,15 +48,15 @@ void Home::setOnboarding(std::optional<bool> dismissed, std::optional<QString> s
         return;
     m_dismissed = dismissed;
     m_stage = std::move(stage);
-    m_onboarding->setState(m_dismissed, m_stage);
+    m_onboarding->tutorial().setState(m_dismissed, m_stage);
     emit onboardingChanged();
 }
 
 void Home::setOnboardingCallbacks(std::function<void()> onDismiss,
                                   std::function<void(const QString &)> onSaveStage)
 {
-    m_onboarding->setOnDismiss(std::move(onDismiss));
-    m_onboarding->setOnSaveStage(std::move(onSaveStage));
+    m_onboarding->tutorial().setOnDismiss(std::move(onDismiss));
+    m_onboarding->tutorial().setOnSaveStage(std::move(onSaveStage));
 }
 
 void Home::retranslate()

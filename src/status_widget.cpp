@@ -9,9 +9,9 @@
 #include "widgets/app_tooltip.h"
 #include "widgets/material_icons.h"
 #include "widgets/signal_graph.h"
+#include "widgets/window_overlay.h"
 
 #include <QHBoxLayout>
-#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
@@ -23,37 +23,6 @@ const Logger &statusWidgetLog()
 {
     return Logger::get(QStringLiteral("kelvora.status"));
 }
-
-// The rounded translucent box behind the panel's contents, drawn once per size: the live graph
-// in front of it has it repainted sixty times a second.
-class PanelBox final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        const qreal ratio = devicePixelRatioF();
-        const QSize pixels = (QSizeF(size()) * ratio).toSize();
-        if (m_box.size() != pixels) {
-            m_box = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-            m_box.setDevicePixelRatio(ratio);
-            m_box.fill(Qt::transparent);
-            QPainter painter(&m_box);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(0, 0, 0, 128));
-            painter.drawRoundedRect(rect(), 10, 10);
-        }
-        const QRect area = event->rect();
-        QPainter(this).drawImage(
-            area, m_box, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
-    }
-
-private:
-    QImage m_box;
-};
 
 } // namespace
 
@@ -95,7 +64,7 @@ private:
 StatusWidget::StatusWidget(QWidget *child, QWidget *parent)
     : SingleChildProvider(child, parent)
 {
-    m_panel = new PanelBox(this);
+    m_panel = new QWidget(this);
     m_panel->resize(panelWidth, panelHeight);
     auto *column = new QVBoxLayout(m_panel);
     column->setContentsMargins(0, 0, 0, 0);
@@ -118,7 +87,12 @@ StatusWidget::StatusWidget(QWidget *child, QWidget *parent)
     column->addWidget(m_graph);
 
     m_deviceLabel->setText(deviceText());
-    m_panel->raise();
+    // Over the child and everything else in the window, below the dialogs.
+    WindowOverlay::keepPanel(this,
+                             m_panel,
+                             {.color = QColor::fromRgba(panelColor), .borderRadius = panelRadius},
+                             Qt::AlignLeft | Qt::AlignBottom,
+                             panelMargin);
 
     runDetached(refreshAudioDevice(),
                 statusWidgetLog(),
@@ -164,13 +138,6 @@ std::optional<char32_t> StatusWidget::shownIcon() const
     if (!m_shownIcon)
         return std::nullopt;
     return m_shownIcon->glyph;
-}
-
-void StatusWidget::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_panel->move(panelMargin, height() - panelMargin - panelHeight);
-    m_panel->raise();
 }
 
 QCoro::Task<> StatusWidget::initEngineStatus()

@@ -15,8 +15,9 @@
 class AppLocalizations;
 class SignalGraph;
 
-// Shows its child with a small status panel over it in the bottom-left corner: the current
-// audio input device, an icon for an engine problem, and the live signal graph.
+// Shows its child with a small status panel over it in the bottom-left corner of the window's
+// content: the current audio input device, an icon for an engine problem, and the live signal
+// graph. The panel sits in a window layer above the pages.
 class StatusWidget final : public SingleChildProvider
 {
     Q_OBJECT
@@ -28,6 +29,8 @@ public:
     static constexpr int graphHeight = 35;
     static constexpr int iconSize = 15;
     static constexpr QRgb iconColor = 0xFFEF5552;
+    static constexpr QRgb panelColor = 0x80000000;
+    static constexpr qreal panelRadius = 10;
 
     // The icon shown for an engine status, with its tooltip.
     struct StatusIcon
@@ -53,9 +56,6 @@ public:
     // The status icon's tooltip bubble text, or none while no icon or no tooltip is shown.
     std::optional<QString> shownTooltip() const;
     std::optional<char32_t> shownIcon() const;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     class DeviceLabel;

@@ -97,8 +97,14 @@ QMargins BoxDecoration::padding() const
 
 QMargins BoxDecoration::outset() const
 {
-    const int reach = shadow ? int(std::ceil(shadow->reach())) : 0;
-    return QMargins(reach, reach, reach, reach);
+    if (!shadow)
+        return {};
+    const qreal reach = shadow->reach();
+    const auto side = [reach](qreal towards) {
+        return std::max(0, int(std::ceil(reach + towards)));
+    };
+    const QPointF offset = shadow->offset;
+    return QMargins(side(-offset.x()), side(-offset.y()), side(offset.x()), side(offset.y()));
 }
 
 void BoxDecoration::paint(QPainter &painter, const QRectF &rect) const
@@ -106,7 +112,7 @@ void BoxDecoration::paint(QPainter &painter, const QRectF &rect) const
     painter.save();
     if (shadow && shadow->color.alpha() > 0) {
         const qreal reach = shadow->reach();
-        painter.drawImage(rect.topLeft() - QPointF(reach, reach),
+        painter.drawImage(rect.topLeft() + shadow->offset - QPointF(reach, reach),
                           shadowImage(*shadow, rect.size()));
     }
     painter.setRenderHint(QPainter::Antialiasing, borderRadius > 0);

@@ -2,20 +2,23 @@
 
 #include <QColor>
 #include <QMargins>
+#include <QPointF>
 #include <QRectF>
 
 #include <optional>
 
 class QPainter;
 
-// A blurred shadow cast around a box, grown by `spread` and blurred by `blur` on every side.
+// A blurred shadow cast around a box, grown by `spread` and blurred by `blur` on every side, and
+// moved by `offset`.
 struct BoxShadow
 {
     QColor color = Qt::black;
     qreal blur = 0;
     qreal spread = 0;
+    QPointF offset = {};
 
-    // How far the shadow reaches beyond the box's edge.
+    // How far the shadow reaches beyond the edge of the box it is cast by, before the offset.
     qreal reach() const;
 
     friend bool operator==(const BoxShadow &, const BoxShadow &) = default;
@@ -33,7 +36,8 @@ struct BoxDecoration
 
     // The border keeps the child clear of it.
     QMargins padding() const;
-    // What the painting covers beyond the box: the shadow's reach, rounded up.
+    // What the painting covers beyond the box on each side: the shadow's reach moved by its
+    // offset, rounded up.
     QMargins outset() const;
     // Paints the shadow (outside `rect`), then the fill and the border (inside it).
     void paint(QPainter &painter, const QRectF &rect) const;

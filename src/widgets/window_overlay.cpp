@@ -62,6 +62,33 @@ quint64 nextSequence()
     return ++last;
 }
 
+// Opens a kept panel's layer at its owner's first show, when the owner is in the window the
+// layer belongs to.
+class PanelOpener final : public QObject
+{
+public:
+    PanelOpener(QWidget *owner, std::function<void()> open)
+        : QObject(owner)
+        , m_open(std::move(open))
+    {
+        owner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && m_open) {
+            watched->removeEventFilter(this);
+            std::exchange(m_open, nullptr)();
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_open;
+};
+
 } // namespace
 
 WindowOverlay::WindowOverlay(QWidget *opener, QWidget *content, Kind kind)
@@ -102,6 +129,30 @@ WindowOverlay::~WindowOverlay()
         disconnect(m_content, &QObject::destroyed, this, &WindowOverlay::dismiss);
 }
 
+void WindowOverlay::keepPanel(QWidget *owner,
+                              QWidget *panel,
+                              const BoxDecoration &decoration,
+                              Qt::Alignment corner,
+                              int margin)
+{
+    panel->setParent(owner);
+    panel->hide();
+    const auto open = [owner, panel = QPointer<QWidget>(panel), decoration, corner, margin] {
+        if (!panel)
+            return;
+        auto *layer = new WindowOverlay(owner, panel, Kind::floating);
+        // The panel's text looks as it would inside the owner, which may set its own font.
+        layer->setFont(owner->font());
+        layer->setDecoration(decoration);
+        layer->anchorContent(corner, margin);
+        layer->followOpener();
+    };
+    if (owner->isVisible())
+        open();
+    else
+        new PanelOpener(owner, open);
+}
+
 WindowOverlay *WindowOverlay::of(const QWidget *widget)
 {
     for (const QWidget *current = widget; current; current = current->parentWidget()) {
@@ -128,6 +179,22 @@ void WindowOverlay::setDecoration(const BoxDecoration &decoration)
     update();
 }
 
+void WindowOverlay::anchorContent(Qt::Alignment corner, int margin)
+{
+    m_anchor = corner;
+    m_anchorMargin = margin;
+    placeContent();
+}
+
+void WindowOverlay::followOpener()
+{
+    if (!m_opener)
+        return;
+    m_opener->installEventFilter(this);
+    connect(m_opener, &QObject::destroyed, this, &WindowOverlay::dismiss);
+    setVisible(m_opener->isVisible());
+}
+
 void WindowOverlay::dismiss()
 {
     if (m_dismissed)
@@ -144,8 +211,25 @@ void WindowOverlay::followArea()
     if (geometry() == QRect(QPoint(0, 0), area))
         return;
     setGeometry(0, 0, area.width(), area.height());
+    placeContent();
     updateMask();
     emit areaResized(area);
+}
+
+void WindowOverlay::placeContent()
+{
+    if (!m_anchor || !m_content)
+        return;
+    const QSize free = size() - m_content->size();
+    const auto offset = [this](Qt::Alignment start, Qt::Alignment end, int space) {
+        if (m_anchor & start)
+            return m_anchorMargin;
+        if (m_anchor & end)
+            return space - m_anchorMargin;
+        return space / 2;
+    };
+    m_content->move(offset(Qt::AlignLeft, Qt::AlignRight, free.width()),
+                    offset(Qt::AlignTop, Qt::AlignBottom, free.height()));
 }
 
 QRect WindowOverlay::decoratedRect() const
@@ -176,10 +260,18 @@ bool WindowOverlay::eventFilter(QObject *watched, QEvent *event)
     QWidget *area = parentWidget();
     if (m_dismissed)
         return QWidget::eventFilter(watched, event);
+    if (watched == m_opener) {
+        if (event->type() == QEvent::Show)
+            show();
+        else if (event->type() == QEvent::Hide)
+            hide();
+    }
     if (watched == m_content) {
         switch (event->type()) {
-        case QEvent::Move:
         case QEvent::Resize:
+            placeContent();
+            [[fallthrough]];
+        case QEvent::Move:
             updateMask();
             update();
             break;

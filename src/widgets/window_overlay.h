@@ -19,6 +19,9 @@
 // the page.
 //
 // Provider lookups from the content continue at the opener, the widget that opened the layer.
+//
+// A layer is opened for a moment (a dialog, a menu), or for as long as a widget is there: a panel
+// that the widget keeps over the page (keepPanel).
 class WindowOverlay final : public QWidget
 {
     Q_OBJECT
@@ -32,6 +35,15 @@ public:
     WindowOverlay(QWidget *opener, QWidget *content, Kind kind);
     ~WindowOverlay() override;
 
+    // Keeps `panel` over the page in a floating layer for as long as `owner` is there: in the
+    // `corner` of the area, `margin` from its edges, shown while the owner is shown and gone with
+    // it. The layer opens when the owner is first shown, in the window it is shown in; until then
+    // the panel is a hidden child of the owner.
+    static void keepPanel(QWidget *owner,
+                          QWidget *panel,
+                          const BoxDecoration &decoration,
+                          Qt::Alignment corner,
+                          int margin);
     // The layer holding the widget, or null.
     static WindowOverlay *of(const QWidget *widget);
     // The widget a layer opened from `widget` covers: the central widget of a main window, else
@@ -64,7 +76,13 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // Keeps the content in the `corner` of the area, `margin` from its edges, whenever the area or
+    // the content changes size.
+    void anchorContent(Qt::Alignment corner, int margin);
+    // Shows and hides the layer with its opener, and dismisses it when the opener goes.
+    void followOpener();
     void followArea();
+    void placeContent();
     void updateMask();
     QRect decoratedRect() const;
     void keepFocusInside(QWidget *old, QWidget *now);
@@ -75,5 +93,7 @@ private:
     Kind m_kind;
     quint64 m_sequence;
     std::optional<BoxDecoration> m_decoration;
+    Qt::Alignment m_anchor;
+    int m_anchorMargin = 0;
     bool m_dismissed = false;
 };

@@ -1,10 +1,13 @@
 #include "app_rail.h"
 #include "data/edited_scene.h"
 #include "data/settings_request.h"
+#include "onboarding_card.h"
 #include "onboarding_overlay.h"
 #include "onboarding_snapshot.h"
+#include "onboarding_tutorial.h"
 #include "widgets/app_button.h"
 #include "widgets/app_icon_button.h"
+#include "widgets/window_overlay.h"
 
 #include <QLabel>
 #include <QPromise>
@@ -170,25 +173,32 @@ protected:
 
     void TearDown() override
     {
-        overlay.reset();
+        host.reset();
         currentOnboardingStep().setValue(std::nullopt);
         editedScene().setValue(std::nullopt);
         settingsRequest().setValue(std::nullopt);
     }
 
-    // The poll never fires by itself here: the test ticks it with refresh().
+    // The overlay in a shown window of its own. The poll never fires by itself here: the test
+    // ticks it with refresh().
     OnboardingOverlay &make(std::optional<bool> dismissed, std::optional<QString> stage)
     {
-        overlay = std::make_unique<OnboardingOverlay>(engine.reads(), std::chrono::hours(1));
-        overlay->resize(800, 600);
-        overlay->setOnSaveStage([this](const QString &s) { saved.append(s); });
-        overlay->setOnDismiss([this] { ++dismissals; });
-        overlay->setState(dismissed, std::move(stage));
+        host = std::make_unique<QWidget>();
+        host->resize(800, 600);
+        overlay = new OnboardingOverlay(engine.reads(), std::chrono::hours(1), host.get());
+        overlay->tutorial().setOnSaveStage([this](const QString &s) { saved.append(s); });
+        overlay->tutorial().setOnDismiss([this] { ++dismissals; });
+        host->show();
+        overlay->tutorial().setState(dismissed, std::move(stage));
         return *overlay;
     }
 
+    // The card, also while it is not shown.
+    OnboardingCard &card() const { return *host->findChild<OnboardingCard *>(); }
+
     OnboardingEngine engine;
-    std::unique_ptr<OnboardingOverlay> overlay;
+    std::unique_ptr<QWidget> host;
+    OnboardingOverlay *overlay = nullptr;
     QStringList saved;
     int dismissals = 0;
 };
@@ -196,13 +206,13 @@ protected:
 TEST_F(OnboardingOverlayTest, NothingIsShownOrPolledUntilTheStateIsReadOrWhenDismissed)
 {
     OnboardingOverlay &o = make(std::nullopt, std::nullopt);
-    EXPECT_FALSE(o.isPolling());
+    EXPECT_FALSE(o.tutorial().isPolling());
     EXPECT_EQ(o.card(), nullptr);
-    o.refresh();
-    EXPECT_EQ(o.step(), std::nullopt);
+    o.tutorial().refresh();
+    EXPECT_EQ(o.tutorial().step(), std::nullopt);
 
     make(true, QStringLiteral("audio"));
-    EXPECT_FALSE(overlay->isPolling());
+    EXPECT_FALSE(overlay->tutorial().isPolling());
     EXPECT_EQ(overlay->card(), nullptr);
     EXPECT_TRUE(saved.isEmpty());
 }
@@ -210,55 +220,56 @@ TEST_F(OnboardingOverlayTest, NothingIsShownOrPolledUntilTheStateIsReadOrWhenDis
 TEST_F(OnboardingOverlayTest, StoredStagesFollowTheUsersProgress)
 {
     OnboardingOverlay &o = make(false, std::nullopt);
-    EXPECT_TRUE(o.isPolling());
-    EXPECT_EQ(o.step(), Step::welcome);
+    EXPECT_TRUE(o.tutorial().isPolling());
+    EXPECT_EQ(o.tutorial().step(), Step::welcome);
     EXPECT_EQ(currentOnboardingStep().value(), Step::welcome);
-    EXPECT_EQ(o.titleLabel()->text(), QStringLiteral("Welcome to Kelvora"));
+    EXPECT_EQ(card().titleLabel()->text(), QStringLiteral("Welcome to Kelvora"));
     ASSERT_NE(o.card(), nullptr);
 
-    QTest::mouseClick(o.primaryButton(), Qt::LeftButton);
-    EXPECT_EQ(o.step(), Step::audio);
+    QTest::mouseClick(card().primaryButton(), Qt::LeftButton);
+    EXPECT_EQ(o.tutorial().step(), Step::audio);
     // Without a rail above, only the request is left for the settings page.
     EXPECT_EQ(settingsRequest().value(), SettingsRequest(SettingsTab::audio));
-    EXPECT_EQ(o.primaryButton()->text(), QStringLiteral("Skip"));
+    EXPECT_EQ(card().primaryButton()->text(), QStringLiteral("Skip"));
 
     engine.audioId = QStringLiteral("mic");
-    o.refresh();
-    EXPECT_EQ(o.step(), Step::audio);
-    EXPECT_EQ(o.textLabel()->text(), QStringLiteral("Great! Next let's add a fixture device."));
-    EXPECT_EQ(o.primaryButton()->text(), QStringLiteral("Next"));
+    o.tutorial().refresh();
+    EXPECT_EQ(o.tutorial().step(), Step::audio);
+    EXPECT_EQ(card().textLabel()->text(),
+              QStringLiteral("Great! Next let's add a fixture device."));
+    EXPECT_EQ(card().primaryButton()->text(), QStringLiteral("Next"));
 
-    QTest::mouseClick(o.primaryButton(), Qt::LeftButton);
+    QTest::mouseClick(card().primaryButton(), Qt::LeftButton);
     EXPECT_EQ(settingsRequest().value(), SettingsRequest(SettingsTab::devices));
-    QTest::mouseClick(o.primaryButton(), Qt::LeftButton);
-    EXPECT_EQ(o.step(), Step::fixture);
+    QTest::mouseClick(card().primaryButton(), Qt::LeftButton);
+    EXPECT_EQ(o.tutorial().step(), Step::fixture);
     EXPECT_EQ(settingsRequest().value(), SettingsRequest(SettingsTab::fixtures));
-    EXPECT_FALSE(o.primaryButton()->isEnabled());
+    EXPECT_FALSE(card().primaryButton()->isEnabled());
 
     engine.devices = {device()};
     engine.fixtures = {fixture()};
-    o.refresh();
-    ASSERT_TRUE(o.primaryButton()->isEnabled());
-    QTest::mouseClick(o.primaryButton(), Qt::LeftButton);
-    EXPECT_EQ(o.step(), Step::scene);
+    o.tutorial().refresh();
+    ASSERT_TRUE(card().primaryButton()->isEnabled());
+    QTest::mouseClick(card().primaryButton(), Qt::LeftButton);
+    EXPECT_EQ(o.tutorial().step(), Step::scene);
 
     // Two scenes: the tutorial follows the newest one.
     engine.scenes = {scene(3, true, false), scene(1, false, false)};
-    o.refresh();
-    EXPECT_EQ(o.step(), Step::effectMix);
+    o.tutorial().refresh();
+    EXPECT_EQ(o.tutorial().step(), Step::effectMix);
 
     engine.scenes = {scene(3, true, true), scene(1, false, false)};
-    o.refresh();
-    EXPECT_EQ(o.step(), Step::activateScene);
-    EXPECT_FALSE(o.primaryButton()->isEnabled());
+    o.tutorial().refresh();
+    EXPECT_EQ(o.tutorial().step(), Step::activateScene);
+    EXPECT_FALSE(card().primaryButton()->isEnabled());
 
     engine.activeId = 1;
-    o.refresh();
-    EXPECT_EQ(o.step(), Step::activateScene);
+    o.tutorial().refresh();
+    EXPECT_EQ(o.tutorial().step(), Step::activateScene);
     engine.activeId = 3;
-    o.refresh();
-    EXPECT_EQ(o.step(), Step::enjoy);
-    o.refresh();
+    o.tutorial().refresh();
+    EXPECT_EQ(o.tutorial().step(), Step::enjoy);
+    o.tutorial().refresh();
 
     EXPECT_EQ(saved,
               QStringList({"welcome",
@@ -270,9 +281,9 @@ TEST_F(OnboardingOverlayTest, StoredStagesFollowTheUsersProgress)
                            "activateScene",
                            "enjoy"}));
 
-    QTest::mouseClick(o.primaryButton(), Qt::LeftButton);
+    QTest::mouseClick(card().primaryButton(), Qt::LeftButton);
     EXPECT_EQ(dismissals, 1);
-    EXPECT_FALSE(o.isPolling());
+    EXPECT_FALSE(o.tutorial().isPolling());
     EXPECT_EQ(o.card(), nullptr);
     EXPECT_EQ(currentOnboardingStep().value(), std::nullopt);
 }
@@ -281,36 +292,36 @@ TEST_F(OnboardingOverlayTest, TheEditedSceneIsFollowedWithItsUnsavedEdits)
 {
     engine.scenes = {scene(5, false, false), scene(2, false, false)};
     OnboardingOverlay &o = make(false, QStringLiteral("addSceneFixture"));
-    QTest::mouseClick(o.primaryButton(), Qt::LeftButton);
-    EXPECT_EQ(o.step(), Step::addSceneFixture);
+    QTest::mouseClick(card().primaryButton(), Qt::LeftButton);
+    EXPECT_EQ(o.tutorial().step(), Step::addSceneFixture);
     const int readsBefore = engine.sceneReads;
 
     // The older scene, open in the editor with a fixture not yet saved: followed at once.
     editedScene().setValue(scene(2, true, false));
-    EXPECT_EQ(o.step(), Step::effectMix);
+    EXPECT_EQ(o.tutorial().step(), Step::effectMix);
     EXPECT_EQ(engine.sceneReads, readsBefore);
 
     // Closing the editor keeps following that scene, now as the engine has it.
     editedScene().setValue(std::nullopt);
-    EXPECT_EQ(o.step(), Step::effectMix);
+    EXPECT_EQ(o.tutorial().step(), Step::effectMix);
     engine.scenes = {scene(5, false, false), scene(2, true, true)};
-    o.refresh();
-    EXPECT_EQ(o.step(), Step::activateScene);
+    o.tutorial().refresh();
+    EXPECT_EQ(o.tutorial().step(), Step::activateScene);
 }
 
 TEST_F(OnboardingOverlayTest, AFailingReadKeepsTheCardAndTheNextTickRecovers)
 {
     OnboardingOverlay &o = make(false, std::nullopt);
-    EXPECT_EQ(o.step(), Step::welcome);
+    EXPECT_EQ(o.tutorial().step(), Step::welcome);
     engine.fail = true;
     engine.audioId = QStringLiteral("mic");
-    o.refresh();
-    EXPECT_EQ(o.step(), Step::welcome);
+    o.tutorial().refresh();
+    EXPECT_EQ(o.tutorial().step(), Step::welcome);
     engine.fail = false;
-    QTest::mouseClick(o.primaryButton(), Qt::LeftButton);
-    EXPECT_EQ(o.primaryButton()->text(), QStringLiteral("Skip"));
-    o.refresh();
-    EXPECT_EQ(o.primaryButton()->text(), QStringLiteral("Next"));
+    QTest::mouseClick(card().primaryButton(), Qt::LeftButton);
+    EXPECT_EQ(card().primaryButton()->text(), QStringLiteral("Skip"));
+    o.tutorial().refresh();
+    EXPECT_EQ(card().primaryButton()->text(), QStringLiteral("Next"));
 }
 
 TEST_F(OnboardingOverlayTest, ASavedStageIsOfferedBeforeAnythingIsPolled)
@@ -325,43 +336,43 @@ TEST_F(OnboardingOverlayTest, ASavedStageIsOfferedBeforeAnythingIsPolled)
         saved.clear();
         dismissals = 0;
         OnboardingOverlay &o = make(false, c.stage);
-        EXPECT_EQ(o.pendingStep(), Step::fixture);
-        EXPECT_FALSE(o.isPolling());
-        EXPECT_EQ(o.titleLabel()->text(), QStringLiteral("Continue Tutorial"));
-        EXPECT_TRUE(o.dismissButton()->isVisible());
-        o.refresh();
-        EXPECT_EQ(o.step(), std::nullopt);
+        EXPECT_EQ(o.tutorial().pendingStep(), Step::fixture);
+        EXPECT_FALSE(o.tutorial().isPolling());
+        EXPECT_EQ(card().titleLabel()->text(), QStringLiteral("Continue Tutorial"));
+        EXPECT_TRUE(card().dismissButton()->isVisible());
+        o.tutorial().refresh();
+        EXPECT_EQ(o.tutorial().step(), std::nullopt);
 
         if (c.continues) {
-            QTest::mouseClick(o.primaryButton(), Qt::LeftButton);
-            EXPECT_EQ(o.step(), Step::fixture);
-            EXPECT_TRUE(o.isPolling());
-            EXPECT_FALSE(o.dismissButton()->isVisible());
+            QTest::mouseClick(card().primaryButton(), Qt::LeftButton);
+            EXPECT_EQ(o.tutorial().step(), Step::fixture);
+            EXPECT_TRUE(o.tutorial().isPolling());
+            EXPECT_FALSE(card().dismissButton()->isVisible());
             EXPECT_EQ(settingsRequest().value(), SettingsRequest(SettingsTab::fixtures));
             EXPECT_EQ(saved, QStringList({"fixture"}));
         } else {
-            QTest::mouseClick(o.dismissButton(), Qt::LeftButton);
+            QTest::mouseClick(card().dismissButton(), Qt::LeftButton);
             EXPECT_EQ(dismissals, 1);
             EXPECT_EQ(o.card(), nullptr);
             EXPECT_TRUE(saved.isEmpty());
-            QTest::mouseClick(o.dismissButton(), Qt::LeftButton);
+            QTest::mouseClick(card().dismissButton(), Qt::LeftButton);
             EXPECT_EQ(dismissals, 1);
         }
     }
 
     saved.clear();
     OnboardingOverlay &o = make(false, QStringLiteral("noSuchStep"));
-    EXPECT_EQ(o.pendingStep(), std::nullopt);
-    EXPECT_EQ(o.step(), Step::welcome);
+    EXPECT_EQ(o.tutorial().pendingStep(), std::nullopt);
+    EXPECT_EQ(o.tutorial().step(), Step::welcome);
     EXPECT_EQ(saved, QStringList({"welcome"}));
 }
 
 TEST_F(OnboardingOverlayTest, TheCloseButtonEndsTheTutorial)
 {
     OnboardingOverlay &o = make(false, std::nullopt);
-    QTest::mouseClick(o.closeButton(), Qt::LeftButton);
+    QTest::mouseClick(card().closeButton(), Qt::LeftButton);
     EXPECT_EQ(dismissals, 1);
-    EXPECT_FALSE(o.isPolling());
+    EXPECT_FALSE(o.tutorial().isPolling());
     EXPECT_EQ(currentOnboardingStep().value(), std::nullopt);
 }
 
@@ -374,24 +385,24 @@ TEST_F(OnboardingOverlayTest, ARefreshThatEndsAfterTheTutorialChangesNothing)
     } cases[] = {
         {"closed",
          [](OnboardingOverlay &o) {
-             QTest::mouseClick(o.closeButton(), Qt::LeftButton);
+             QTest::mouseClick(o.card()->closeButton(), Qt::LeftButton);
          }},
         {"closed and stored as dismissed",
          [](OnboardingOverlay &o) {
-             QTest::mouseClick(o.closeButton(), Qt::LeftButton);
-             o.setState(true, std::nullopt);
+             QTest::mouseClick(o.card()->closeButton(), Qt::LeftButton);
+             o.tutorial().setState(true, std::nullopt);
          }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         engine.hold = false;
         OnboardingOverlay &o = make(false, std::nullopt);
-        ASSERT_EQ(o.step(), Step::welcome);
+        ASSERT_EQ(o.tutorial().step(), Step::welcome);
         saved.clear();
 
         engine.hold = true;
         engine.devices = {device()};
-        o.refresh();
+        o.tutorial().refresh();
         ASSERT_TRUE(engine.held);
         c.end(o);
         EXPECT_EQ(currentOnboardingStep().value(), std::nullopt);
@@ -400,24 +411,30 @@ TEST_F(OnboardingOverlayTest, ARefreshThatEndsAfterTheTutorialChangesNothing)
         QCoreApplication::processEvents();
         EXPECT_EQ(currentOnboardingStep().value(), std::nullopt);
         EXPECT_EQ(o.card(), nullptr);
-        EXPECT_FALSE(o.isPolling());
+        EXPECT_FALSE(o.tutorial().isPolling());
         EXPECT_TRUE(saved.isEmpty());
     }
 }
 
-TEST_F(OnboardingOverlayTest, TheCardSitsInTheBottomRightCorner)
+TEST_F(OnboardingOverlayTest, TheCardSitsInTheBottomRightCornerAndTakesInputOnlyThere)
 {
     OnboardingOverlay &o = make(false, std::nullopt);
-    o.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&o));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
     ASSERT_NE(o.card(), nullptr);
-    const QRect card = o.card()->geometry();
-    EXPECT_EQ(card.width(), OnboardingOverlay::cardWidth);
-    EXPECT_EQ(card.right() + 1, o.width() - OnboardingOverlay::cardMargin);
-    EXPECT_EQ(card.bottom() + 1, o.height() - OnboardingOverlay::cardMargin);
+    const QRect box = o.card()->geometry();
+    EXPECT_EQ(box.width(), OnboardingCard::cardWidth);
+    EXPECT_EQ(box.right() + 1, host->width() - OnboardingOverlay::cardMargin);
+    EXPECT_EQ(box.bottom() + 1, host->height() - OnboardingOverlay::cardMargin);
     // Input outside the card goes to the page below.
-    EXPECT_FALSE(o.mask().contains(QPoint(10, 10)));
-    EXPECT_TRUE(o.mask().contains(card.center()));
+    const WindowOverlay *layer = WindowOverlay::of(o.card());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FALSE(layer->mask().contains(QPoint(10, 10)));
+    EXPECT_TRUE(layer->mask().contains(box.center()));
+
+    // A card that has gone takes no input where it was.
+    QTest::mouseClick(o.card()->closeButton(), Qt::LeftButton);
+    EXPECT_EQ(o.card(), nullptr);
+    EXPECT_FALSE(layer->isVisible());
 }
 
 } // namespace

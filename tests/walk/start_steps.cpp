@@ -1,5 +1,5 @@
 #include "app.h"
-#include "onboarding_overlay.h"
+#include "onboarding_card.h"
 #include "walk_steps.h"
 #include "walk_user.h"
 #include "widgets/app_icon_button.h"
@@ -30,7 +30,7 @@ void startStepsShown(WalkUser &user)
     if (!QTest::qWaitForWindowExposed(user.window()))
         throw std::runtime_error("the main window was never exposed");
     user.waitFor<AppReleaseNotesDialog>(QStringLiteral("the release notes"));
-    user.waitFor<OnboardingOverlay>(QStringLiteral("the tutorial's card"));
+    user.waitFor<OnboardingCard>(QStringLiteral("the tutorial's card"));
     user.settle();
 }
 
@@ -45,10 +45,10 @@ void startStepsReleaseNotes(WalkUser &user)
 // Closes the tutorial's card as a user who does not want it does.
 void startStepsDismissTutorial(WalkUser &user)
 {
-    auto *overlay = user.waitFor<OnboardingOverlay>(QStringLiteral("the tutorial's card"));
-    user.click(overlay->closeButton());
+    auto *card = user.waitFor<OnboardingCard>(QStringLiteral("the tutorial's card"));
+    user.click(card->closeButton());
     user.waitUntil(QStringLiteral("the tutorial's card to go"),
-                   [overlay] { return !overlay->isVisible(); });
+                   [card] { return !card->isVisible(); });
 }
 
 } // namespace

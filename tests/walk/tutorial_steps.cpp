@@ -1,6 +1,8 @@
 #include "device_pairing.h"
 #include "l10n/app_localizations.h"
+#include "onboarding_card.h"
 #include "onboarding_overlay.h"
+#include "onboarding_tutorial.h"
 #include "pages/devices/fixture_devices.h"
 #include "pages/fixtures/add_fixture_dialog.h"
 #include "pages/fixtures/fixtures.h"
@@ -43,10 +45,11 @@ const AppLocalizations &tutorialStepsTexts()
 // Waits for the tutorial's card of `step`, titled `title`, and returns the overlay.
 OnboardingOverlay *tutorialStepsCard(WalkUser &user, OnboardingStep step, const QString &title)
 {
-    auto *overlay = user.waitFor<OnboardingOverlay>(QStringLiteral("the tutorial's overlay"));
-    user.waitUntil(QStringLiteral("the card \"%1\"").arg(title), [overlay, step, &title] {
-        return overlay->step() == step && overlay->card() && WalkUser::isShown(overlay->card())
-            && overlay->titleLabel()->text() == title;
+    OnboardingOverlay *overlay = nullptr;
+    user.waitUntil(QStringLiteral("the card \"%1\"").arg(title), [&user, &overlay, step, &title] {
+        overlay = user.window()->findChild<OnboardingOverlay *>();
+        return overlay && overlay->tutorial().step() == step && overlay->card()
+            && WalkUser::isShown(overlay->card()) && overlay->card()->titleLabel()->text() == title;
     });
     return overlay;
 }
@@ -54,9 +57,10 @@ OnboardingOverlay *tutorialStepsCard(WalkUser &user, OnboardingStep step, const 
 // Waits for the card's text and its button to say that the step is done, then presses it.
 void tutorialStepsGoOn(WalkUser &user, OnboardingOverlay *overlay, const QString &text)
 {
-    AppButton *button = overlay->primaryButton();
-    user.waitUntil(QStringLiteral("the card saying \"%1\"").arg(text), [overlay, button, &text] {
-        return overlay->textLabel()->text() == text && button->isEnabled()
+    OnboardingCard *card = overlay->card();
+    AppButton *button = card->primaryButton();
+    user.waitUntil(QStringLiteral("the card saying \"%1\"").arg(text), [card, button, &text] {
+        return card->textLabel()->text() == text && button->isEnabled()
             && button->text() == tutorialStepsTexts().next();
     });
     user.click(button);
@@ -152,7 +156,8 @@ void tutorialStepsSceneFixture(WalkUser &user)
 {
     OnboardingOverlay *overlay = tutorialStepsCard(
         user, OnboardingStep::addSceneFixture, tutorialStepsTexts().addAFixture());
-    if (overlay->textLabel()->text() != tutorialStepsTexts().addOneOrMoreFixtureToYourScene())
+    if (overlay->card()->textLabel()->text()
+        != tutorialStepsTexts().addOneOrMoreFixtureToYourScene())
         throw std::runtime_error("the card does not ask for a fixture in the scene");
     AppIconButton *add = tutorialStepsEditor(user)->fixturePane()->addButton();
     user.waitUntil(QStringLiteral("the editor's + to glow"), [add] { return add->glow(); });
@@ -196,7 +201,7 @@ void tutorialStepsEnjoy(WalkUser &user)
 {
     OnboardingOverlay *overlay
         = tutorialStepsCard(user, OnboardingStep::enjoy, tutorialStepsTexts().enjoyKelvora());
-    AppButton *finish = overlay->primaryButton();
+    AppButton *finish = overlay->card()->primaryButton();
     user.waitUntil(QStringLiteral("the Finish button"), [finish] {
         return finish->isEnabled() && finish->text() == tutorialStepsTexts().finish();
     });

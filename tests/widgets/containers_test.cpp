@@ -91,6 +91,34 @@ TEST_F(ContainersTest, BoxDecorationPaintsShadowFillBorderAndCorners)
     EXPECT_GE(qRed(image.pixel(100, 50 - reach - 1)), 254);
 }
 
+// A shadow moved down is the same shadow four pixels lower: it reaches further below the box and
+// less far above it.
+TEST_F(ContainersTest, AnOffsetShadowIsTheSameShadowMoved)
+{
+    const BoxDecoration centred{.color = QColor(Qt::white),
+                                .shadow = BoxShadow{.color = QColor(0, 0, 0, 138), .blur = 16}};
+    BoxDecoration moved = centred;
+    moved.shadow->offset = QPointF(0, 4);
+    const QMargins reach = centred.outset();
+    EXPECT_EQ(moved.outset(),
+              QMargins(reach.left(), reach.top() - 4, reach.right(), reach.bottom() + 4));
+    const auto painted = [](const BoxDecoration &decoration) {
+        QImage image(200, 220, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(Qt::white));
+        QPainter painter(&image);
+        decoration.paint(painter, QRectF(50, 50, 100, 100));
+        return image;
+    };
+    const QImage before = painted(centred);
+    const QImage after = painted(moved);
+    for (const int distance : {5, 12, 20}) {
+        EXPECT_EQ(after.pixel(100, 150 + distance), before.pixel(100, 146 + distance)) << distance;
+        EXPECT_EQ(after.pixel(100, 50 - distance), before.pixel(100, 46 - distance)) << distance;
+    }
+    EXPECT_LT(qRed(after.pixel(100, 155)), qRed(before.pixel(100, 155)));
+    EXPECT_EQ(after.pixel(100, 100), QColor(Qt::white).rgba());
+}
+
 TEST_F(ContainersTest, FloatingContainerKeepsItsMarginAndWidth)
 {
     QWidget window;
