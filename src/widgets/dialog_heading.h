@@ -12,7 +12,7 @@ struct DialogTitleStyle
 {
     bool wordWrap = false;
     // The theme's headline style when none is given.
-    std::optional<QFont> font;
+    std::optional<QFont> font = std::nullopt;
 };
 
 // The title a dialog opens with, as plain text: names in it read as typed.
