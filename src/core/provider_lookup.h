@@ -12,6 +12,11 @@
 // and lookups from inside it go on from there.
 inline constexpr char providerOpenerProperty[] = "kelvoraProviderOpener";
 
+inline void setProviderOpener(QWidget *floating, QWidget *opener)
+{
+    floating->setProperty(providerOpenerProperty, QVariant::fromValue(QPointer<QWidget>(opener)));
+}
+
 // The nearest T at or above `widget`. A separate window parented to another (a dialog) has no
 // providers above it, so the search goes on in the window it belongs to, whose root view holds
 // the providers.

@@ -4,11 +4,11 @@
 #include "core/future_result.h"
 #include "core/logging/logger.h"
 #include "l10n/app_localizations.h"
-#include "theme/app_material.h"
 #include "theme/app_spacer.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
 #include "widgets/dialog_buttons.h"
+#include "widgets/dialog_heading.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -33,11 +33,7 @@ AppAlert::AppAlert(const QString &title,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *titleLabel = new QLabel(title);
-    titleLabel->setTextFormat(Qt::PlainText);
-    titleLabel->setWordWrap(true);
-    titleLabel->setFont(AppMaterial::themeData().textTheme.headlineSmall);
-    layout->addWidget(titleLabel);
+    layout->addWidget(dialogTitle(title, {.wordWrap = true}));
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);

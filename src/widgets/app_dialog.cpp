@@ -1,6 +1,7 @@
 #include "widgets/app_dialog.h"
 
 #include "core/logging/logger.h"
+#include "core/provider_lookup.h"
 #include "platform/platform_services.h"
 #include "theme/app_material.h"
 #include "widgets/dialog_actions.h"
@@ -56,11 +57,7 @@ AppDialog *AppDialog::present(QWidget *content, QWidget *context, const AppDialo
 
 AppDialog *AppDialog::of(const QWidget *widget)
 {
-    for (const QWidget *current = widget; current; current = current->parentWidget()) {
-        if (auto *dialog = qobject_cast<AppDialog *>(const_cast<QWidget *>(current)))
-            return dialog;
-    }
-    return nullptr;
+    return findProvider<AppDialog>(widget);
 }
 
 AppDialog::AppDialog(QWidget *content, const AppDialogSize &size)

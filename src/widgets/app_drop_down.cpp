@@ -4,6 +4,7 @@
 #include "theme/app_theme.h"
 #include "widgets/app_icon.h"
 #include "widgets/box_decoration.h"
+#include "widgets/elided_label.h"
 #include "widgets/transparent_scroll_area.h"
 #include "widgets/window_overlay.h"
 
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -45,39 +45,17 @@ void setForeground(QWidget *widget)
     widget->setPalette(palette);
 }
 
-// One line of text cut with an ellipsis where its space ends.
-class ElidedLabel final : public QLabel
-{
-public:
-    explicit ElidedLabel(const QString &text, QWidget *parent = nullptr)
-        : QLabel(text, parent)
-    {
-        setTextFormat(Qt::PlainText);
-        setFont(labelFont());
-        setForeground(this);
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    }
-
-    QSize minimumSizeHint() const override { return QSize(0, sizeHint().height()); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        const QRect area = contentsRect();
-        painter.drawText(area,
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
-    }
-};
-
 // The label of an entry: its own widget, or else its label text.
 QWidget *entryLabel(const AppDropDownItem &item)
 {
     QWidget *label = item.labelWidget ? item.labelWidget() : nullptr;
-    if (!label)
-        label = new ElidedLabel(item.label);
+    if (!label) {
+        auto *text = new ElidedLabel(item.label);
+        text->setFont(labelFont());
+        setForeground(text);
+        text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        label = text;
+    }
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }

@@ -30,3 +30,11 @@ void ColorSchemePreview::setColorScheme(const EffectColorScheme &colorScheme)
             m_swatches[i++]->setColor(RgbColorConversion::toColor(color));
     }
 }
+
+QList<PickList::Entry> colorSchemeEntries(const QList<EffectColorScheme> &colorSchemes)
+{
+    QList<PickList::Entry> entries;
+    for (const EffectColorScheme &scheme : colorSchemes)
+        entries.append({.name = scheme.name(), .leading = new ColorSchemePreview(scheme)});
+    return entries;
+}

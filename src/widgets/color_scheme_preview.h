@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quor/api/effect_color.h"
+#include "widgets/pick_list.h"
 
 #include <QList>
 #include <QWidget>
@@ -25,3 +26,6 @@ public:
 private:
     QList<ColorBox *> m_swatches;
 };
+
+// The schemes to pick from, each with its preview in front of its name.
+QList<PickList::Entry> colorSchemeEntries(const QList<EffectColorScheme> &colorSchemes);

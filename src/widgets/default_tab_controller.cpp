@@ -18,11 +18,10 @@ DefaultTabController::~DefaultTabController()
 
 TabController *DefaultTabController::maybeOf(const QWidget *widget)
 {
-    for (const QWidget *w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
-        if (const auto *provider = qobject_cast<const DefaultTabController *>(w))
-            return provider->m_controller;
-    }
-    return nullptr;
+    // Above the widget, not the widget itself.
+    const auto *provider
+        = findProvider<DefaultTabController>(widget ? widget->parentWidget() : nullptr);
+    return provider ? provider->m_controller : nullptr;
 }
 
 TabController *DefaultTabController::of(const QWidget *widget)

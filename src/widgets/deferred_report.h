@@ -17,7 +17,8 @@ class DeferredReport final : public QObject
 public:
     DeferredReport(std::chrono::milliseconds delay, std::function<void()> report, QObject *parent);
 
-    // A waiting report waits the new delay from now.
+    // A waiting report waits the new delay from now. Owners fix the delay when they make the
+    // report; tests hold a waiting report open through this (test::holdDeferredReports).
     void setDelay(std::chrono::milliseconds delay) { m_timer.setInterval(delay); }
     void restart();
     // Makes a waiting report now.

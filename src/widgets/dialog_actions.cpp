@@ -1,6 +1,7 @@
 #include "widgets/dialog_actions.h"
 
 #include "core/logging/logger.h"
+#include "core/provider_lookup.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -53,11 +54,8 @@ DialogActions::~DialogActions()
 
 std::shared_ptr<DialogActionsController> DialogActions::maybeOf(const QWidget *widget)
 {
-    for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        if (const auto *actions = qobject_cast<const DialogActions *>(w))
-            return actions->m_controller;
-    }
-    return nullptr;
+    const auto *actions = findProvider<DialogActions>(widget);
+    return actions ? actions->m_controller : nullptr;
 }
 
 bool DialogActions::isTextInputFocused() const

@@ -2,14 +2,13 @@
 
 #include "core/logging/logger.h"
 #include "l10n/app_localizations.h"
-#include "theme/app_material.h"
 #include "theme/app_spacer.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_text_box.h"
 #include "widgets/dialog_buttons.h"
+#include "widgets/dialog_heading.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,11 +30,7 @@ TextInputDialog::TextInputDialog(const QString &title,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *titleLabel = new QLabel(title);
-    titleLabel->setTextFormat(Qt::PlainText);
-    titleLabel->setWordWrap(true);
-    titleLabel->setFont(AppMaterial::themeData().textTheme.headlineSmall);
-    layout->addWidget(titleLabel);
+    layout->addWidget(dialogTitle(title, {.wordWrap = true}));
 
     m_textBox = new AppTextBox(options.maxLines);
     m_textBox->setPlaceholder(options.placeholder.value_or(QString()));

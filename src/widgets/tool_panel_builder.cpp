@@ -1,6 +1,7 @@
 #include "widgets/tool_panel_builder.h"
 
 #include "core/logging/logger.h"
+#include "core/provider_lookup.h"
 #include "widgets/app_icon.h"
 #include "widgets/app_icon_button.h"
 #include "widgets/app_label.h"
@@ -67,20 +68,6 @@ private:
     bool m_dragging = false;
 };
 
-// The panel on its layer, which paints its box and shadow.
-class FloatingPanel final : public QWidget
-{
-public:
-    explicit FloatingPanel(ToolPanelBuilder *owner)
-        : m_owner(owner)
-    {}
-
-    ToolPanelBuilder *owner() const { return m_owner; }
-
-private:
-    QPointer<ToolPanelBuilder> m_owner;
-};
-
 BoxDecoration panelDecoration()
 {
     return {.color = QColor::fromRgba(ToolPanelBuilder::panelColor),
@@ -122,13 +109,7 @@ ToolPanelBuilder::~ToolPanelBuilder()
 
 ToolPanelBuilder *ToolPanelBuilder::enclosing(const QWidget *widget)
 {
-    for (const QWidget *current = widget; current; current = current->parentWidget()) {
-        if (auto *builder = qobject_cast<ToolPanelBuilder *>(const_cast<QWidget *>(current)))
-            return builder;
-        if (const auto *panel = dynamic_cast<const FloatingPanel *>(current))
-            return panel->owner();
-    }
-    return nullptr;
+    return findProvider<ToolPanelBuilder>(widget);
 }
 
 void ToolPanelBuilder::setTitle(const QString &title)
@@ -152,7 +133,10 @@ void ToolPanelBuilder::showPanel()
     measure();
     m_position = clampPosition(m_anchorPosition);
     if (!m_panel) {
-        auto *panel = new FloatingPanel(this);
+        // On its layer, which paints its box and shadow. Its content is built before the layer
+        // exists, and may look this builder up meanwhile.
+        auto *panel = new QWidget;
+        setProviderOpener(panel, this);
         panel->setFixedSize(qRound(m_size.width()), qRound(m_size.height()));
         auto *column = new QVBoxLayout(panel);
         column->setContentsMargins(0, 0, 0, 0);

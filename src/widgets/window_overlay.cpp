@@ -98,7 +98,7 @@ WindowOverlay::WindowOverlay(QWidget *opener, QWidget *content, Kind kind)
     , m_kind(kind)
     , m_sequence(nextSequence())
 {
-    setProperty(providerOpenerProperty, QVariant::fromValue(QPointer<QWidget>(opener)));
+    setProviderOpener(this, opener);
     if (kind == Kind::floating && content
         && content->testAttribute(Qt::WA_TransparentForMouseEvents))
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -155,11 +155,7 @@ void WindowOverlay::keepPanel(QWidget *owner,
 
 WindowOverlay *WindowOverlay::of(const QWidget *widget)
 {
-    for (const QWidget *current = widget; current; current = current->parentWidget()) {
-        if (auto *layer = qobject_cast<WindowOverlay *>(const_cast<QWidget *>(current)))
-            return layer;
-    }
-    return nullptr;
+    return findProvider<WindowOverlay>(widget);
 }
 
 QWidget *WindowOverlay::areaFor(const QWidget *widget)

@@ -1,5 +1,4 @@
 #include "pages/scene_editor/color_scheme_pane.h"
-#include "pages/scene_editor/color_scheme_pick_list.h"
 #include "pages/scene_editor/load_color_scheme_dialog.h"
 #include "scene_editor_fixture.h"
 #include "widgets/app_icon_button.h"
@@ -8,6 +7,7 @@
 #include "widgets/app_pulldown_button.h"
 #include "widgets/color_box.h"
 #include "widgets/color_panel.h"
+#include "widgets/pick_list.h"
 #include "widgets/rgb_color_editor.h"
 #include "widgets/text_input_dialog.h"
 #include "widgets/tool_panel_controller.h"
@@ -100,10 +100,10 @@ TEST_F(ColorSchemePaneTest, LoadingFromTheLibraryGivesTheSchemesIdNameAndColours
     auto *dialog = m_window->waitForDialog()->findChild<LoadColorSchemeDialog *>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->loadButton()->isEnabled());
-    test::waitUntil([&] { return dialog->list()->rows().size() == 1; });
-    EXPECT_EQ(dialog->list()->rows()[0]->text()->title(), QStringLiteral("Sunset"));
-    test::PageWindow::waitUntilClickable({dialog->list()->rows()[0]});
-    test::PageWindow::click(dialog->list()->rows()[0]);
+    test::waitUntil([&] { return dialog->list()->tiles().size() == 1; });
+    EXPECT_EQ(dialog->list()->tiles()[0]->text()->title(), QStringLiteral("Sunset"));
+    test::PageWindow::waitUntilClickable({dialog->list()->tiles()[0]});
+    test::PageWindow::click(dialog->list()->tiles()[0]);
     const Scene before = workingCopy();
     m_window->clickDialogButton(QStringLiteral("Load"));
     m_window->waitForNoDialog();
@@ -118,7 +118,7 @@ TEST_F(ColorSchemePaneTest, AnEmptyLibraryOffersNothingAndCancelChangesNothing)
     ASSERT_NE(dialog, nullptr);
     test::awaitPostedReplies();
     test::deliverPostedEvents();
-    EXPECT_TRUE(dialog->list()->rows().isEmpty());
+    EXPECT_TRUE(dialog->list()->tiles().isEmpty());
     EXPECT_FALSE(dialog->loadButton()->isEnabled());
     m_window->clickDialogButton(QStringLiteral("Cancel"));
     m_window->waitForNoDialog();

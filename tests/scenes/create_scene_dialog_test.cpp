@@ -1,9 +1,8 @@
-#include "pages/scene_editor/color_scheme_pick_list.h"
-#include "pages/scene_editor/fixture_checklist.h"
 #include "pages/scenes/create_scene_dialog.h"
 #include "scene_editor_fixture.h"
 #include "widgets/app_checkbox.h"
 #include "widgets/app_list_tile.h"
+#include "widgets/pick_list.h"
 
 namespace {
 
@@ -59,17 +58,17 @@ TEST_F(CreateSceneDialogTest, ThreeStagesCreateTheSceneWithTheTickedFixturesInOr
     EXPECT_EQ(dialog->stage(), CreateSceneStage::colorScheme);
 
     // The first scheme read is chosen without a tap.
-    ASSERT_EQ(dialog->colorSchemeList()->rows().size(), 2);
+    ASSERT_EQ(dialog->colorSchemeList()->tiles().size(), 2);
     EXPECT_EQ(dialog->selectedColorScheme(), first);
-    EXPECT_TRUE(dialog->colorSchemeList()->rows()[0]->isSelected());
-    test::PageWindow::waitUntilClickable({dialog->colorSchemeList()->rows()[1]});
-    test::PageWindow::click(dialog->colorSchemeList()->rows()[1]);
+    EXPECT_TRUE(dialog->colorSchemeList()->tiles()[0]->isSelected());
+    test::PageWindow::waitUntilClickable({dialog->colorSchemeList()->tiles()[1]});
+    test::PageWindow::click(dialog->colorSchemeList()->tiles()[1]);
     EXPECT_EQ(dialog->selectedColorScheme(), second);
     test::PageWindow::click(dialog->colorSchemeNextButton());
     EXPECT_EQ(dialog->stage(), CreateSceneStage::fixtures);
 
     // Every fixture starts ticked.
-    const QList<AppCheckbox *> rows = dialog->fixtureList()->rows();
+    const QList<AppCheckbox *> rows = dialog->fixtureList()->checkboxes();
     ASSERT_EQ(rows.size(), 3);
     for (AppCheckbox *row : rows)
         EXPECT_TRUE(row->value());
@@ -133,13 +132,13 @@ TEST_F(CreateSceneDialogTest, TheNameStageWaitsForANameAndUntickedFixturesStayOu
     typeName(dialog, QStringLiteral(" "));
     test::PageWindow::click(dialog->nameNextButton());
     ASSERT_EQ(dialog->stage(), CreateSceneStage::colorScheme);
-    ASSERT_EQ(dialog->colorSchemeList()->rows().size(), 2);
+    ASSERT_EQ(dialog->colorSchemeList()->tiles().size(), 2);
     EXPECT_EQ(dialog->selectedColorScheme(), first);
     test::PageWindow::click(dialog->colorSchemeNextButton());
     ASSERT_EQ(dialog->stage(), CreateSceneStage::fixtures);
-    ASSERT_EQ(dialog->fixtureList()->rows().size(), 1);
-    test::PageWindow::waitUntilClickable({dialog->fixtureList()->rows()[0]});
-    test::PageWindow::click(dialog->fixtureList()->rows()[0]);
+    ASSERT_EQ(dialog->fixtureList()->checkboxes().size(), 1);
+    test::PageWindow::waitUntilClickable({dialog->fixtureList()->checkboxes()[0]});
+    test::PageWindow::click(dialog->fixtureList()->checkboxes()[0]);
     m_window->clickDialogButton(QStringLiteral("Create"));
     m_window->waitForNoDialog();
     ASSERT_EQ(created.size(), 1);

@@ -1,9 +1,8 @@
 #include "app_services/onboarding_step.h"
 #include "pages/mixes/effect_mix_pane.h"
 #include "pages/mixes/load_effect_mix_dialog.h"
-#include "pages/scene_editor/add_fixture_dialog.h"
+#include "pages/scene_editor/add_scene_fixture_dialog.h"
 #include "pages/scene_editor/effect_mix_setup.h"
-#include "pages/scene_editor/fixture_checklist.h"
 #include "pages/scene_editor/fixture_pane.h"
 #include "pages/scene_editor/scene_preview.h"
 #include "scene_editor_fixture.h"
@@ -12,15 +11,16 @@
 #include "widgets/app_list_tile.h"
 #include "widgets/app_list_tile_text.h"
 #include "widgets/elided_label.h"
+#include "widgets/pick_list.h"
 #include "widgets/preview_fixture.h"
 
 namespace {
 
-QStringList fixtureDialogNames(const FixtureChecklist *list)
+QStringList fixtureDialogNames(const PickList *list)
 {
     QStringList names;
-    for (const FixtureItem &item : list->items())
-        names.append(item.fixture.name());
+    for (const AppCheckbox *row : list->checkboxes())
+        names.append(static_cast<const ElidedLabel *>(row->label())->text());
     return names;
 }
 
@@ -36,12 +36,12 @@ protected:
     }
 
     // Opens the add-fixture dialog with the pane's plus button and waits for its list.
-    scene_editor::AddFixtureDialog *openAddDialog(qsizetype expectedRows) const
+    AddSceneFixtureDialog *openAddDialog(qsizetype expectedRows) const
     {
         test::PageWindow::click(editor->fixturePane()->addButton());
-        auto *dialog = m_window->waitForDialog()->findChild<scene_editor::AddFixtureDialog *>();
+        auto *dialog = m_window->waitForDialog()->findChild<AddSceneFixtureDialog *>();
         EXPECT_NE(dialog, nullptr);
-        test::waitUntil([&] { return dialog->list()->items().size() == expectedRows; });
+        test::waitUntil([&] { return dialog->list()->checkboxes().size() == expectedRows; });
         test::deliverPostedEvents();
         return dialog;
     }
@@ -84,7 +84,7 @@ TEST_F(SceneFixturesTest, TheAddButtonFollowsTheTickedRows)
 {
     showEditor(test::storeScene(QStringLiteral("Club"), {{fixtures[1], std::nullopt}}));
     auto *dialog = openAddDialog(3);
-    const QList<AppCheckbox *> rows = dialog->list()->rows();
+    const QList<AppCheckbox *> rows = dialog->list()->checkboxes();
     test::PageWindow::waitUntilClickable({rows[0], rows[1], rows[2]});
     for (AppCheckbox *row : rows)
         test::PageWindow::click(row);
@@ -107,7 +107,7 @@ TEST_F(SceneFixturesTest, TheAddButtonFollowsTheTickedRows)
     dialog = openAddDialog(0);
     test::awaitPostedReplies();
     test::deliverPostedEvents();
-    EXPECT_TRUE(dialog->list()->items().isEmpty());
+    EXPECT_TRUE(dialog->list()->checkboxes().isEmpty());
     EXPECT_FALSE(dialog->addButton()->isEnabled());
     m_window->clickDialogButton(QStringLiteral("Cancel"));
     m_window->waitForNoDialog();

@@ -3,8 +3,6 @@
 #include "pages/editing/editor_title_pane.h"
 #include "pages/library/library_list_page.h"
 #include "pages/library_list_fixture.h"
-#include "pages/scene_editor/color_scheme_pick_list.h"
-#include "pages/scene_editor/fixture_checklist.h"
 #include "pages/scene_editor/scene_editor.h"
 #include "pages/scenes/create_scene_dialog.h"
 #include "pages/scenes/scene_list.h"
@@ -16,6 +14,7 @@
 #include "widgets/app_list_tile_text.h"
 #include "widgets/app_text_box.h"
 #include "widgets/elided_label.h"
+#include "widgets/pick_list.h"
 
 #include <gtest/gtest.h>
 
@@ -69,19 +68,20 @@ TEST_P(SceneNamesTest, CreatedAndRenamedScenesKeepTheirNamesAndTheirColumns)
     test::pasteText(dialog->nameBox()->editor(), name);
     EXPECT_EQ(dialog->nameBox()->text(), name);
     QTest::keyClick(dialog->nameBox()->editor(), Qt::Key_Return);
-    test::waitUntil([&] { return dialog->colorSchemeList()->rows().size() == 1; });
+    test::waitUntil([&] { return dialog->colorSchemeList()->tiles().size() == 1; });
     test::deliverPostedEvents();
-    AppListTile *schemeRow = dialog->colorSchemeList()->rows().constFirst();
+    AppListTile *schemeRow = dialog->colorSchemeList()->tiles().constFirst();
     EXPECT_EQ(schemeRow->text()->title(), name);
     EXPECT_LE(schemeRow->width(), CreateSceneDialog::dialogWidth);
     test::waitUntil([&] { return dialog->colorSchemeNextButton()->isEnabled(); });
     test::PageWindow::click(dialog->colorSchemeNextButton());
-    test::waitUntil([&] { return dialog->fixtureList()->rows().size() == 1; });
+    test::waitUntil([&] { return dialog->fixtureList()->checkboxes().size() == 1; });
     test::deliverPostedEvents();
     auto *fixtureName = dialog->fixtureList()->findChild<ElidedLabel *>();
     ASSERT_NE(fixtureName, nullptr);
     EXPECT_EQ(fixtureName->text(), name);
-    EXPECT_LE(dialog->fixtureList()->rows().constFirst()->width(), CreateSceneDialog::dialogWidth);
+    EXPECT_LE(dialog->fixtureList()->checkboxes().constFirst()->width(),
+              CreateSceneDialog::dialogWidth);
     window->clickDialogButton(QStringLiteral("Create"));
     window->waitForNoDialog();
     waitForRows(1);

@@ -3,11 +3,9 @@
 #include "data/fixture_extra.h"
 #include "data/signal_history.h"
 #include "l10n/app_localizations.h"
-#include "pages/scene_editor/add_fixture_dialog.h"
+#include "pages/scene_editor/add_scene_fixture_dialog.h"
 #include "pages/scene_editor/color_scheme_pane.h"
-#include "pages/scene_editor/color_scheme_pick_list.h"
 #include "pages/scene_editor/effect_mix_setup.h"
-#include "pages/scene_editor/fixture_checklist.h"
 #include "pages/scene_editor/fixture_pane.h"
 #include "pages/scene_editor/scene_editor.h"
 #include "pages/scene_editor/scene_preview.h"
@@ -24,6 +22,7 @@
 #include "widgets/app_icon_button.h"
 #include "widgets/app_list_tile.h"
 #include "widgets/app_text_box.h"
+#include "widgets/pick_list.h"
 #include "widgets/preview_fixture.h"
 
 #include <QTest>
@@ -155,11 +154,11 @@ void shootSceneEditorIn(ScreenshotWriter &writer,
     // The add-fixture dialog, offering the stored fixtures the scene does not have.
     QTest::mouseClick(editor->fixturePane()->addButton(), Qt::LeftButton);
     test::waitUntil([&window] {
-        auto *dialog = window->findChild<scene_editor::AddFixtureDialog *>();
-        return dialog && !dialog->list()->items().isEmpty();
+        auto *dialog = window->findChild<AddSceneFixtureDialog *>();
+        return dialog && !dialog->list()->checkboxes().isEmpty();
     });
     test::deliverPostedEvents();
-    writer.save(window.get(), QStringLiteral("add_fixture_dialog_") + language);
+    writer.save(window.get(), QStringLiteral("add_scene_fixture_dialog_") + language);
 }
 
 void shootCreateSceneDialogIn(ScreenshotWriter &writer, const QString &language)
@@ -170,8 +169,8 @@ void shootCreateSceneDialogIn(ScreenshotWriter &writer, const QString &language)
     CreateSceneDialog *dialog = nullptr;
     test::waitUntil([&] {
         dialog = window->findChild<CreateSceneDialog *>();
-        return dialog && !dialog->colorSchemeList()->rows().isEmpty()
-            && !dialog->fixtureList()->items().isEmpty();
+        return dialog && !dialog->colorSchemeList()->tiles().isEmpty()
+            && !dialog->fixtureList()->checkboxes().isEmpty();
     });
     QTest::keyClicks(dialog->nameBox()->editor(), QStringLiteral("Saturday Brunch"));
     test::deliverPostedEvents();

@@ -9,7 +9,7 @@
 #include "pages/mixes/layer_editor.h"
 #include "pages/mixes/layer_tile.h"
 #include "pages/mixes/load_effect_mix_dialog.h"
-#include "pages/scene_editor/add_fixture_dialog.h"
+#include "pages/scene_editor/add_scene_fixture_dialog.h"
 #include "pages/scene_editor/color_scheme_pane.h"
 #include "pages/scene_editor/effect_mix_setup.h"
 #include "pages/scene_editor/fixture_pane.h"
@@ -189,8 +189,8 @@ FaultCase faultCasesSceneAddFixture()
         QStringLiteral("Reading the fixtures to add failed"),
         [](WalkUser &user) { user.click(faultCasesSceneEditor(user)->fixturePane()->addButton()); },
         [](WalkUser &user) {
-            auto *dialog = user.waitFor<scene_editor::AddFixtureDialog>(
-                QStringLiteral("the add-fixture dialog"));
+            auto *dialog
+                = user.waitFor<AddSceneFixtureDialog>(QStringLiteral("the add-fixture dialog"));
             user.click(dialog->cancelButton());
             user.waitForNoDialog();
         }};

@@ -6,9 +6,7 @@
 #include "pages/mixes/effect_mix_pane.h"
 #include "pages/mixes/layer_editor.h"
 #include "pages/mixes/layer_tile.h"
-#include "pages/scene_editor/color_scheme_pick_list.h"
 #include "pages/scene_editor/effect_mix_setup.h"
-#include "pages/scene_editor/fixture_checklist.h"
 #include "pages/scene_editor/fixture_pane.h"
 #include "pages/scene_editor/scene_editor.h"
 #include "pages/scene_editor/scene_preview.h"
@@ -29,6 +27,7 @@
 #include "widgets/app_list_tile.h"
 #include "widgets/app_list_tile_text.h"
 #include "widgets/app_text_box.h"
+#include "widgets/pick_list.h"
 #include "widgets/preview_fixture_fixed.h"
 
 #include <QLabel>
@@ -116,7 +115,7 @@ void sceneStepsFillCreateDialog(WalkUser &user)
     user.type(dialog->nameBox()->editor(), sceneStepsName);
     user.click(dialog->nameNextButton());
 
-    ColorSchemePickList *schemes = dialog->colorSchemeList();
+    PickList *schemes = dialog->colorSchemeList();
     auto *sunset = user.waitFor<AppListTile>(
         QStringLiteral("the colour scheme Walk Sunset"),
         [](const AppListTile *row) { return row->text()->title() == u"Walk Sunset"; },
@@ -126,18 +125,20 @@ void sceneStepsFillCreateDialog(WalkUser &user)
                    [dialog] { return dialog->colorSchemeNextButton()->isEnabled(); });
     user.click(dialog->colorSchemeNextButton());
 
-    FixtureChecklist *fixtures = dialog->fixtureList();
+    PickList *fixtures = dialog->fixtureList();
     user.waitUntil(QStringLiteral("the two fixtures to tick"), [fixtures] {
-        const QList<AppCheckbox *> &rows = fixtures->rows();
+        const QList<AppCheckbox *> &rows = fixtures->checkboxes();
         return rows.size() == 2 && std::all_of(rows.begin(), rows.end(), &WalkUser::isShown);
     });
     // The dialog may offer every fixture ticked already; the user ticks what is not.
-    for (AppCheckbox *row : fixtures->rows()) {
+    for (AppCheckbox *row : fixtures->checkboxes()) {
         if (!row->value())
             user.click(row);
     }
     user.waitUntil(QStringLiteral("both fixtures ticked"), [dialog, fixtures] {
-        return fixtures->tickedFixtures().size() == 2 && dialog->createButton()->isEnabled();
+        const QList<AppCheckbox *> &rows = fixtures->checkboxes();
+        return rows.size() == 2 && std::all_of(rows.begin(), rows.end(), &AppCheckbox::value)
+            && dialog->createButton()->isEnabled();
     });
 }
 

@@ -6,10 +6,8 @@
 #include "pages/devices/fixture_devices.h"
 #include "pages/fixtures/add_fixture_dialog.h"
 #include "pages/fixtures/fixtures.h"
-#include "pages/scene_editor/add_fixture_dialog.h"
-#include "pages/scene_editor/color_scheme_pick_list.h"
+#include "pages/scene_editor/add_scene_fixture_dialog.h"
 #include "pages/scene_editor/effect_mix_setup.h"
-#include "pages/scene_editor/fixture_checklist.h"
 #include "pages/scene_editor/fixture_pane.h"
 #include "pages/scene_editor/scene_editor.h"
 #include "pages/scenes/create_scene_dialog.h"
@@ -27,6 +25,7 @@
 #include "widgets/app_list_tile.h"
 #include "widgets/app_list_tile_text.h"
 #include "widgets/app_text_box.h"
+#include "widgets/pick_list.h"
 
 #include <QLabel>
 
@@ -130,19 +129,20 @@ void tutorialStepsScene(WalkUser &user)
     auto *dialog = user.waitFor<CreateSceneDialog>(QStringLiteral("the create-scene dialog"));
     user.type(dialog->nameBox()->editor(), tutorialStepsSceneName);
     user.click(dialog->nameNextButton());
-    ColorSchemePickList *schemes = dialog->colorSchemeList();
+    PickList *schemes = dialog->colorSchemeList();
     user.waitUntil(QStringLiteral("the colour scheme Default chosen"), [dialog, schemes] {
-        const QList<AppListTile *> &rows = schemes->rows();
+        const QList<AppListTile *> &rows = schemes->tiles();
         return rows.size() == 1 && rows.first()->text()->title() == u"Default"
             && rows.first()->isSelected() && dialog->colorSchemeNextButton()->isEnabled();
     });
     user.click(dialog->colorSchemeNextButton());
-    FixtureChecklist *fixtures = dialog->fixtureList();
+    PickList *fixtures = dialog->fixtureList();
     user.waitUntil(QStringLiteral("the fixture offered"), [fixtures] {
-        return fixtures->rows().size() == 1 && WalkUser::isShown(fixtures->rows().first());
+        return fixtures->checkboxes().size() == 1
+            && WalkUser::isShown(fixtures->checkboxes().first());
     });
-    if (fixtures->rows().first()->value())
-        user.click(fixtures->rows().first());
+    if (fixtures->checkboxes().first()->value())
+        user.click(fixtures->checkboxes().first());
     user.click(dialog->createButton());
     user.waitForNoDialog();
 }
@@ -162,10 +162,11 @@ void tutorialStepsSceneFixture(WalkUser &user)
     AppIconButton *add = tutorialStepsEditor(user)->fixturePane()->addButton();
     user.waitUntil(QStringLiteral("the editor's + to glow"), [add] { return add->glow(); });
     user.click(add);
-    auto *dialog = user.waitFor<scene_editor::AddFixtureDialog>(
-        QStringLiteral("the scene's add-fixture dialog"));
+    auto *dialog
+        = user.waitFor<AddSceneFixtureDialog>(QStringLiteral("the scene's add-fixture dialog"));
     user.waitUntil(QStringLiteral("the fixture ticked"), [dialog] {
-        return dialog->list()->tickedFixtures().size() == 1 && dialog->addButton()->isEnabled();
+        const QList<AppCheckbox *> &rows = dialog->list()->checkboxes();
+        return rows.size() == 1 && rows.first()->value() && dialog->addButton()->isEnabled();
     });
     user.click(dialog->addButton());
     user.waitForNoDialog();

@@ -405,6 +405,23 @@ TEST_F(DialogTest, LookupsFromTheContentGoOnAtTheContext)
     EXPECT_EQ(findProvider<QFrame>(inner), provider);
 }
 
+// A menu or panel opened from inside a dialog floats on its own layer of the window, outside the
+// dialog's widgets; what is looked up from inside it is what its opener has.
+TEST_F(DialogTest, LookupsFromALayerOpenedInTheDialogFindTheDialog)
+{
+    auto *content = new QWidget;
+    auto *opener = new QWidget(content);
+    showAppDialog(content, m_context);
+    AppDialog *dialog = openedDialog();
+    auto *menu = new QWidget;
+    auto *layer = new WindowOverlay(opener, menu, WindowOverlay::Kind::floating);
+    EXPECT_FALSE(dialog->isAncestorOf(menu));
+    EXPECT_EQ(AppDialog::of(menu), dialog);
+    EXPECT_EQ(DialogActions::maybeOf(menu), DialogActions::maybeOf(content));
+    EXPECT_EQ(WindowOverlay::of(menu), layer);
+    EXPECT_EQ(WindowOverlay::of(opener), WindowOverlay::of(dialog));
+}
+
 TEST_F(DialogTest, ButtonRowIsThirtyFiveHighWithItsWidgetsAtTheRightInOrder)
 {
     PressCounter presses;

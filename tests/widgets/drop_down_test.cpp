@@ -5,9 +5,9 @@
 #include "theme/app_theme.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_drop_down.h"
+#include "widgets/elided_label.h"
 
 #include <QAbstractButton>
-#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -59,7 +59,7 @@ protected:
 
     static QString buttonLabel(const AppDropDown *dropDown)
     {
-        const auto *label = dropDown->button()->findChild<QLabel *>();
+        const auto *label = dropDown->button()->findChild<ElidedLabel *>();
         return label ? label->text() : QStringLiteral("<no label>");
     }
 
@@ -239,7 +239,7 @@ TEST_F(DropDownTest, FixedWidthSetsTheMenuMinimumAndLimitsTheLabels)
     test::deliverPostedEvents();
     EXPECT_GE(dropDown->menu()->width(), 110);
     for (QAbstractButton *entry : dropDown->menuEntries()) {
-        const auto *label = entry->findChild<QLabel *>();
+        const auto *label = entry->findChild<ElidedLabel *>();
         ASSERT_NE(label, nullptr);
         EXPECT_LE(label->width(), 100 - AppDropDown::labelWidthAllowance);
     }
@@ -272,7 +272,7 @@ TEST_F(DropDownTest, EntryWidgetsAndFillWidth)
     test::deliverPostedEvents();
     const auto entries = dropDown->menuEntries();
     EXPECT_NE(entries[1]->findChild<QWidget *>(QStringLiteral("preview")), nullptr);
-    EXPECT_EQ(entries[1]->findChild<QLabel *>(), nullptr);
+    EXPECT_EQ(entries[1]->findChild<ElidedLabel *>(), nullptr);
     const auto *dot = entries[2]->findChild<QWidget *>(QStringLiteral("dot"));
     ASSERT_NE(dot, nullptr);
     // The trailing widget sits at the entry's right end.

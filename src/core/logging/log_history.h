@@ -12,7 +12,6 @@ public:
 
     explicit LogHistory(int capacity = defaultCapacity);
 
-    int capacity() const { return m_capacity; }
     const std::deque<LogRecord> &records() const { return m_records; }
 
     // Appends the record and drops the oldest ones beyond the capacity.

@@ -6,18 +6,17 @@
 #include "l10n/app_localizations.h"
 #include "pages/devices/pairing_failure_text.h"
 #include "quor/errors.h"
-#include "theme/app_material.h"
 #include "theme/app_spacer.h"
 #include "widgets/app_button.h"
 #include "widgets/app_checkbox.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_list_tile_text.h"
 #include "widgets/dialog_buttons.h"
+#include "widgets/dialog_heading.h"
 #include "widgets/transparent_scroll_area.h"
 #include "widgets/wrapped_text.h"
 
 #include <QHideEvent>
-#include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTimer>
@@ -68,10 +67,7 @@ AddFixtureDevicesDialog::AddFixtureDevicesDialog(std::function<void()> onFinishe
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
 
-    auto *title = new QLabel(l10n.add() + QLatin1Char(' ') + l10n.fixture(2));
-    title->setTextFormat(Qt::PlainText);
-    title->setFont(AppMaterial::themeData().textTheme.headlineSmall);
-    layout->addWidget(title);
+    layout->addWidget(dialogTitle(l10n.add() + QLatin1Char(' ') + l10n.fixture(2)));
 
     m_content = new QStackedWidget;
     m_content->addWidget(buildSelectFixtures());

@@ -4,12 +4,12 @@
 #include "core/future_result.h"
 #include "core/logging/logger.h"
 #include "l10n/app_localizations.h"
-#include "theme/app_material.h"
 #include "theme/app_spacer.h"
 #include "widgets/app_button.h"
 #include "widgets/app_drop_down.h"
 #include "widgets/app_text_box.h"
 #include "widgets/dialog_buttons.h"
+#include "widgets/dialog_heading.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,10 +73,7 @@ AddParameterDialog::AddParameterDialog(AddCallback onAdd, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *title = new QLabel(texts.addParameter());
-    title->setTextFormat(Qt::PlainText);
-    title->setFont(AppMaterial::themeData().textTheme.headlineSmall);
-    layout->addWidget(title);
+    layout->addWidget(dialogTitle(texts.addParameter()));
     layout->addStretch(1);
 
     m_nameBox = new AppTextBox;

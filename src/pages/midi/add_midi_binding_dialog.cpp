@@ -6,11 +6,11 @@
 #include "data/midi_extensions.h"
 #include "l10n/app_localizations.h"
 #include "quor/errors.h"
-#include "theme/app_material.h"
 #include "theme/app_spacer.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
 #include "widgets/dialog_buttons.h"
+#include "widgets/dialog_heading.h"
 #include "widgets/elided_label.h"
 
 #include <QHideEvent>
@@ -52,10 +52,7 @@ AddMidiBindingDialog::AddMidiBindingDialog(MidiAction action, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *title = new QLabel(texts.addMidiBinding());
-    title->setTextFormat(Qt::PlainText);
-    title->setFont(AppMaterial::themeData().textTheme.headlineSmall);
-    layout->addWidget(title);
+    layout->addWidget(dialogTitle(texts.addMidiBinding()));
     layout->addStretch(1);
 
     m_message = new QStackedLayout;

@@ -4,17 +4,16 @@
 #include "core/future_result.h"
 #include "core/logging/logger.h"
 #include "l10n/app_localizations.h"
-#include "theme/app_material.h"
 #include "theme/app_spacer.h"
 #include "widgets/app_button.h"
 #include "widgets/app_checkbox.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_list_tile_text.h"
 #include "widgets/dialog_buttons.h"
+#include "widgets/dialog_heading.h"
 #include "widgets/transparent_scroll_area.h"
 
 #include <QHideEvent>
-#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -40,10 +39,7 @@ AddMidiPortsDialog::AddMidiPortsDialog(AddCallback onAdd, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
 
-    auto *title = new QLabel(l10n.addMidiPorts());
-    title->setTextFormat(Qt::PlainText);
-    title->setFont(AppMaterial::themeData().textTheme.headlineSmall);
-    layout->addWidget(title);
+    layout->addWidget(dialogTitle(l10n.addMidiPorts()));
 
     const ScrollingColumn column = transparentScrollingColumn();
     m_list = column.rows;

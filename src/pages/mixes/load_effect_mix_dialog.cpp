@@ -4,15 +4,13 @@
 #include "core/future_result.h"
 #include "core/logging/logger.h"
 #include "l10n/app_localizations.h"
-#include "theme/app_material.h"
 #include "theme/app_spacer.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
-#include "widgets/app_label.h"
 #include "widgets/app_list_tile.h"
 #include "widgets/dialog_buttons.h"
+#include "widgets/dialog_heading.h"
 
-#include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -21,8 +19,6 @@
 
 namespace {
 
-// 17.5 between the title, the text and the list, on whole pixels.
-constexpr int loadEffectMixGap = 18;
 constexpr int loadEffectMixButtonsGap = 35;
 
 const Logger &loadEffectMixDialogLog()
@@ -44,16 +40,9 @@ LoadEffectMixDialog::LoadEffectMixDialog(OnLoad onLoad, OnLoadBlank onLoadBlank,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *title = new QLabel(texts.selectEffectMixToLoad());
-    title->setTextFormat(Qt::PlainText);
-    title->setWordWrap(true);
-    title->setFont(AppMaterial::themeData().textTheme.headlineSmall);
-    column->addWidget(title);
-    column->addSpacing(loadEffectMixGap);
-    auto *text = new AppLabel(texts.loadingWillReplaceTheCurrentEffectMix());
-    text->setWordWrap(true);
-    column->addWidget(text);
-    column->addSpacing(loadEffectMixGap);
+    addDialogHeading(column,
+                     dialogTitle(texts.selectEffectMixToLoad(), {.wordWrap = true}),
+                     texts.loadingWillReplaceTheCurrentEffectMix());
 
     auto *listArea = new QScrollArea;
     listArea->setFrameShape(QFrame::NoFrame);

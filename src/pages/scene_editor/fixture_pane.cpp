@@ -1,7 +1,7 @@
 #include "pages/scene_editor/fixture_pane.h"
 
 #include "app_services/onboarding_step.h"
-#include "pages/scene_editor/add_fixture_dialog.h"
+#include "pages/scene_editor/add_scene_fixture_dialog.h"
 #include "widgets/app_drop_down.h"
 #include "widgets/app_icon.h"
 #include "widgets/app_icon_button.h"
@@ -87,7 +87,7 @@ void FixturePane::showAddFixtureDialog()
     QSet<QString> existing;
     for (const Fixture &fixture : std::as_const(m_fixtures))
         existing.insert(fixture.id());
-    scene_editor::showAddFixtureDialog(
+    showAddSceneFixtureDialog(
         this, existing, {this, m_onAdd}, addDialogHeight * window()->height());
 }
 

@@ -4,22 +4,19 @@
 #include "core/future_result.h"
 #include "core/logging/logger.h"
 #include "l10n/app_localizations.h"
-#include "pages/scene_editor/color_scheme_pick_list.h"
 #include "theme/app_material.h"
 #include "theme/app_spacer.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
-#include "widgets/app_label.h"
+#include "widgets/color_scheme_preview.h"
 #include "widgets/dialog_buttons.h"
+#include "widgets/dialog_heading.h"
 
-#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
 
-// 17.5 between the title, the text and the list, on whole pixels.
-constexpr int loadColorSchemeGap = 18;
 constexpr int loadColorSchemeButtonsGap = 35;
 
 const Logger &loadColorSchemeDialogLog()
@@ -32,23 +29,18 @@ const Logger &loadColorSchemeDialogLog()
 LoadColorSchemeDialog::LoadColorSchemeDialog(OnLoad onLoad, QWidget *parent)
     : QWidget(parent)
     , m_onLoad(std::move(onLoad))
-    , m_list(new ColorSchemePickList)
+    , m_list(new PickList(PickList::Mode::chooseOne))
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *title = new QLabel(texts.selectColorSchemeToLoad());
-    title->setTextFormat(Qt::PlainText);
-    title->setWordWrap(true);
-    title->setFont(AppMaterial::themeData().textTheme.titleSmall);
-    column->addWidget(title);
-    column->addSpacing(loadColorSchemeGap);
-    auto *text = new AppLabel(texts.loadingWillReplaceTheCurrentColorScheme());
-    text->setWordWrap(true);
-    column->addWidget(text);
-    column->addSpacing(loadColorSchemeGap);
+    addDialogHeading(
+        column,
+        dialogTitle(texts.selectColorSchemeToLoad(),
+                    {.wordWrap = true, .font = AppMaterial::themeData().textTheme.titleSmall}),
+        texts.loadingWillReplaceTheCurrentColorScheme());
     column->addWidget(m_list, 1);
     column->addSpacing(loadColorSchemeButtonsGap);
 
@@ -59,7 +51,7 @@ LoadColorSchemeDialog::LoadColorSchemeDialog(OnLoad onLoad, QWidget *parent)
         new DialogButtons({m_cancelButton, new AppSpacer(DialogButtons::buttonGap), m_loadButton}));
     connect(m_cancelButton, &AppButton::clicked, this, &LoadColorSchemeDialog::close);
     connect(m_loadButton, &AppButton::clicked, this, &LoadColorSchemeDialog::load);
-    connect(m_list, &ColorSchemePickList::tapped, this, &LoadColorSchemeDialog::select);
+    connect(m_list, &PickList::tapped, this, &LoadColorSchemeDialog::select);
 
     runDetached(readColorSchemes(),
                 loadColorSchemeDialogLog(),
@@ -72,7 +64,8 @@ QCoro::Task<> LoadColorSchemeDialog::readColorSchemes()
     QList<EffectColorScheme> schemes = co_await resultOf(EffectColorScheme::readAll());
     if (!self)
         co_return;
-    m_list->setColorSchemes(std::move(schemes));
+    m_colorSchemes = std::move(schemes);
+    m_list->setEntries(colorSchemeEntries(m_colorSchemes));
 }
 
 void LoadColorSchemeDialog::select(qsizetype index)
@@ -86,7 +79,7 @@ void LoadColorSchemeDialog::load()
 {
     if (!m_selectedIndex)
         return;
-    m_onLoad(m_list->colorSchemes().at(*m_selectedIndex));
+    m_onLoad(m_colorSchemes.at(*m_selectedIndex));
     close();
 }
 

@@ -4,12 +4,13 @@
 #include "widgets/owner_callback.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QWidget>
 
 #include <optional>
 
 class AppButton;
-class ColorSchemePickList;
+class PickList;
 
 // Lists the library's colour schemes and hands the chosen one to the caller. The library is
 // read once when the dialog opens; an answer that arrives after it has closed is dropped.
@@ -24,7 +25,7 @@ public:
 
     explicit LoadColorSchemeDialog(OnLoad onLoad, QWidget *parent = nullptr);
 
-    ColorSchemePickList *list() const { return m_list; }
+    PickList *list() const { return m_list; }
     std::optional<qsizetype> selectedIndex() const { return m_selectedIndex; }
     AppButton *loadButton() const { return m_loadButton; }
     AppButton *cancelButton() const { return m_cancelButton; }
@@ -36,8 +37,9 @@ private:
     void close();
 
     OnLoad m_onLoad;
+    QList<EffectColorScheme> m_colorSchemes;
     std::optional<qsizetype> m_selectedIndex;
-    ColorSchemePickList *m_list;
+    PickList *m_list;
     AppButton *m_loadButton;
     AppButton *m_cancelButton;
 };

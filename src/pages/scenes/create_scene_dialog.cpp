@@ -4,16 +4,14 @@
 #include "core/future_result.h"
 #include "core/logging/logger.h"
 #include "l10n/app_localizations.h"
-#include "pages/scene_editor/color_scheme_pick_list.h"
-#include "pages/scene_editor/fixture_checklist.h"
-#include "theme/app_material.h"
 #include "theme/app_spacer.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
 #include "widgets/app_text_box.h"
+#include "widgets/color_scheme_preview.h"
 #include "widgets/dialog_buttons.h"
+#include "widgets/dialog_heading.h"
 
-#include <QLabel>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStackedWidget>
@@ -40,8 +38,8 @@ CreateSceneDialog::CreateSceneDialog(OnCreated onCreated, QWidget *parent)
     : QWidget(parent)
     , m_onCreated(std::move(onCreated))
     , m_stages(new QStackedWidget)
-    , m_colorSchemeList(new ColorSchemePickList)
-    , m_fixtureList(new FixtureChecklist)
+    , m_colorSchemeList(new PickList(PickList::Mode::chooseOne))
+    , m_fixtureList(new PickList(PickList::Mode::tickAny))
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     m_nameNext = new AppButton(texts.next(), AppButtonStyle::primary);
@@ -71,10 +69,7 @@ CreateSceneDialog::CreateSceneDialog(OnCreated onCreated, QWidget *parent)
         runDetached(
             finish(), createSceneDialogLog(), QStringLiteral("The scene could not be created"));
     });
-    connect(m_colorSchemeList,
-            &ColorSchemePickList::tapped,
-            this,
-            &CreateSceneDialog::selectColorScheme);
+    connect(m_colorSchemeList, &PickList::tapped, this, &CreateSceneDialog::selectColorScheme);
 
     runDetached(loadColorSchemes(),
                 createSceneDialogLog(),
@@ -90,11 +85,7 @@ CreateSceneDialog::buildStage(const QString &title, QWidget *content, AppButton 
     auto *column = new QVBoxLayout(stage);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *titleLabel = new QLabel(title);
-    titleLabel->setTextFormat(Qt::PlainText);
-    titleLabel->setWordWrap(true);
-    titleLabel->setFont(AppMaterial::themeData().textTheme.headlineSmall);
-    column->addWidget(titleLabel);
+    column->addWidget(dialogTitle(title, {.wordWrap = true}));
     column->addSpacing(createSceneTitleGap);
     column->addWidget(content, 1);
 
@@ -137,32 +128,34 @@ QCoro::Task<> CreateSceneDialog::loadColorSchemes()
     if (!m_selectedColorScheme && !schemes.isEmpty())
         m_selectedColorScheme = schemes.first();
     m_colorSchemeList->setTappable(!m_name.isEmpty());
-    m_colorSchemeList->setColorSchemes(std::move(schemes));
+    m_colorSchemes = std::move(schemes);
+    m_colorSchemeList->setEntries(colorSchemeEntries(m_colorSchemes));
     showColorSchemes();
 }
 
 QCoro::Task<> CreateSceneDialog::loadFixtures()
 {
     const QPointer<CreateSceneDialog> self(this);
-    const QList<Fixture> fixtures = co_await resultOf(Fixture::all());
+    QList<Fixture> fixtures = co_await resultOf(Fixture::all());
     if (!self)
         co_return;
-    QList<FixtureItem> items;
-    for (const Fixture &fixture : fixtures)
-        items.append({true, fixture});
-    m_fixtureList->setItems(std::move(items));
+    m_fixtures = std::move(fixtures);
+    QList<PickList::Entry> entries;
+    for (const Fixture &fixture : std::as_const(m_fixtures))
+        entries.append({.name = fixture.name(), .ticked = true});
+    m_fixtureList->setEntries(entries);
 }
 
 void CreateSceneDialog::showColorSchemes()
 {
-    const QList<EffectColorScheme> &schemes = m_colorSchemeList->colorSchemes();
     std::optional<qsizetype> chosen;
     if (m_selectedColorScheme) {
-        const auto found = std::find_if(schemes.cbegin(), schemes.cend(), [this](const auto &s) {
-            return s.id() == m_selectedColorScheme->id();
-        });
-        if (found != schemes.cend())
-            chosen = found - schemes.cbegin();
+        const auto found = std::find_if(
+            m_colorSchemes.cbegin(), m_colorSchemes.cend(), [this](const auto &scheme) {
+                return scheme.id() == m_selectedColorScheme->id();
+            });
+        if (found != m_colorSchemes.cend())
+            chosen = found - m_colorSchemes.cbegin();
     }
     m_colorSchemeList->setChosenIndex(chosen);
     m_colorSchemeNext->setEnabled(m_selectedColorScheme.has_value());
@@ -172,7 +165,7 @@ void CreateSceneDialog::selectColorScheme(qsizetype index)
 {
     if (m_name.isEmpty())
         return;
-    m_selectedColorScheme = m_colorSchemeList->colorSchemes().at(index);
+    m_selectedColorScheme = m_colorSchemes.at(index);
     showColorSchemes();
 }
 
@@ -200,7 +193,7 @@ QCoro::Task<> CreateSceneDialog::finish()
         if (self)
             self->m_create->setEnabled(true);
     });
-    const QList<Fixture> fixtures = m_fixtureList->tickedFixtures();
+    const QList<Fixture> fixtures = m_fixtureList->ticked(m_fixtures);
     Scene scene = co_await resultOf(Scene::create(m_name, *m_selectedColorScheme));
     for (const Fixture &fixture : fixtures) {
         if (!self)

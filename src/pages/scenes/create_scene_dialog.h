@@ -1,9 +1,11 @@
 #pragma once
 
 #include "quor/api/effect_color.h"
+#include "quor/api/fixture.h"
 #include "quor/api/scene.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -11,8 +13,7 @@
 
 class AppButton;
 class AppTextBox;
-class ColorSchemePickList;
-class FixtureChecklist;
+class PickList;
 class QStackedWidget;
 
 enum class CreateSceneStage { name, colorScheme, fixtures };
@@ -35,8 +36,8 @@ public:
 
     CreateSceneStage stage() const { return m_stage; }
     AppTextBox *nameBox() const { return m_nameBox; }
-    ColorSchemePickList *colorSchemeList() const { return m_colorSchemeList; }
-    FixtureChecklist *fixtureList() const { return m_fixtureList; }
+    PickList *colorSchemeList() const { return m_colorSchemeList; }
+    PickList *fixtureList() const { return m_fixtureList; }
     const std::optional<EffectColorScheme> &selectedColorScheme() const
     {
         return m_selectedColorScheme;
@@ -60,12 +61,14 @@ private:
 
     OnCreated m_onCreated;
     QString m_name;
+    QList<EffectColorScheme> m_colorSchemes;
+    QList<Fixture> m_fixtures;
     std::optional<EffectColorScheme> m_selectedColorScheme;
     CreateSceneStage m_stage = CreateSceneStage::name;
     QStackedWidget *m_stages;
     AppTextBox *m_nameBox = nullptr;
-    ColorSchemePickList *m_colorSchemeList;
-    FixtureChecklist *m_fixtureList;
+    PickList *m_colorSchemeList;
+    PickList *m_fixtureList;
     AppButton *m_nameNext;
     AppButton *m_colorSchemeNext;
     AppButton *m_create;

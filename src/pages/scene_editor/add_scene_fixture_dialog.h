@@ -10,14 +10,12 @@
 #include <QWidget>
 
 class AppButton;
-class FixtureChecklist;
-
-namespace scene_editor {
+class PickList;
 
 // Lists the stored fixtures that the scene does not have yet, all ticked at first, and hands the
 // ticked ones, in list order, to the scene editor. The fixtures are read once when the dialog
 // opens; until then the list is empty and Add is disabled.
-class AddFixtureDialog final : public QWidget
+class AddSceneFixtureDialog final : public QWidget
 {
     Q_OBJECT
 
@@ -26,9 +24,9 @@ public:
 
     static constexpr int dialogWidth = 400;
 
-    AddFixtureDialog(QSet<QString> existingFixtureIds, OnAdd onAdd, QWidget *parent = nullptr);
+    AddSceneFixtureDialog(QSet<QString> existingFixtureIds, OnAdd onAdd, QWidget *parent = nullptr);
 
-    FixtureChecklist *list() const { return m_list; }
+    PickList *list() const { return m_list; }
     AppButton *addButton() const { return m_addButton; }
     AppButton *cancelButton() const { return m_cancelButton; }
 
@@ -40,15 +38,15 @@ private:
 
     QSet<QString> m_existingFixtureIds;
     OnAdd m_onAdd;
-    FixtureChecklist *m_list;
+    // The fixtures offered, one per row of the list.
+    QList<Fixture> m_fixtures;
+    PickList *m_list;
     AppButton *m_addButton;
     AppButton *m_cancelButton;
 };
 
-// Opens an AddFixtureDialog 400 wide and `height` high and returns at once.
-void showAddFixtureDialog(QWidget *context,
-                          const QSet<QString> &existingFixtureIds,
-                          AddFixtureDialog::OnAdd onAdd,
-                          double height);
-
-} // namespace scene_editor
+// Opens an AddSceneFixtureDialog 400 wide and `height` high and returns at once.
+void showAddSceneFixtureDialog(QWidget *context,
+                               const QSet<QString> &existingFixtureIds,
+                               AddSceneFixtureDialog::OnAdd onAdd,
+                               double height);
