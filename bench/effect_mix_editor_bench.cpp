@@ -1,5 +1,5 @@
 #include "app_menu.h"
-#include "app_navigation.h"
+#include "app_services/app_navigation.h"
 #include "bench_mix.h"
 #include "data/signal_history.h"
 #include "pages/mixes/effect_mix_editor.h"

@@ -1,5 +1,5 @@
 #include "app_menu.h"
-#include "app_navigation.h"
+#include "app_services/app_navigation.h"
 #include "pages/fixtures/fixture_details.h"
 #include "pages/fixtures/fixtures.h"
 #include "pages/library/library_list_page.h"

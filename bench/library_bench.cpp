@@ -1,5 +1,5 @@
 #include "app_menu.h"
-#include "app_navigation.h"
+#include "app_services/app_navigation.h"
 #include "bench_mix.h"
 #include "pages/library/effect_mixes.h"
 #include "pages/library/effects.h"

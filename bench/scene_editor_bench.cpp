@@ -1,5 +1,5 @@
 #include "app_menu.h"
-#include "app_navigation.h"
+#include "app_services/app_navigation.h"
 #include "bench_mix.h"
 #include "data/fixture_extra.h"
 #include "data/signal_history.h"

@@ -1,6 +1,6 @@
-#include "app_events.h"
+#include "app_services/app_events.h"
 #include "app_menu.h"
-#include "app_navigation.h"
+#include "app_services/app_navigation.h"
 #include "bench_mix.h"
 #include "data/signal_history.h"
 #include "pages/scene_editor/scene_editor.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app_menu.h"
-#include "app_navigation.h"
+#include "app_services/app_navigation.h"
 #include "data/signal_history.h"
 #include "support/await.h"
 #include "theme/app_material.h"
