@@ -128,8 +128,13 @@ TEST(StartUp, ADamagedStoreIsShownOnTheStatusPanel)
                                 QStringLiteral("started empty")})
         EXPECT_TRUE(tooltip->text().contains(told)) << tooltip->text().toStdString();
 
-    // Pointing at the icon shows the whole message inside the window.
+    // Pointing at the icon shows the whole message inside the window. The user points at it
+    // where it shows: once the window has its size and the panel has moved into its corner.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    test::waitUntil([&] {
+        return window->rect().contains(
+            QRect(tooltip->mapTo(window.get(), QPoint(0, 0)), tooltip->size()));
+    });
     const QPointF at = tooltip->rect().center();
     QEnterEvent enter(at, tooltip->mapTo(tooltip->window(), at), tooltip->mapToGlobal(at));
     QCoreApplication::sendEvent(tooltip, &enter);
