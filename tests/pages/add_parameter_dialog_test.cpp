@@ -6,6 +6,7 @@
 #include "widgets/app_dialog.h"
 #include "widgets/app_drop_down.h"
 #include "widgets/app_text_box.h"
+#include "widgets/elided_label.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -191,7 +192,7 @@ TEST_F(AddParameterDialogTest, ShowsItsTextsInEnglishAndFrench)
         QTest::mouseClick(body->typeDropDown()->button(), Qt::LeftButton);
         QStringList kinds;
         for (const QAbstractButton *entry : body->typeDropDown()->menuEntries())
-            kinds.append(entry->findChild<QLabel *>()->text());
+            kinds.append(entry->findChild<ElidedLabel *>()->text());
         EXPECT_EQ(kinds, c.kinds);
         body->typeDropDown()->closeMenu();
         dialog->close();

@@ -234,7 +234,7 @@ TEST_F(AudioSettings, DeviceNamesAreShownAsPlainText)
     choose(page, QString::fromUtf8(name));
     test::waitUntil([&] { return page.currentDevice()->id() == QStringLiteral("markup"); });
     QString shown;
-    for (QLabel *label : page.deviceDropDown()->findChildren<QLabel *>())
+    for (ElidedLabel *label : page.deviceDropDown()->findChildren<ElidedLabel *>())
         shown += label->text();
     EXPECT_TRUE(shown.contains(QString::fromUtf8(name)));
     for (QLabel *label : page.deviceDropDown()->findChildren<QLabel *>())
