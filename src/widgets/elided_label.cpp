@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // A size hint wider than any window: a very long name must not make its layout measure it all.
@@ -45,9 +48,10 @@ const QStaticText &ElidedLabel::laidOut() const
 
 QSize ElidedLabel::sizeHint() const
 {
-    const QFontMetrics metrics = fontMetrics();
-    const int width = metrics.horizontalAdvance(m_text.left(widestHint / 4));
-    return QSize(std::min(width, widestHint), metrics.height());
+    // Rounded up from the exact advance: the text is cut at its exact width, so a hint rounded
+    // down would cut a text that is given just its hint.
+    const qreal width = QFontMetricsF(font()).horizontalAdvance(m_text.left(widestHint / 4));
+    return QSize(std::min(int(std::ceil(width)), widestHint), fontMetrics().height());
 }
 
 QSize ElidedLabel::minimumSizeHint() const

@@ -1,6 +1,7 @@
 #include "core/detached_task.h"
 #include "support/await.h"
 #include "support/log_capture.h"
+#include "support/task.h"
 
 #include <QCoro/QCoroFuture>
 #include <QPromise>
@@ -15,12 +16,6 @@ QCoro::Task<> failAfter(QFuture<void> gate)
 {
     co_await gate;
     throw std::runtime_error("gate failure");
-}
-
-QCoro::Task<> finishAfter(QFuture<void> gate, bool *finished)
-{
-    co_await gate;
-    *finished = true;
 }
 
 TEST(DetachedTaskTest, AFailureAfterASuspensionIsLoggedWithItsCause)
@@ -50,7 +45,7 @@ TEST(DetachedTaskTest, ATaskThatSucceedsRunsToItsEndAndLogsNothing)
     gate.start();
     bool finished = false;
 
-    runDetached(finishAfter(gate.future(), &finished),
+    runDetached(test::finishAfter(gate.future(), &finished),
                 Logger::get(QStringLiteral("test.detached")),
                 QStringLiteral("unused"));
     gate.finish();

@@ -1,5 +1,6 @@
 #include "core/future_of_task.h"
 #include "support/await.h"
+#include "support/task.h"
 
 #include <QCoro/QCoroFuture>
 #include <QPromise>
@@ -15,12 +16,6 @@ QCoro::Task<int> answerAfter(QFuture<void> gate)
 {
     co_await gate;
     co_return 42;
-}
-
-QCoro::Task<> finishAfter(QFuture<void> gate, bool *finished)
-{
-    co_await gate;
-    *finished = true;
 }
 
 template<class T>
@@ -55,7 +50,7 @@ TEST(FutureOfTaskTest, FinishesOnlyWhenTheTaskEndsAndCarriesItsResult)
     Gate gate;
     QFuture<int> answer = futureOf(answerAfter(gate.future()));
     bool finished = false;
-    QFuture<void> done = futureOf(finishAfter(gate.future(), &finished));
+    QFuture<void> done = futureOf(test::finishAfter(gate.future(), &finished));
 
     test::deliverPostedEvents();
     EXPECT_FALSE(answer.isFinished());
@@ -82,7 +77,7 @@ TEST(FutureOfTaskTest, TheTaskRunsToItsEndWhenNobodyKeepsTheFuture)
 {
     Gate gate;
     bool finished = false;
-    futureOf(finishAfter(gate.future(), &finished));
+    futureOf(test::finishAfter(gate.future(), &finished));
 
     gate.open();
     test::waitUntil([&] { return finished; });

@@ -2,12 +2,20 @@
 
 #include "support/await.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 
 #include <exception>
 #include <memory>
 
 namespace test {
+
+// Sets `finished` once the gate opens.
+inline QCoro::Task<> finishAfter(QFuture<void> gate, bool *finished)
+{
+    co_await gate;
+    *finished = true;
+}
 
 // How a coroutine that nobody awaits ended, as the test sees it.
 struct TaskState

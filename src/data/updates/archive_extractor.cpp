@@ -28,7 +28,7 @@ struct Rejected
     QString reason;
 };
 
-[[noreturn]] void reject(const QString &reason)
+[[noreturn]] void rejectArchive(const QString &reason)
 {
     throw Rejected{reason};
 }
@@ -47,13 +47,13 @@ QString systemError()
 QByteArrayList relativeComponents(const QByteArray &path)
 {
     if (path.startsWith('/'))
-        reject(QStringLiteral("The update archive contains an absolute path: %1").arg(shown(path)));
+        rejectArchive(QStringLiteral("The update archive contains an absolute path: %1").arg(shown(path)));
     QByteArrayList components;
     for (const QByteArray &component : path.split('/')) {
         if (component.isEmpty() || component == ".")
             continue;
         if (component == "..")
-            reject(QStringLiteral("The update archive contains a path with \"..\": %1")
+            rejectArchive(QStringLiteral("The update archive contains a path with \"..\": %1")
                        .arg(shown(path)));
         components.append(component);
     }
@@ -66,7 +66,7 @@ bool inspect(const QByteArray &path, struct stat &status)
     if (::lstat(path.constData(), &status) == 0)
         return true;
     if (errno != ENOENT)
-        reject(QStringLiteral("The update could not be unpacked: %1: %2")
+        rejectArchive(QStringLiteral("The update could not be unpacked: %1: %2")
                    .arg(shown(path), systemError()));
     return false;
 }
@@ -76,22 +76,22 @@ bool inspect(const QByteArray &path, struct stat &status)
 QByteArray preparePath(const QByteArray &root, const QByteArrayList &components, bool create)
 {
     if (components.isEmpty())
-        reject(QStringLiteral("The update archive contains an entry without a name."));
+        rejectArchive(QStringLiteral("The update archive contains an entry without a name."));
     QByteArray path = root;
     for (qsizetype i = 0; i + 1 < components.size(); ++i) {
         path += '/' + components[i];
         struct stat status;
         if (!inspect(path, status)) {
             if (!create)
-                reject(QStringLiteral("The update archive links to a missing file: %1")
+                rejectArchive(QStringLiteral("The update archive links to a missing file: %1")
                            .arg(shown(path)));
             if (::mkdir(path.constData(), 0755) != 0)
-                reject(QStringLiteral("The update could not be unpacked: %1: %2")
+                rejectArchive(QStringLiteral("The update could not be unpacked: %1: %2")
                            .arg(shown(path), systemError()));
         } else if (S_ISLNK(status.st_mode)) {
-            reject(QStringLiteral("The update archive writes through a link: %1").arg(shown(path)));
+            rejectArchive(QStringLiteral("The update archive writes through a link: %1").arg(shown(path)));
         } else if (!S_ISDIR(status.st_mode)) {
-            reject(
+            rejectArchive(
                 QStringLiteral("The update archive uses a file as a folder: %1").arg(shown(path)));
         }
     }
@@ -106,9 +106,9 @@ void clearPath(const QByteArray &path)
     if (!inspect(path, status))
         return;
     if (!S_ISREG(status.st_mode))
-        reject(QStringLiteral("The update archive replaces a folder or link: %1").arg(shown(path)));
+        rejectArchive(QStringLiteral("The update archive replaces a folder or link: %1").arg(shown(path)));
     if (::unlink(path.constData()) != 0)
-        reject(QStringLiteral("The update could not be unpacked: %1: %2")
+        rejectArchive(QStringLiteral("The update could not be unpacked: %1: %2")
                    .arg(shown(path), systemError()));
 }
 
@@ -116,7 +116,7 @@ void clearPath(const QByteArray &path)
 void checkLinkTarget(const QByteArrayList &linkComponents, const QByteArray &target)
 {
     if (target.isEmpty() || target.startsWith('/'))
-        reject(QStringLiteral("The update archive contains a link outside its folder: %1")
+        rejectArchive(QStringLiteral("The update archive contains a link outside its folder: %1")
                    .arg(shown(target)));
     qsizetype depth = linkComponents.size() - 1;
     for (const QByteArray &component : target.split('/')) {
@@ -124,7 +124,7 @@ void checkLinkTarget(const QByteArrayList &linkComponents, const QByteArray &tar
             continue;
         depth += component == ".." ? -1 : 1;
         if (depth < 0)
-            reject(QStringLiteral("The update archive contains a link outside its folder: %1")
+            rejectArchive(QStringLiteral("The update archive contains a link outside its folder: %1")
                        .arg(shown(target)));
     }
 }
@@ -180,14 +180,14 @@ void ArchiveExtractor::runStep()
 void ArchiveExtractor::open()
 {
     if (!QDir().mkpath(m_destination))
-        reject(QStringLiteral("The update folder could not be created: %1").arg(m_destination));
+        rejectArchive(QStringLiteral("The update folder could not be created: %1").arg(m_destination));
     m_root = QFile::encodeName(QFileInfo(m_destination).canonicalFilePath());
     if (m_root.isEmpty())
-        reject(QStringLiteral("The update folder could not be found: %1").arg(m_destination));
+        rejectArchive(QStringLiteral("The update folder could not be found: %1").arg(m_destination));
 
     m_archive = archive_read_new();
     if (!m_archive)
-        reject(QStringLiteral("The update archive could not be opened."));
+        rejectArchive(QStringLiteral("The update archive could not be opened."));
     archive_read_support_format_tar(m_archive);
     archive_read_support_filter_none(m_archive);
     archive_read_support_filter_gzip(m_archive);
@@ -195,7 +195,7 @@ void ArchiveExtractor::open()
     archive_read_support_filter_zstd(m_archive);
     const QByteArray path = QFile::encodeName(m_archivePath);
     if (archive_read_open_filename(m_archive, path.constData(), size_t{64} * 1024) != ARCHIVE_OK) {
-        reject(QStringLiteral("The update archive could not be opened: %1")
+        rejectArchive(QStringLiteral("The update archive could not be opened: %1")
                    .arg(QString::fromLocal8Bit(archive_error_string(m_archive))));
     }
 }
@@ -205,7 +205,7 @@ void ArchiveExtractor::nextEntry()
     // The rest of the previous entry goes first, so that the next read consumes only a header or
     // the end.
     if (m_entries > 0 && archive_read_data_skip(m_archive) < ARCHIVE_WARN) {
-        reject(QStringLiteral("The update archive could not be read: %1")
+        rejectArchive(QStringLiteral("The update archive could not be read: %1")
                    .arg(QString::fromLocal8Bit(archive_error_string(m_archive))));
     }
     const la_int64_t before = archive_filter_bytes(m_archive, 0);
@@ -215,17 +215,17 @@ void ArchiveExtractor::nextEntry()
         // The reader also takes an archive that stops where an entry ends, as a download cut
         // off there does; only the two empty blocks of the end mark a whole archive.
         if (archive_filter_bytes(m_archive, 0) - before < endMarkBytes)
-            reject(QStringLiteral("The update archive is cut off: its end is missing."));
+            rejectArchive(QStringLiteral("The update archive is cut off: its end is missing."));
         checkLinks();
         finish(std::nullopt);
         return;
     }
     if (status < ARCHIVE_WARN) {
-        reject(QStringLiteral("The update archive could not be read: %1")
+        rejectArchive(QStringLiteral("The update archive could not be read: %1")
                    .arg(QString::fromLocal8Bit(archive_error_string(m_archive))));
     }
     if (++m_entries > maxEntries)
-        reject(QStringLiteral("The update archive has too many entries."));
+        rejectArchive(QStringLiteral("The update archive has too many entries."));
 
     const char *name = archive_entry_pathname(entry);
     const QByteArray entryPath = name ? QByteArray(name) : QByteArray();
@@ -239,11 +239,11 @@ void ArchiveExtractor::nextEntry()
         const QByteArray source = preparePath(m_root, relativeComponents(hardlink), false);
         struct stat status;
         if (!inspect(source, status) || !S_ISREG(status.st_mode))
-            reject(QStringLiteral("The update archive links to a missing file: %1")
+            rejectArchive(QStringLiteral("The update archive links to a missing file: %1")
                        .arg(shown(hardlink)));
         clearPath(target);
         if (::link(source.constData(), target.constData()) != 0)
-            reject(QStringLiteral("The update could not be unpacked: %1: %2")
+            rejectArchive(QStringLiteral("The update could not be unpacked: %1: %2")
                        .arg(shown(target), systemError()));
         return;
     }
@@ -253,10 +253,10 @@ void ArchiveExtractor::nextEntry()
         struct stat status;
         if (inspect(target, status)) {
             if (!S_ISDIR(status.st_mode))
-                reject(QStringLiteral("The update archive uses a file as a folder: %1")
+                rejectArchive(QStringLiteral("The update archive uses a file as a folder: %1")
                            .arg(shown(target)));
         } else if (::mkdir(target.constData(), permissions | 0700) != 0) {
-            reject(QStringLiteral("The update could not be unpacked: %1: %2")
+            rejectArchive(QStringLiteral("The update could not be unpacked: %1: %2")
                        .arg(shown(target), systemError()));
         }
         return;
@@ -264,14 +264,14 @@ void ArchiveExtractor::nextEntry()
     case AE_IFREG: {
         m_entrySize = archive_entry_size(entry);
         if (m_entrySize < 0 || m_entrySize > maxExtractedBytes - m_declaredBytes)
-            reject(QStringLiteral("The update archive unpacks to more than the updater accepts."));
+            rejectArchive(QStringLiteral("The update archive unpacks to more than the updater accepts."));
         m_declaredBytes += m_entrySize;
         clearPath(target);
         m_fd = ::open(target.constData(),
                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                       permissions | 0600);
         if (m_fd < 0)
-            reject(QStringLiteral("The update could not be unpacked: %1: %2")
+            rejectArchive(QStringLiteral("The update could not be unpacked: %1: %2")
                        .arg(shown(target), systemError()));
         return;
     }
@@ -281,13 +281,13 @@ void ArchiveExtractor::nextEntry()
         checkLinkTarget(components, linkText);
         clearPath(target);
         if (::symlink(linkText.constData(), target.constData()) != 0)
-            reject(QStringLiteral("The update could not be unpacked: %1: %2")
+            rejectArchive(QStringLiteral("The update could not be unpacked: %1: %2")
                        .arg(shown(target), systemError()));
         m_links.append(target);
         return;
     }
     default:
-        reject(QStringLiteral("The update archive contains an entry that is neither a file, a "
+        rejectArchive(QStringLiteral("The update archive contains an entry that is neither a file, a "
                               "folder nor a link: %1")
                    .arg(shown(entryPath)));
     }
@@ -302,23 +302,23 @@ void ArchiveExtractor::writeData()
     if (status == ARCHIVE_EOF) {
         // A sparse file may end in a hole that no block covers.
         if (::ftruncate(m_fd, m_entrySize) != 0)
-            reject(QStringLiteral("The update could not be unpacked: %1").arg(systemError()));
+            rejectArchive(QStringLiteral("The update could not be unpacked: %1").arg(systemError()));
         closeFile();
         return;
     }
     if (status < ARCHIVE_WARN) {
-        reject(QStringLiteral("The update archive could not be read: %1")
+        rejectArchive(QStringLiteral("The update archive could not be read: %1")
                    .arg(QString::fromLocal8Bit(archive_error_string(m_archive))));
     }
     if (offset < 0 || static_cast<qint64>(size) > m_entrySize - offset)
-        reject(QStringLiteral("The update archive is damaged."));
+        rejectArchive(QStringLiteral("The update archive is damaged."));
     const auto *bytes = static_cast<const char *>(buffer);
     while (size > 0) {
         const ssize_t written = ::pwrite(m_fd, bytes, size, offset);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            reject(QStringLiteral("The update could not be unpacked: %1").arg(systemError()));
+            rejectArchive(QStringLiteral("The update could not be unpacked: %1").arg(systemError()));
         }
         bytes += written;
         offset += written;
@@ -342,7 +342,7 @@ void ArchiveExtractor::checkLinks() const
     for (const QByteArray &link : m_links) {
         const QString resolved = QFileInfo(QFile::decodeName(link)).canonicalFilePath();
         if (resolved.isEmpty() || (resolved != root && !resolved.startsWith(root + u'/'))) {
-            reject(QStringLiteral("The update archive contains a link outside its folder: %1")
+            rejectArchive(QStringLiteral("The update archive contains a link outside its folder: %1")
                        .arg(QFile::decodeName(link.mid(m_root.size() + 1))));
         }
     }

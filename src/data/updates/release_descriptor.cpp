@@ -14,7 +14,7 @@
 
 namespace {
 
-[[noreturn]] void reject(const QString &reason)
+[[noreturn]] void rejectDescriptor(const QString &reason)
 {
     throw UpdateError(QStringLiteral("The release descriptor was rejected: %1").arg(reason));
 }
@@ -24,7 +24,7 @@ QJsonObject parseObject(const QByteArray &text, const QString &what)
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        reject(QStringLiteral("%1 is not a JSON object.").arg(what));
+        rejectDescriptor(QStringLiteral("%1 is not a JSON object.").arg(what));
     return document.object();
 }
 
@@ -32,7 +32,7 @@ QString text(const QJsonObject &object, const QString &key)
 {
     const QJsonValue value = object.value(key);
     if (!value.isString() || value.toString().isEmpty())
-        reject(QStringLiteral("\"%1\" is missing.").arg(key));
+        rejectDescriptor(QStringLiteral("\"%1\" is missing.").arg(key));
     return value.toString();
 }
 
@@ -42,7 +42,7 @@ std::optional<QString> optionalText(const QJsonObject &object, const QString &ke
     if (value.isUndefined() || value.isNull())
         return std::nullopt;
     if (!value.isString())
-        reject(QStringLiteral("\"%1\" is not a text.").arg(key));
+        rejectDescriptor(QStringLiteral("\"%1\" is not a text.").arg(key));
     return value.toString();
 }
 
@@ -50,7 +50,7 @@ bool flag(const QJsonObject &object, const QString &key)
 {
     const QJsonValue value = object.value(key);
     if (!value.isBool())
-        reject(QStringLiteral("\"%1\" is not true or false.").arg(key));
+        rejectDescriptor(QStringLiteral("\"%1\" is not true or false.").arg(key));
     return value.toBool();
 }
 
@@ -62,7 +62,7 @@ std::optional<qint64> optionalInteger(const QJsonObject &object, const QString &
     constexpr double exactLimit = 9007199254740992.0;
     const double number = value.toDouble(-1);
     if (!value.isDouble() || std::trunc(number) != number || number < 0 || number > exactLimit)
-        reject(QStringLiteral("\"%1\" is not a whole number.").arg(key));
+        rejectDescriptor(QStringLiteral("\"%1\" is not a whole number.").arg(key));
     return static_cast<qint64>(number);
 }
 
@@ -72,7 +72,7 @@ QVersionNumber parseVersion(const QString &text, const QString &key)
     static const QRegularExpression pattern(
         QRegularExpression::anchoredPattern(QStringLiteral("\\d{1,9}(\\.\\d{1,9}){0,3}")));
     if (!pattern.match(text).hasMatch())
-        reject(QStringLiteral("\"%1\" is not a version.").arg(key));
+        rejectDescriptor(QStringLiteral("\"%1\" is not a version.").arg(key));
     return QVersionNumber::fromString(text);
 }
 
@@ -81,7 +81,7 @@ QByteArray base64(const QJsonObject &object, const QString &key)
     const auto decoded = QByteArray::fromBase64Encoding(text(object, key).toLatin1(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
-        reject(QStringLiteral("\"%1\" is not base64.").arg(key));
+        rejectDescriptor(QStringLiteral("\"%1\" is not base64.").arg(key));
     return decoded.decoded;
 }
 
@@ -100,7 +100,7 @@ ReleaseDescriptor ReleaseDescriptor::verify(const QByteArray &envelopeText,
     release.m_keyId = text(envelope, QStringLiteral("keyId"));
     const auto key = trustedKeys.constFind(release.m_keyId);
     if (key == trustedKeys.cend() || key->size() != crypto_sign_PUBLICKEYBYTES)
-        reject(QStringLiteral("it is signed with an unknown key."));
+        rejectDescriptor(QStringLiteral("it is signed with an unknown key."));
     release.m_payload = base64(envelope, QStringLiteral("payload"));
     release.m_signature = base64(envelope, QStringLiteral("signature"));
     if (release.m_signature.size() != crypto_sign_BYTES
@@ -111,16 +111,16 @@ ReleaseDescriptor ReleaseDescriptor::verify(const QByteArray &envelopeText,
                                        static_cast<unsigned long long>(release.m_payload.size()),
                                        reinterpret_cast<const unsigned char *>(key->constData()))
                != 0) {
-        reject(QStringLiteral("its signature is not valid."));
+        rejectDescriptor(QStringLiteral("its signature is not valid."));
     }
 
     const QJsonObject payload = parseObject(release.m_payload, QStringLiteral("The release"));
     if (text(payload, QStringLiteral("packageId")) != expected.packageId)
-        reject(QStringLiteral("it is for another application."));
+        rejectDescriptor(QStringLiteral("it is for another application."));
     if (text(payload, QStringLiteral("channel")) != expected.channel)
-        reject(QStringLiteral("it is for another update channel."));
+        rejectDescriptor(QStringLiteral("it is for another update channel."));
     if (text(payload, QStringLiteral("platform")) != expected.platform)
-        reject(QStringLiteral("it is for another platform."));
+        rejectDescriptor(QStringLiteral("it is for another platform."));
 
     release.m_versionText = text(payload, QStringLiteral("version"));
     release.m_version = parseVersion(release.m_versionText, QStringLiteral("version"));
@@ -129,32 +129,32 @@ ReleaseDescriptor ReleaseDescriptor::verify(const QByteArray &envelopeText,
         = parseVersion(text(payload, QStringLiteral("minimumSupportedVersion")),
                        QStringLiteral("minimumSupportedVersion"));
     if (release.m_minimumSupportedVersion > release.m_version)
-        reject(QStringLiteral("its minimum supported version is above its own version."));
+        rejectDescriptor(QStringLiteral("its minimum supported version is above its own version."));
     release.m_mandatory = flag(payload, QStringLiteral("mandatory"));
 
     const QJsonValue archiveValue = payload.value(QStringLiteral("archive"));
     if (!archiveValue.isObject())
-        reject(QStringLiteral("\"archive\" is missing."));
+        rejectDescriptor(QStringLiteral("\"archive\" is missing."));
     const QJsonObject archive = archiveValue.toObject();
     release.m_archiveAddress = descriptorAddress.resolved(
         QUrl(text(archive, QStringLiteral("url")), QUrl::StrictMode));
     if (!isAllowedUpdateAddress(release.m_archiveAddress))
-        reject(QStringLiteral("its archive lies at an address the updater may not use."));
+        rejectDescriptor(QStringLiteral("its archive lies at an address the updater may not use."));
     const std::optional<qint64> size = optionalInteger(archive, QStringLiteral("size"));
     if (!size || *size < 1 || *size > maxArchiveSize)
-        reject(QStringLiteral("its archive size is missing or out of range."));
+        rejectDescriptor(QStringLiteral("its archive size is missing or out of range."));
     release.m_archiveSize = *size;
     static const QRegularExpression sha256Pattern(
         QRegularExpression::anchoredPattern(QStringLiteral("[0-9a-fA-F]{64}")));
     release.m_archiveSha256 = text(archive, QStringLiteral("sha256"));
     if (!sha256Pattern.match(release.m_archiveSha256).hasMatch())
-        reject(QStringLiteral("its archive checksum is not a SHA-256."));
+        rejectDescriptor(QStringLiteral("its archive checksum is not a SHA-256."));
     release.m_archiveSha256 = release.m_archiveSha256.toLower();
 
     const QJsonValue freshValue = payload.value(QStringLiteral("freshInstall"));
     if (!freshValue.isUndefined() && !freshValue.isNull()) {
         if (!freshValue.isObject())
-            reject(QStringLiteral("\"freshInstall\" is not an object."));
+            rejectDescriptor(QStringLiteral("\"freshInstall\" is not an object."));
         const QJsonObject fresh = freshValue.toObject();
         release.m_freshInstallRequired = flag(fresh, QStringLiteral("required"));
         if (const auto address = optionalText(fresh, QStringLiteral("url")))
@@ -164,7 +164,7 @@ ReleaseDescriptor ReleaseDescriptor::verify(const QByteArray &envelopeText,
             release.m_freshInstallMessage.reset();
         if (release.m_freshInstallMessage
             && release.m_freshInstallMessage->size() > maxMessageLength) {
-            reject(QStringLiteral("its fresh-install message is too long."));
+            rejectDescriptor(QStringLiteral("its fresh-install message is too long."));
         }
     }
     return release;
