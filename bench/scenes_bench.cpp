@@ -1,5 +1,5 @@
-#include "app_services/app_events.h"
 #include "app_menu.h"
+#include "app_services/app_events.h"
 #include "app_services/app_navigation.h"
 #include "bench_mix.h"
 #include "data/signal_history.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app_services/onboarding_step.h"
 #include "data/settings_tab.h"
 #include "onboarding_engine_reads.h"
-#include "app_services/onboarding_step.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

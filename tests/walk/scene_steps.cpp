@@ -137,9 +137,9 @@ void sceneStepsFillCreateDialog(WalkUser &user)
     }
     user.waitUntil(QStringLiteral("both fixtures ticked"), [dialog, fixtures] {
         const QList<AppCheckbox *> &rows = fixtures->checkboxes();
-        return rows.size() == 2 && std::all_of(rows.begin(),
-                                               rows.end(),
-                                               [](const AppCheckbox *row) { return row->value(); })
+        return rows.size() == 2
+            && std::all_of(
+                   rows.begin(), rows.end(), [](const AppCheckbox *row) { return row->value(); })
             && dialog->createButton()->isEnabled();
     });
 }

@@ -47,14 +47,15 @@ QString systemError()
 QByteArrayList relativeComponents(const QByteArray &path)
 {
     if (path.startsWith('/'))
-        rejectArchive(QStringLiteral("The update archive contains an absolute path: %1").arg(shown(path)));
+        rejectArchive(
+            QStringLiteral("The update archive contains an absolute path: %1").arg(shown(path)));
     QByteArrayList components;
     for (const QByteArray &component : path.split('/')) {
         if (component.isEmpty() || component == ".")
             continue;
         if (component == "..")
             rejectArchive(QStringLiteral("The update archive contains a path with \"..\": %1")
-                       .arg(shown(path)));
+                              .arg(shown(path)));
         components.append(component);
     }
     return components;
@@ -67,7 +68,7 @@ bool inspect(const QByteArray &path, struct stat &status)
         return true;
     if (errno != ENOENT)
         rejectArchive(QStringLiteral("The update could not be unpacked: %1: %2")
-                   .arg(shown(path), systemError()));
+                          .arg(shown(path), systemError()));
     return false;
 }
 
@@ -84,12 +85,13 @@ QByteArray preparePath(const QByteArray &root, const QByteArrayList &components,
         if (!inspect(path, status)) {
             if (!create)
                 rejectArchive(QStringLiteral("The update archive links to a missing file: %1")
-                           .arg(shown(path)));
+                                  .arg(shown(path)));
             if (::mkdir(path.constData(), 0755) != 0)
                 rejectArchive(QStringLiteral("The update could not be unpacked: %1: %2")
-                           .arg(shown(path), systemError()));
+                                  .arg(shown(path), systemError()));
         } else if (S_ISLNK(status.st_mode)) {
-            rejectArchive(QStringLiteral("The update archive writes through a link: %1").arg(shown(path)));
+            rejectArchive(
+                QStringLiteral("The update archive writes through a link: %1").arg(shown(path)));
         } else if (!S_ISDIR(status.st_mode)) {
             rejectArchive(
                 QStringLiteral("The update archive uses a file as a folder: %1").arg(shown(path)));
@@ -106,10 +108,11 @@ void clearPath(const QByteArray &path)
     if (!inspect(path, status))
         return;
     if (!S_ISREG(status.st_mode))
-        rejectArchive(QStringLiteral("The update archive replaces a folder or link: %1").arg(shown(path)));
+        rejectArchive(
+            QStringLiteral("The update archive replaces a folder or link: %1").arg(shown(path)));
     if (::unlink(path.constData()) != 0)
         rejectArchive(QStringLiteral("The update could not be unpacked: %1: %2")
-                   .arg(shown(path), systemError()));
+                          .arg(shown(path), systemError()));
 }
 
 // A relative link target that, read from the link's folder, stays inside the root.
@@ -117,15 +120,16 @@ void checkLinkTarget(const QByteArrayList &linkComponents, const QByteArray &tar
 {
     if (target.isEmpty() || target.startsWith('/'))
         rejectArchive(QStringLiteral("The update archive contains a link outside its folder: %1")
-                   .arg(shown(target)));
+                          .arg(shown(target)));
     qsizetype depth = linkComponents.size() - 1;
     for (const QByteArray &component : target.split('/')) {
         if (component.isEmpty() || component == ".")
             continue;
         depth += component == ".." ? -1 : 1;
         if (depth < 0)
-            rejectArchive(QStringLiteral("The update archive contains a link outside its folder: %1")
-                       .arg(shown(target)));
+            rejectArchive(
+                QStringLiteral("The update archive contains a link outside its folder: %1")
+                    .arg(shown(target)));
     }
 }
 
@@ -180,10 +184,12 @@ void ArchiveExtractor::runStep()
 void ArchiveExtractor::open()
 {
     if (!QDir().mkpath(m_destination))
-        rejectArchive(QStringLiteral("The update folder could not be created: %1").arg(m_destination));
+        rejectArchive(
+            QStringLiteral("The update folder could not be created: %1").arg(m_destination));
     m_root = QFile::encodeName(QFileInfo(m_destination).canonicalFilePath());
     if (m_root.isEmpty())
-        rejectArchive(QStringLiteral("The update folder could not be found: %1").arg(m_destination));
+        rejectArchive(
+            QStringLiteral("The update folder could not be found: %1").arg(m_destination));
 
     m_archive = archive_read_new();
     if (!m_archive)
@@ -196,7 +202,7 @@ void ArchiveExtractor::open()
     const QByteArray path = QFile::encodeName(m_archivePath);
     if (archive_read_open_filename(m_archive, path.constData(), size_t{64} * 1024) != ARCHIVE_OK) {
         rejectArchive(QStringLiteral("The update archive could not be opened: %1")
-                   .arg(QString::fromLocal8Bit(archive_error_string(m_archive))));
+                          .arg(QString::fromLocal8Bit(archive_error_string(m_archive))));
     }
 }
 
@@ -206,7 +212,7 @@ void ArchiveExtractor::nextEntry()
     // the end.
     if (m_entries > 0 && archive_read_data_skip(m_archive) < ARCHIVE_WARN) {
         rejectArchive(QStringLiteral("The update archive could not be read: %1")
-                   .arg(QString::fromLocal8Bit(archive_error_string(m_archive))));
+                          .arg(QString::fromLocal8Bit(archive_error_string(m_archive))));
     }
     const la_int64_t before = archive_filter_bytes(m_archive, 0);
     archive_entry *entry = nullptr;
@@ -222,7 +228,7 @@ void ArchiveExtractor::nextEntry()
     }
     if (status < ARCHIVE_WARN) {
         rejectArchive(QStringLiteral("The update archive could not be read: %1")
-                   .arg(QString::fromLocal8Bit(archive_error_string(m_archive))));
+                          .arg(QString::fromLocal8Bit(archive_error_string(m_archive))));
     }
     if (++m_entries > maxEntries)
         rejectArchive(QStringLiteral("The update archive has too many entries."));
@@ -240,11 +246,11 @@ void ArchiveExtractor::nextEntry()
         struct stat status;
         if (!inspect(source, status) || !S_ISREG(status.st_mode))
             rejectArchive(QStringLiteral("The update archive links to a missing file: %1")
-                       .arg(shown(hardlink)));
+                              .arg(shown(hardlink)));
         clearPath(target);
         if (::link(source.constData(), target.constData()) != 0)
             rejectArchive(QStringLiteral("The update could not be unpacked: %1: %2")
-                       .arg(shown(target), systemError()));
+                              .arg(shown(target), systemError()));
         return;
     }
 
@@ -254,17 +260,18 @@ void ArchiveExtractor::nextEntry()
         if (inspect(target, status)) {
             if (!S_ISDIR(status.st_mode))
                 rejectArchive(QStringLiteral("The update archive uses a file as a folder: %1")
-                           .arg(shown(target)));
+                                  .arg(shown(target)));
         } else if (::mkdir(target.constData(), permissions | 0700) != 0) {
             rejectArchive(QStringLiteral("The update could not be unpacked: %1: %2")
-                       .arg(shown(target), systemError()));
+                              .arg(shown(target), systemError()));
         }
         return;
     }
     case AE_IFREG: {
         m_entrySize = archive_entry_size(entry);
         if (m_entrySize < 0 || m_entrySize > maxExtractedBytes - m_declaredBytes)
-            rejectArchive(QStringLiteral("The update archive unpacks to more than the updater accepts."));
+            rejectArchive(
+                QStringLiteral("The update archive unpacks to more than the updater accepts."));
         m_declaredBytes += m_entrySize;
         clearPath(target);
         m_fd = ::open(target.constData(),
@@ -272,7 +279,7 @@ void ArchiveExtractor::nextEntry()
                       permissions | 0600);
         if (m_fd < 0)
             rejectArchive(QStringLiteral("The update could not be unpacked: %1: %2")
-                       .arg(shown(target), systemError()));
+                              .arg(shown(target), systemError()));
         return;
     }
     case AE_IFLNK: {
@@ -282,14 +289,15 @@ void ArchiveExtractor::nextEntry()
         clearPath(target);
         if (::symlink(linkText.constData(), target.constData()) != 0)
             rejectArchive(QStringLiteral("The update could not be unpacked: %1: %2")
-                       .arg(shown(target), systemError()));
+                              .arg(shown(target), systemError()));
         m_links.append(target);
         return;
     }
     default:
-        rejectArchive(QStringLiteral("The update archive contains an entry that is neither a file, a "
-                              "folder nor a link: %1")
-                   .arg(shown(entryPath)));
+        rejectArchive(
+            QStringLiteral("The update archive contains an entry that is neither a file, a "
+                           "folder nor a link: %1")
+                .arg(shown(entryPath)));
     }
 }
 
@@ -302,13 +310,14 @@ void ArchiveExtractor::writeData()
     if (status == ARCHIVE_EOF) {
         // A sparse file may end in a hole that no block covers.
         if (::ftruncate(m_fd, m_entrySize) != 0)
-            rejectArchive(QStringLiteral("The update could not be unpacked: %1").arg(systemError()));
+            rejectArchive(
+                QStringLiteral("The update could not be unpacked: %1").arg(systemError()));
         closeFile();
         return;
     }
     if (status < ARCHIVE_WARN) {
         rejectArchive(QStringLiteral("The update archive could not be read: %1")
-                   .arg(QString::fromLocal8Bit(archive_error_string(m_archive))));
+                          .arg(QString::fromLocal8Bit(archive_error_string(m_archive))));
     }
     if (offset < 0 || static_cast<qint64>(size) > m_entrySize - offset)
         rejectArchive(QStringLiteral("The update archive is damaged."));
@@ -318,7 +327,8 @@ void ArchiveExtractor::writeData()
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            rejectArchive(QStringLiteral("The update could not be unpacked: %1").arg(systemError()));
+            rejectArchive(
+                QStringLiteral("The update could not be unpacked: %1").arg(systemError()));
         }
         bytes += written;
         offset += written;
@@ -342,8 +352,9 @@ void ArchiveExtractor::checkLinks() const
     for (const QByteArray &link : m_links) {
         const QString resolved = QFileInfo(QFile::decodeName(link)).canonicalFilePath();
         if (resolved.isEmpty() || (resolved != root && !resolved.startsWith(root + u'/'))) {
-            rejectArchive(QStringLiteral("The update archive contains a link outside its folder: %1")
-                       .arg(QFile::decodeName(link.mid(m_root.size() + 1))));
+            rejectArchive(
+                QStringLiteral("The update archive contains a link outside its folder: %1")
+                    .arg(QFile::decodeName(link.mid(m_root.size() + 1))));
         }
     }
 }
