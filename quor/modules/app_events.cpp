@@ -1,9 +1,9 @@
 #include "modules/app_events.h"
 
 #include "engine_ops.h"
+#include "runtime/sink_set.h"
 
 #include <mutex>
-#include <vector>
 
 namespace quor::engine::app_events {
 
@@ -13,7 +13,7 @@ struct Subscribers
 {
     // Held while posting so that every stream sees events in the same order.
     std::mutex mutex;
-    std::vector<Sink<AppEvent>> sinks;
+    SinkSet<AppEvent> sinks;
 };
 
 Subscribers &subscribers()
@@ -28,15 +28,14 @@ void createAppEventStream(Sink<AppEvent> sink)
 {
     Subscribers &all = subscribers();
     const std::lock_guard lock(all.mutex);
-    std::erase_if(all.sinks, [](const Sink<AppEvent> &open) { return open.isClosed(); });
-    all.sinks.push_back(std::move(sink));
+    all.sinks.add(std::move(sink));
 }
 
 void broadcast(const AppEvent &event)
 {
     Subscribers &all = subscribers();
     const std::lock_guard lock(all.mutex);
-    std::erase_if(all.sinks, [&event](const Sink<AppEvent> &open) { return !open.add(event); });
+    all.sinks.post(event);
 }
 
 } // namespace quor::engine::app_events

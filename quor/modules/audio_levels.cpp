@@ -2,6 +2,7 @@
 #include "modules/audio_input.h"
 #include "modules/simulation.h"
 #include "quor_contract.h"
+#include "runtime/sink_set.h"
 
 #include <algorithm>
 #include <mutex>
@@ -18,7 +19,7 @@ constexpr float peakFallDbPerSecond = 20;
 struct Meters
 {
     std::mutex mutex;
-    std::vector<Sink<AudioLevels>> sinks;
+    SinkSet<AudioLevels> sinks;
     std::vector<float> peaks;
 };
 
@@ -48,18 +49,14 @@ bool measure()
         levels.levels.push_back(level);
         levels.secondaryLevels.push_back(all.peaks[i]);
     }
-    const auto refused = [&levels](const Sink<AudioLevels> &sink) { return !sink.add(levels); };
-    std::erase_if(all.sinks, refused);
-    return !all.sinks.empty();
+    return all.sinks.post(levels);
 }
 
 void closeStreams()
 {
     Meters &all = meters();
     const std::lock_guard lock(all.mutex);
-    for (const Sink<AudioLevels> &sink : all.sinks)
-        sink.close();
-    all.sinks.clear();
+    all.sinks.closeAll();
     all.peaks.clear();
 }
 
@@ -72,7 +69,7 @@ void createLevelsStream(Sink<AudioLevels> sink)
     {
         Meters &all = meters();
         const std::lock_guard lock(all.mutex);
-        all.sinks.push_back(std::move(sink));
+        all.sinks.add(std::move(sink));
     }
     simulation::every("audio levels", period, &measure);
 }
@@ -84,6 +81,5 @@ extern "C" int64_t quor_test_levels_stream_count(void)
     using namespace quor::engine::audio_levels;
     Meters &all = meters();
     const std::lock_guard lock(all.mutex);
-    return std::count_if(
-        all.sinks.begin(), all.sinks.end(), [](const auto &sink) { return !sink.isClosed(); });
+    return all.sinks.openCount();
 }

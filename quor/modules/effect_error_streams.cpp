@@ -1,9 +1,9 @@
 #include "modules/effect_error_streams.h"
 
 #include "engine_ops.h"
+#include "runtime/sink_set.h"
 
 #include <mutex>
-#include <vector>
 
 namespace quor::engine::effect {
 
@@ -13,7 +13,7 @@ struct ErrorStreams
 {
     // Held while posting so that every stream sees errors in the same order.
     std::mutex mutex;
-    std::vector<Sink<EffectError>> sinks;
+    SinkSet<EffectError> sinks;
 };
 
 ErrorStreams &errorStreams()
@@ -28,16 +28,14 @@ void reportEffectError(const EffectError &error)
 {
     ErrorStreams &streams = errorStreams();
     const std::lock_guard lock(streams.mutex);
-    std::erase_if(streams.sinks,
-                  [&error](const Sink<EffectError> &open) { return !open.add(error); });
+    streams.sinks.post(error);
 }
 
 void createEffectErrorStream(Sink<EffectError> sink)
 {
     ErrorStreams &streams = errorStreams();
     const std::lock_guard lock(streams.mutex);
-    std::erase_if(streams.sinks, [](const Sink<EffectError> &open) { return open.isClosed(); });
-    streams.sinks.push_back(std::move(sink));
+    streams.sinks.add(std::move(sink));
 }
 
 } // namespace quor::engine::effect

@@ -4,6 +4,7 @@
 #include "quor_contract.h"
 #include "runtime/engine_log.h"
 #include "runtime/errors.h"
+#include "runtime/sink_set.h"
 #include "state/store.h"
 
 #include <QJsonArray>
@@ -218,7 +219,7 @@ Stored readPruned()
 struct Input
 {
     std::mutex mutex;
-    std::vector<Sink<MidiEvent>> sinks;
+    SinkSet<MidiEvent> sinks;
     std::uint64_t beat = 0;
 };
 
@@ -254,7 +255,7 @@ void deliver(const MidiEvent &event)
     {
         Input &in = input();
         const std::lock_guard lock(in.mutex);
-        std::erase_if(in.sinks, [&event](const Sink<MidiEvent> &sink) { return !sink.add(event); });
+        in.sinks.post(event);
     }
     try {
         carryOut(event);
@@ -300,9 +301,7 @@ void closeStreams()
 {
     Input &in = input();
     const std::lock_guard lock(in.mutex);
-    for (const Sink<MidiEvent> &sink : in.sinks)
-        sink.close();
-    in.sinks.clear();
+    in.sinks.closeAll();
 }
 
 std::string describe(const MidiPortId &port)
@@ -415,8 +414,7 @@ void createMidiEventStream(Sink<MidiEvent> sink)
     {
         Input &in = input();
         const std::lock_guard lock(in.mutex);
-        std::erase_if(in.sinks, [](const Sink<MidiEvent> &open) { return open.isClosed(); });
-        in.sinks.push_back(std::move(sink));
+        in.sinks.add(std::move(sink));
     }
     listen();
 }
@@ -452,6 +450,5 @@ extern "C" int64_t quor_test_midi_stream_count(void)
     using namespace quor::engine::midi;
     Input &in = input();
     const std::lock_guard lock(in.mutex);
-    return std::count_if(
-        in.sinks.begin(), in.sinks.end(), [](const auto &sink) { return !sink.isClosed(); });
+    return in.sinks.openCount();
 }

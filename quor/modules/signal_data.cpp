@@ -4,6 +4,7 @@
 #include "modules/audio_input.h"
 #include "runtime/engine_log.h"
 #include "runtime/errors.h"
+#include "runtime/sink_set.h"
 
 #include <algorithm>
 #include <array>
@@ -58,7 +59,7 @@ Bands instantBands(std::uint64_t frame)
 struct Analyser
 {
     std::mutex mutex;
-    std::vector<Sink<SignalData>> sinks;
+    SinkSet<SignalData> sinks;
     std::uint64_t counter = 0;
     Analysis analysis;
 
@@ -78,17 +79,14 @@ bool analyse()
     Analyser &all = analyser();
     const std::lock_guard lock(all.mutex);
     const SignalData data = all.next(live);
-    std::erase_if(all.sinks, [&data](const Sink<SignalData> &sink) { return !sink.add(data); });
-    return !all.sinks.empty();
+    return all.sinks.post(data);
 }
 
 void closeStreams()
 {
     Analyser &all = analyser();
     const std::lock_guard lock(all.mutex);
-    for (const Sink<SignalData> &sink : all.sinks)
-        sink.close();
-    all.sinks.clear();
+    all.sinks.closeAll();
 }
 
 [[maybe_unused]] const bool registered = simulation::registerModule({nullptr, &closeStreams});
@@ -186,7 +184,7 @@ void createSignalStream(Sink<SignalData> sink)
     {
         Analyser &all = analyser();
         const std::lock_guard lock(all.mutex);
-        all.sinks.push_back(std::move(sink));
+        all.sinks.add(std::move(sink));
     }
     simulation::every("signal analysis", period, &analyse);
 }
