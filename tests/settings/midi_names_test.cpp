@@ -68,8 +68,9 @@ protected:
         EXPECT_EQ(text->title(), title);
         const QString shown = text->shownTitle();
         EXPECT_LE(text->fontMetrics().horizontalAdvance(shown), text->width());
-        if (shown != title)
+        if (shown != title) {
             EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+        }
     }
 
     QString name;

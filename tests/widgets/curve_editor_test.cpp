@@ -267,8 +267,9 @@ TEST_F(CurveEditorTest, PointerAndKeyTable)
         c.act(*this, editor);
         expectPoints(points(editor->curve()), c.keys);
         EXPECT_EQ(reported.count(), c.reports);
-        if (reported.count() > 0)
+        if (reported.count() > 0) {
             EXPECT_EQ(reported.curves.last(), editor->curve());
+        }
         EXPECT_EQ(editor->selectedAnchor(), c.selected);
         if (c.check)
             c.check(editor);
