@@ -8,13 +8,38 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
-// Drops every character of the edit that is not a hexadecimal digit; the cursor moves back by
-// the characters dropped before it.
-AppTextEditValue onlyHexDigits(const AppTextEditValue &, const AppTextEditValue &value)
+const QRegularExpression &notHexDigit()
 {
     static const QRegularExpression other(QStringLiteral("[^0-9a-fA-F]"));
+    return other;
+}
+
+// What an edit put in: the new text between the parts it kept of the old one's start and end.
+QString insertedText(const QString &before, const QString &after)
+{
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype start = 0;
+    while (start < shorter && before[start] == after[start])
+        ++start;
+    qsizetype end = 0;
+    while (end < shorter - start && before[before.size() - 1 - end] == after[after.size() - 1 - end])
+        ++end;
+    return after.mid(start, after.size() - start - end);
+}
+
+// Drops every character of the edit that is not a hexadecimal digit; the cursor moves back by
+// the characters dropped before it. An edit that put in only refused characters is refused
+// whole, so typing over a selection does not delete it.
+AppTextEditValue onlyHexDigits(const AppTextEditValue &oldValue, const AppTextEditValue &value)
+{
+    const QRegularExpression &other = notHexDigit();
+    const QString inserted = insertedText(oldValue.text, value.text);
+    if (!inserted.isEmpty() && QString(inserted).remove(other).isEmpty())
+        return oldValue;
     const auto keptBefore = [&](int offset) {
         return int(value.text.left(offset).remove(other).size());
     };

@@ -127,6 +127,36 @@ TEST_F(HexColorFieldTest, AFullFieldRefusesASeventhDigitWhereverTheCaretIs)
     EXPECT_EQ(m_field->text(), QStringLiteral("172233"));
 }
 
+// A refused character is no edit: typed over the selection focusing made, or beside a caret,
+// it leaves the colour and the selection as they were, and leaving reports nothing.
+TEST_F(HexColorFieldTest, TypingARefusedCharacterChangesNothing)
+{
+    const struct
+    {
+        int caretMoves; // Right presses after focusing; 0 keeps the whole text selected.
+        AppTextEditValue shown;
+    } selections[] = {
+        {0, {QStringLiteral("112233"), 0, 6}},
+        {2, {QStringLiteral("112233"), 2, 2}},
+    };
+    for (const QString refused : {QStringLiteral("#"), QStringLiteral("g"), QStringLiteral(" ")}) {
+        for (const auto &s : selections) {
+            SCOPED_TRACE(refused + QStringLiteral(" after %1 moves").arg(s.caretMoves));
+            m_reports->clear();
+            enter();
+            if (s.caretMoves)
+                QTest::keyClick(editor(), Qt::Key_Home);
+            for (int i = 0; i < s.caretMoves; ++i)
+                QTest::keyClick(editor(), Qt::Key_Right);
+            QTest::keyClicks(editor(), refused);
+            EXPECT_EQ(m_field->textBox()->value(), s.shown);
+            leave();
+            EXPECT_EQ(m_field->text(), QStringLiteral("112233"));
+            EXPECT_TRUE(reported().isEmpty());
+        }
+    }
+}
+
 TEST_F(HexColorFieldTest, PastingKeepsOnlyTheDigits)
 {
     QApplication::clipboard()->setText(QStringLiteral("#12ab34"));
