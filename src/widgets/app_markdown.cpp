@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -96,6 +97,45 @@ QFont styledFont(const QFont &style, const QTextCharFormat &format)
     return font;
 }
 
+// The style's font for the text of a block, or none where the renderer's own look stays.
+std::optional<QFont> blockFont(const QTextBlock &block, const AppMarkdownStyle &style)
+{
+    switch (block.blockFormat().headingLevel()) {
+    case 0:
+        return style.paragraph;
+    case 1:
+        return style.h1;
+    case 2:
+        return style.h2;
+    case 3:
+        return style.h3;
+    default:
+        return std::nullopt;
+    }
+}
+
+// A parsed format of a block's text in the style, or none where it stays as parsed.
+std::optional<QTextCharFormat>
+styledFormat(const QTextBlock &block, QTextCharFormat format, const AppMarkdownStyle &style)
+{
+    if (isCode(block, format)) {
+        format.setFont(styledFont(style.code, format));
+        format.setFontFixedPitch(true);
+        // A code block's panel is painted whole; a code span gets its own background.
+        if (isCodeBlock(block))
+            format.clearBackground();
+        else
+            format.setBackground(style.codeBackground);
+        return format;
+    }
+    const std::optional<QFont> font = blockFont(block, style);
+    if (!font)
+        return std::nullopt;
+    format.setFont(styledFont(*font, format));
+    format.clearProperty(QTextFormat::FontSizeAdjustment);
+    return format;
+}
+
 // The text up to maxTextLength characters, followed by an ellipsis where it is longer: styling
 // and laying out take time along the text's length, on the UI thread. The cut falls at the end of
 // a line when one is near.
@@ -138,18 +178,29 @@ QString markBoldRuns(const QString &markdown)
     return out;
 }
 
+// A stretch of the document and the format it takes. Setting a format can merge and split the
+// document's fragments, which would leave a walk over them on fragments that no longer exist:
+// the walks only collect these, the edits follow.
+struct CharEdit
+{
+    int start;
+    int end;
+    QTextCharFormat format;
+};
+
+void applyCharEdits(QTextCursor &cursor, const QList<CharEdit> &edits)
+{
+    for (const CharEdit &edit : edits) {
+        cursor.setPosition(edit.start);
+        cursor.setPosition(edit.end, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(edit.format);
+    }
+}
+
 // The style's fonts for paragraphs, headings and code, room around code blocks for their panel,
 // and rules marked to be painted by the view.
 void applyStyle(QTextDocument &doc, const AppMarkdownStyle &style)
 {
-    // Setting a format can merge and split the document's fragments, which would leave a walk
-    // over them on fragments that no longer exist: the walk only collects, the edits follow.
-    struct CharEdit
-    {
-        int start;
-        int end;
-        QTextCharFormat format;
-    };
     struct BlockEdit
     {
         int position;
@@ -159,43 +210,12 @@ void applyStyle(QTextDocument &doc, const AppMarkdownStyle &style)
     QList<BlockEdit> blockEdits;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         const QTextBlockFormat blockFormat = block.blockFormat();
-        std::optional<QFont> font;
-        switch (blockFormat.headingLevel()) {
-        case 0:
-            font = style.paragraph;
-            break;
-        case 1:
-            font = style.h1;
-            break;
-        case 2:
-            font = style.h2;
-            break;
-        case 3:
-            font = style.h3;
-            break;
-        default:
-            break;
-        }
         for (auto fragmentIt = block.begin(); !fragmentIt.atEnd(); ++fragmentIt) {
             const QTextFragment fragment = fragmentIt.fragment();
-            QTextCharFormat format = fragment.charFormat();
-            const bool code = isCode(block, format);
-            if (code) {
-                format.setFont(styledFont(style.code, format));
-                format.setFontFixedPitch(true);
-                // A code block's panel is painted whole; a code span gets its own background.
-                if (isCodeBlock(block))
-                    format.clearBackground();
-                else
-                    format.setBackground(style.codeBackground);
-            } else if (font) {
-                format.setFont(styledFont(*font, format));
-                format.clearProperty(QTextFormat::FontSizeAdjustment);
-            } else {
-                continue;
+            if (const auto format = styledFormat(block, fragment.charFormat(), style)) {
+                charEdits.append(
+                    {fragment.position(), fragment.position() + fragment.length(), *format});
             }
-            charEdits.append(
-                {fragment.position(), fragment.position() + fragment.length(), format});
         }
         if (isCodeBlock(block)) {
             QTextBlockFormat codeBlock = block.blockFormat();
@@ -217,11 +237,7 @@ void applyStyle(QTextDocument &doc, const AppMarkdownStyle &style)
 
     QTextCursor cursor(&doc);
     cursor.beginEditBlock();
-    for (const CharEdit &edit : std::as_const(charEdits)) {
-        cursor.setPosition(edit.start);
-        cursor.setPosition(edit.end, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(edit.format);
-    }
+    applyCharEdits(cursor, charEdits);
     for (const BlockEdit &edit : std::as_const(blockEdits)) {
         cursor.setPosition(edit.position);
         cursor.setBlockFormat(edit.format);
@@ -308,6 +324,63 @@ void applyBoldRuns(QTextDocument &doc)
     cursor.endEditBlock();
 }
 
+// The offsets in a block's text where one format gives way to another.
+QList<int> formatChanges(const QTextBlock &block)
+{
+    QList<int> changes;
+    int previous = -1;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (previous >= 0 && fragment.charFormatIndex() != previous)
+            changes.append(fragment.position() - block.position());
+        previous = fragment.charFormatIndex();
+    }
+    return changes;
+}
+
+// The rest of each word of the block beyond its first maxFormatsPerWord - 1 formats, in the
+// block's plain format.
+void collectCrowdedWords(const QTextBlock &block,
+                         const AppMarkdownStyle &style,
+                         QList<CharEdit> &edits)
+{
+    constexpr int limit = AppMarkdown::maxFormatsPerWord;
+    const QList<int> changes = formatChanges(block);
+    if (changes.size() < limit)
+        return;
+    const QTextCharFormat plain
+        = styledFormat(block, block.charFormat(), style).value_or(block.charFormat());
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, block.text());
+    qsizetype firstChange = 0;
+    qsizetype start = 0;
+    for (qsizetype end = breaks.toNextBoundary(); end >= 0; end = breaks.toNextBoundary()) {
+        while (firstChange < changes.size() && changes[firstChange] <= start)
+            ++firstChange;
+        // The word starts in one format and takes another at each change inside it.
+        const qsizetype beyondLimit = firstChange + limit - 1;
+        if (beyondLimit < changes.size() && changes[beyondLimit] < end) {
+            edits.append(
+                {block.position() + changes[beyondLimit - 1], block.position() + int(end), plain});
+        }
+        start = end;
+    }
+}
+
+// Shows plain the rest of every word crowded with formats. Qt lays a line out by measuring, from
+// its start, the whole word up to the next point where the line may break, one format at a time:
+// in a paragraph of one-character spans with no such point, every line measured thousands of
+// formats, and a text of 64 KB took seconds to show and to resize.
+void plainCrowdedWords(QTextDocument &doc, const AppMarkdownStyle &style)
+{
+    QList<CharEdit> edits;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        collectCrowdedWords(block, style, edits);
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    applyCharEdits(cursor, edits);
+    cursor.endEditBlock();
+}
+
 } // namespace
 
 AppMarkdownStyle AppMarkdownStyle::dark()
@@ -379,6 +452,7 @@ void AppMarkdown::setMarkdownText(const QString &markdown)
     applyStyle(*styled, m_style);
     if (m_style.customBold)
         applyBoldRuns(*styled);
+    plainCrowdedWords(*styled, m_style);
     // The view deletes only the document it made itself; the earlier ones are this view's.
     const QPointer<QTextDocument> shown = document();
     setDocument(styled);

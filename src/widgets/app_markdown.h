@@ -49,6 +49,9 @@ public:
     static constexpr int boldWeight = 500;
     // Longer texts are shown up to a line end before this many characters.
     static constexpr qsizetype maxTextLength = 64 * 1024;
+    // A word, text with no point where a line may break, shows at most this many formats: the
+    // rest of it is plain.
+    static constexpr int maxFormatsPerWord = 32;
 
     explicit AppMarkdown(const QString &markdown,
                          const AppMarkdownStyle &style = AppMarkdownStyle::standard(),

@@ -214,6 +214,86 @@ TEST_F(MarkdownTest, ALongParagraphIsStyledWhole)
     }
 }
 
+// The formats of a block's text from `offset` on, one for each stretch in a format of its own.
+QList<QTextCharFormat> formatsFrom(const QTextBlock &block, int offset)
+{
+    QList<QTextCharFormat> formats;
+    int previous = -1;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.position() - block.position() < offset
+            || fragment.charFormatIndex() == previous)
+            continue;
+        formats.append(fragment.charFormat());
+        previous = fragment.charFormatIndex();
+    }
+    return formats;
+}
+
+// One paragraph of one-character spans with nowhere to break a line froze the window for seconds
+// while it was laid out. Such a word shows its first formats and the rest plain, like the words
+// before it, and every character of it is still there.
+TEST_F(MarkdownTest, AWordCrowdedWithFormatsShowsTheRestPlain)
+{
+    const QString before = QStringLiteral("plain ");
+    const struct
+    {
+        const char *name;
+        QString unit;
+        QString shown;
+        AppMarkdownStyle style;
+    } cases[] = {
+        {"emphasis", "*a*b", "ab", AppReleaseNotesDialog::markdownStyle()},
+        {"code spans", "`a`b", "ab", AppReleaseNotesDialog::markdownStyle()},
+        {"openers", "*[*[", "[[", AppReleaseNotesDialog::markdownStyle()},
+        {"links", "[a](https://example.com)b", "ab", AppReleaseNotesDialog::markdownStyle()},
+        {"custom bold", "**a**b", "ab", AppMarkdownStyle::standard()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString markdown = before;
+        QString text = before;
+        while (markdown.size() + c.unit.size() <= AppMarkdown::maxTextLength) {
+            markdown += c.unit;
+            text += c.shown;
+        }
+        AppMarkdown view(markdown, c.style);
+        const QTextDocument *doc = view.document();
+        ASSERT_EQ(doc->blockCount(), 1);
+        EXPECT_EQ(doc->toPlainText(), text);
+
+        const QTextBlock block = doc->begin();
+        const QList<QTextCharFormat> word = formatsFrom(block, int(before.size()));
+        EXPECT_GT(word.size(), 2) << "the word starts in its own formats";
+        EXPECT_LE(word.size(), AppMarkdown::maxFormatsPerWord);
+        EXPECT_EQ(word.last(), block.begin().fragment().charFormat());
+    }
+}
+
+// Words that stay within the bound keep every format, however many of them a paragraph holds.
+TEST_F(MarkdownTest, WordsWithinTheBoundKeepEveryFormat)
+{
+    constexpr int perWord = AppMarkdown::maxFormatsPerWord / 2;
+    const QString word = QStringLiteral("*a*b").repeated(perWord);
+    const struct
+    {
+        const char *name;
+        QString markdown;
+        int emphasised;
+    } cases[] = {
+        {"one word at the bound", word, perWord},
+        {"many words at the bound", (word + u' ').repeated(500), 500 * perWord},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AppMarkdown view(c.markdown, AppReleaseNotesDialog::markdownStyle());
+        int emphasised = 0;
+        for (auto it = view.document()->begin().begin(); !it.atEnd(); ++it)
+            emphasised += it.fragment().charFormat().fontItalic() ? 1 : 0;
+        EXPECT_EQ(emphasised, c.emphasised);
+    }
+}
+
 // A text longer than the view takes is shown up to the limit, cut at a line end when one is near,
 // and followed by an ellipsis; the cut is logged.
 TEST_F(MarkdownTest, ATextBeyondTheLimitIsShownUpToItAndSaysSo)
