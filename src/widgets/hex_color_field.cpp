@@ -26,7 +26,8 @@ QString insertedText(const QString &before, const QString &after)
     while (start < shorter && before[start] == after[start])
         ++start;
     qsizetype end = 0;
-    while (end < shorter - start && before[before.size() - 1 - end] == after[after.size() - 1 - end])
+    while (end < shorter - start
+           && before[before.size() - 1 - end] == after[after.size() - 1 - end])
         ++end;
     return after.mid(start, after.size() - start - end);
 }
