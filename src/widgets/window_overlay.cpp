@@ -91,6 +91,43 @@ private:
 
 } // namespace
 
+// The decoration as a widget of its own beneath the content, as large as what it paints. Where it
+// moves, shrinks or goes, the toolkit repaints everything beneath the part it leaves. Where the
+// layer's mask merely shrinks, only the area widget is repainted, not the opaque surfaces of the
+// page on it, which would go on showing the old box and shadow.
+class WindowOverlay::DecorationPane final : public QWidget
+{
+public:
+    DecorationPane(const BoxDecoration &decoration, QWidget *layer)
+        : QWidget(layer)
+        , m_decoration(decoration)
+    {
+        // Presses on the shadow reach the layer, as presses beside the content do.
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    QMargins outset() const { return m_decoration.outset(); }
+
+    void setDecoration(const BoxDecoration &decoration)
+    {
+        m_decoration = decoration;
+        update();
+    }
+
+    // Surrounds the box, in the layer's coordinates.
+    void surround(const QRect &box) { setGeometry(box.marginsAdded(outset())); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        m_decoration.paint(painter, QRectF(rect().marginsRemoved(outset())));
+    }
+
+private:
+    BoxDecoration m_decoration;
+};
+
 WindowOverlay::WindowOverlay(QWidget *opener, QWidget *content, Kind kind)
     : QWidget(areaFor(opener))
     , m_opener(opener)
@@ -170,9 +207,13 @@ QWidget *WindowOverlay::areaFor(const QWidget *widget)
 
 void WindowOverlay::setDecoration(const BoxDecoration &decoration)
 {
-    m_decoration = decoration;
-    updateMask();
-    update();
+    if (m_decorationPane) {
+        m_decorationPane->setDecoration(decoration);
+    } else {
+        m_decorationPane = new DecorationPane(decoration, this);
+        m_decorationPane->lower();
+    }
+    followContent();
 }
 
 void WindowOverlay::anchorContent(Qt::Alignment corner, int margin)
@@ -208,7 +249,7 @@ void WindowOverlay::followArea()
         return;
     setGeometry(0, 0, area.width(), area.height());
     placeContent();
-    updateMask();
+    followContent();
     emit areaResized(area);
 }
 
@@ -233,7 +274,17 @@ QRect WindowOverlay::decoratedRect() const
     if (!m_content)
         return {};
     const QRect box = m_content->geometry();
-    return m_decoration ? box.marginsAdded(m_decoration->outset()) : box;
+    return m_decorationPane ? box.marginsAdded(m_decorationPane->outset()) : box;
+}
+
+void WindowOverlay::followContent()
+{
+    // The pane first: the area it leaves is repainted through the mask it had until now.
+    if (m_decorationPane && m_content) {
+        m_decorationPane->surround(m_content->geometry());
+        m_decorationPane->setVisible(!m_content->isHidden());
+    }
+    updateMask();
 }
 
 void WindowOverlay::updateMask()
@@ -268,8 +319,9 @@ bool WindowOverlay::eventFilter(QObject *watched, QEvent *event)
             placeContent();
             [[fallthrough]];
         case QEvent::Move:
-            updateMask();
-            update();
+        case QEvent::Show:
+        case QEvent::Hide:
+            followContent();
             break;
         default:
             break;
@@ -314,13 +366,9 @@ bool WindowOverlay::event(QEvent *event)
 void WindowOverlay::paintEvent(QPaintEvent *event)
 {
     // A live widget beneath a modal layer has the layer repaint over it on each of its frames:
-    // only that region is painted, and the decoration only where it reaches into it.
-    const QRect dirty = event->rect();
-    QPainter painter(this);
+    // only that region is painted.
     if (m_kind == Kind::modal)
-        painter.fillRect(dirty, QColor::fromRgba(barrierColor));
-    if (m_decoration && m_content && m_content->isVisible() && dirty.intersects(decoratedRect()))
-        m_decoration->paint(painter, QRectF(m_content->geometry()));
+        QPainter(this).fillRect(event->rect(), QColor::fromRgba(barrierColor));
 }
 
 void WindowOverlay::mousePressEvent(QMouseEvent *event)

@@ -5,13 +5,11 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <optional>
-
 // A layer over the whole content area of a window (below its menu bar) that hosts one floating
 // widget: a dialog's panel, a menu, a tool panel, a tooltip. It is a child of that area, kept at
 // its size by watching its resizes, and stays above the page and above widgets added or raised
-// there after it; a layer opened from inside another one stays above that one. It paints its
-// content's decoration (rounded box, shadow) behind the content.
+// there after it; a layer opened from inside another one stays above that one. Its content's
+// decoration (rounded box, shadow) is painted behind the content.
 //
 // A modal layer dims the page, takes every press outside its content (barrierPressed) and keeps
 // the keyboard focus inside. A floating layer takes input only over its content and decoration
@@ -76,6 +74,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    class DecorationPane;
+
     // Keeps the content in the `corner` of the area, `margin` from its edges, whenever the area or
     // the content changes size.
     void anchorContent(Qt::Alignment corner, int margin);
@@ -83,6 +83,8 @@ private:
     void followOpener();
     void followArea();
     void placeContent();
+    // Puts the decoration around the content where it now is, then takes input only there.
+    void followContent();
     void updateMask();
     QRect decoratedRect() const;
     void keepFocusInside(QWidget *old, QWidget *now);
@@ -92,7 +94,7 @@ private:
     QPointer<QWidget> m_content;
     Kind m_kind;
     quint64 m_sequence;
-    std::optional<BoxDecoration> m_decoration;
+    DecorationPane *m_decorationPane = nullptr;
     Qt::Alignment m_anchor;
     int m_anchorMargin = 0;
     bool m_dismissed = false;
