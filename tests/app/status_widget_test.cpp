@@ -3,6 +3,7 @@
 #include "status_widget.h"
 #include "support/await.h"
 #include "support/engine_test.h"
+#include "support/log_capture.h"
 #include "widgets/material_icons.h"
 
 #include <QTest>
@@ -126,15 +127,21 @@ TEST_F(Status, TheStatusReadAtStartIsShown)
     EXPECT_EQ(status->shownTooltip(), QStringLiteral("Audio device not connected."));
 }
 
+// The panel goes while its reads of the device and the engine status are unanswered; their
+// replies arrive after it and are dropped without a failure.
 TEST_F(Status, RepliesArrivingAfterThePanelHasGoneAreDropped)
 {
+    test::LogCapture log;
     test::EngineControls::get().holdReplies(true);
     build();
     QCoreApplication::processEvents();
+    ASSERT_FALSE(status->audioDevice().has_value());
+    ASSERT_FALSE(status->engineStatus().has_value());
     events.reset();
     test::EngineControls::get().holdReplies(false);
-    // The held replies arrive with nobody to take them.
     test::awaitPostedReplies();
+    test::deliverPostedEvents();
+    EXPECT_EQ(log.countAtLeast(Level::WARNING), 0);
 }
 
 TEST_F(Status, ThePanelSitsInTheBottomLeftCorner)

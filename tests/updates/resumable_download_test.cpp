@@ -4,16 +4,51 @@
 #include "test_http_server.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
 
 const QString archivePath = QStringLiteral("/archive.tar");
+
+// Notes each request made through it: its Range header, and how many body bytes the replies to the
+// requests before it brought, as those replies counted them.
+class RequestLog final : public QNetworkAccessManager
+{
+public:
+    struct Request
+    {
+        QByteArray range;
+        qint64 receivedBefore = 0;
+    };
+
+    QList<Request> requests;
+
+protected:
+    QNetworkReply *
+    createRequest(Operation operation, const QNetworkRequest &request, QIODevice *data) override
+    {
+        requests.append({request.rawHeader("Range"), m_received});
+        QNetworkReply *reply = QNetworkAccessManager::createRequest(operation, request, data);
+        connect(reply,
+                &QNetworkReply::downloadProgress,
+                this,
+                [this, before = m_received](qint64 received, qint64) {
+                    m_received = before + received;
+                });
+        return reply;
+    }
+
+private:
+    qint64 m_received = 0;
+};
 
 class ResumableDownloadTest : public ::testing::Test
 {
@@ -43,7 +78,7 @@ protected:
 
     QByteArray m_body;
     TestHttpServer m_server;
-    QNetworkAccessManager m_network;
+    RequestLog m_network;
     QTemporaryDir m_dir;
 };
 
@@ -56,16 +91,26 @@ TEST_F(ResumableDownloadTest, DownloadsTheWholeFileAndItsHash)
     EXPECT_EQ(m_server.rangeHeaders(archivePath), QList<QByteArray>{QByteArray()});
 }
 
+// Every answer breaks off, so the download resumes until it has the whole file. How the bytes
+// split among the connections is not fixed: on a busy machine a connection can bring nothing.
 TEST_F(ResumableDownloadTest, ResumesWithARangeAfterTheConnectionBreaksOff)
 {
-    m_server.cutAfter(archivePath, 100000, 2);
+    const qint64 bytesPerAnswer = 100000;
+    m_server.cutAfter(archivePath, bytesPerAnswer, std::numeric_limits<int>::max());
     const auto result = download(m_body.size());
     EXPECT_EQ(result->error(), std::nullopt);
     EXPECT_EQ(readFile(filePath()), m_body);
     EXPECT_EQ(result->sha256(), sha256Hex(m_body));
     // Each resumed request starts where the bytes received so far end.
-    EXPECT_EQ(m_server.rangeHeaders(archivePath),
-              (QList<QByteArray>{QByteArray(), "bytes=100000-", "bytes=200000-"}));
+    for (const RequestLog::Request &request : m_network.requests) {
+        EXPECT_EQ(request.range,
+                  request.receivedBefore > 0
+                      ? "bytes=" + QByteArray::number(request.receivedBefore) + '-'
+                      : QByteArray());
+    }
+    // It did resume: no answer brings more than bytesPerAnswer, so the last began past the start.
+    ASSERT_FALSE(m_network.requests.isEmpty());
+    EXPECT_GE(m_network.requests.last().receivedBefore, m_body.size() - bytesPerAnswer);
 }
 
 TEST_F(ResumableDownloadTest, StartsOverWhenTheServerIgnoresTheRange)
