@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -139,16 +140,17 @@ TEST_F(HexColorFieldTest, TypingARefusedCharacterChangesNothing)
         {0, {QStringLiteral("112233"), 0, 6}},
         {2, {QStringLiteral("112233"), 2, 2}},
     };
-    for (const QString refused : {QStringLiteral("#"), QStringLiteral("g"), QStringLiteral(" ")}) {
+    for (const char *refused : {"#", "g", " "}) {
         for (const auto &s : selections) {
-            SCOPED_TRACE(refused + QStringLiteral(" after %1 moves").arg(s.caretMoves));
+            SCOPED_TRACE(std::string(refused) + " after " + std::to_string(s.caretMoves)
+                         + " moves");
             m_reports->clear();
             enter();
             if (s.caretMoves)
                 QTest::keyClick(editor(), Qt::Key_Home);
             for (int i = 0; i < s.caretMoves; ++i)
                 QTest::keyClick(editor(), Qt::Key_Right);
-            QTest::keyClicks(editor(), refused);
+            QTest::keyClicks(editor(), QString::fromLatin1(refused));
             EXPECT_EQ(m_field->textBox()->value(), s.shown);
             leave();
             EXPECT_EQ(m_field->text(), QStringLiteral("112233"));
