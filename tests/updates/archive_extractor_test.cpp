@@ -12,6 +12,36 @@ namespace {
 
 using Type = TarEntry::Type;
 
+// A pax global header ('g') with its records, padded to whole blocks. Global headers carry no
+// entry, so the reader passes over them to the next header.
+QByteArray paxGlobalHeader(const QByteArray &records)
+{
+    constexpr qsizetype block = 512;
+    QByteArray header(block, 0);
+    const auto put = [&header](qsizetype offset, const QByteArray &field) {
+        header.replace(offset, field.size(), field);
+    };
+    put(0, "pax_global_header");
+    put(100, "0000644");
+    put(108, "0000000");
+    put(116, "0000000");
+    put(124, QByteArray::number(records.size(), 8).rightJustified(11, '0'));
+    put(136, "00000000000");
+    put(148, QByteArray(8, ' '));
+    put(156, "g");
+    put(257,
+        QByteArray("ustar\0"
+                   "00",
+                   8));
+    int sum = 0;
+    for (const char byte : header)
+        sum += static_cast<unsigned char>(byte);
+    put(148, QByteArray::number(sum, 8).rightJustified(6, '0') + '\0');
+    QByteArray body = records;
+    body.resize((records.size() + block - 1) / block * block, 0);
+    return header + body;
+}
+
 class ArchiveExtractorTest : public ::testing::Test
 {
 protected:
@@ -118,6 +148,63 @@ TEST_F(ArchiveExtractorTest, RefusesEntriesThatReachOutsideTheStage)
     }
 }
 
+// Each link was checked on its own when it was unpacked; followed to its end, it must lead to
+// something inside the stage, and the refusal names what is wrong with it.
+TEST_F(ArchiveExtractorTest, RefusesLinksThatLeadNowhere)
+{
+    const QString unfollowable
+        = QStringLiteral("The update archive contains a link that cannot be followed: %1: ");
+    const struct
+    {
+        const char *what;
+        QList<TarEntry> entries;
+        QString message;
+    } cases[] = {
+        {"two links to each other",
+         {{"a", Type::symlink, {}, "b"}, {"b", Type::symlink, {}, "a"}},
+         unfollowable.arg(QStringLiteral("a"))},
+        {"a link to itself",
+         {{"lib/", Type::folder}, {"lib/self", Type::symlink, {}, "self"}},
+         unfollowable.arg(QStringLiteral("lib/self"))},
+        {"a link to a missing file",
+         {{"lib/", Type::folder}, {"lib/libkelvora.so", Type::symlink, {}, "libkelvora.so.1"}},
+         QStringLiteral("The update archive links to a missing file: lib/libkelvora.so")},
+        {"a link through a missing folder",
+         {{"share", Type::symlink, {}, "data/share"}},
+         QStringLiteral("The update archive links to a missing file: share")},
+        {"a link through a file",
+         {{"README", Type::file, "read me"}, {"doc", Type::symlink, {}, "README/doc"}},
+         QStringLiteral("The update archive links to a missing file: doc")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto error = extract(buildTar(c.entries));
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->startsWith(c.message)) << error->toStdString();
+        EXPECT_EQ(outsideEntries(), QStringList());
+    }
+}
+
+// A header whose checksum does not match is damaged: the reader says so, and that is the reason
+// given, not what the reader says when it is asked to go on past it.
+TEST_F(ArchiveExtractorTest, RefusesADamagedHeaderWithItsReason)
+{
+    const QList<TarEntry> entries{
+        {"bin/", Type::folder, {}, {}, 0755},
+        {"bin/kelvora", Type::file, "#!/bin/sh\n", {}, 0755},
+        {"lib/libkelvora.so", Type::file, QByteArray(3000, 'k')},
+    };
+    QByteArray archive = buildTar(entries);
+    const qsizetype secondHeader = buildTar(entries.mid(0, 1)).size() - 2 * 512;
+    archive[secondHeader] = 'B';
+    for (const bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed ? "gzip" : "plain");
+        const auto error = extract(compressed ? gzip(archive) : archive);
+        EXPECT_EQ(error,
+                  QStringLiteral("The update archive could not be read: Damaged tar archive"));
+    }
+}
+
 // A tar archive ends in two empty blocks. A download cut off where an entry ends still reads as
 // a tar archive, only shorter: without its end, the stage would miss what came after the cut.
 TEST_F(ArchiveExtractorTest, RefusesAnArchiveWithoutItsEnd)
@@ -131,6 +218,8 @@ TEST_F(ArchiveExtractorTest, RefusesAnArchiveWithoutItsEnd)
     const QByteArray whole = buildTar(entries);
     const QByteArray firstTwo = buildTar(entries.mid(0, 2)).chopped(2 * block);
     ASSERT_TRUE(whole.startsWith(firstTwo));
+    const QByteArray endMark(2 * block, 0);
+    const QByteArray global = paxGlobalHeader("17 comment=build\n");
     const struct
     {
         const char *what;
@@ -144,6 +233,12 @@ TEST_F(ArchiveExtractorTest, RefusesAnArchiveWithoutItsEnd)
         {"cut after an earlier entry", firstTwo, false},
         {"cut after an earlier entry, gzip", gzip(firstTwo), false},
         {"cut before its end, gzip", gzip(whole.chopped(2 * block)), false},
+        {"a global header before its end", firstTwo + global + endMark, true},
+        {"cut after a global header", firstTwo + global, false},
+        {"cut after a global header, gzip", gzip(firstTwo + global), false},
+        {"cut inside the end after a global header",
+         firstTwo + global + QByteArray(block, 0),
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -145,6 +145,38 @@ TEST_F(ResumableDownloadTest, FailsOnMoreBytesThanExpectedAndOnErrorAnswers)
     EXPECT_LE(m_server.totalRequests(), 2);
 }
 
+// Redirects are followed hop by hop, to a file moved several times, but not round in a loop.
+TEST_F(ResumableDownloadTest, FollowsRedirectsButNotInALoop)
+{
+    const QString moved = QStringLiteral("/moved.tar");
+    m_server.serve(moved, m_body);
+    const struct
+    {
+        const char *what;
+        QList<QString> hops;
+        std::optional<QString> error;
+    } cases[] = {
+        {"moved three times",
+         {archivePath, QStringLiteral("/hop1"), QStringLiteral("/hop2"), moved},
+         std::nullopt},
+        {"a loop",
+         {archivePath, QStringLiteral("/hop1"), archivePath},
+         QStringLiteral("The update archive was redirected too many times.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (qsizetype i = 0; i + 1 < c.hops.size(); ++i)
+            m_server.redirect(c.hops[i], m_server.url(c.hops[i + 1]));
+        const auto result = download(m_body.size());
+        EXPECT_EQ(result->error(), c.error);
+        if (!c.error) {
+            EXPECT_EQ(readFile(filePath()), m_body);
+        }
+        for (const QString &path : c.hops)
+            m_server.removeRedirect(path);
+    }
+}
+
 // The address rule holds for where a redirect leads, not only for the address asked for. The
 // unspecified address 0.0.0.0 reaches this machine but is no loopback address, so a redirect that
 // slipped past the rule shows as a request to the test server.

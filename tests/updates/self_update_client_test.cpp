@@ -597,6 +597,78 @@ TEST_F(SelfUpdateClientTest, RedirectsAwayFromThisMachineAreRefused)
     }
 }
 
+// An answer that is no document (a redirect that leads nowhere, a status other than success)
+// is no feed or release to be read: the failure says what the server did.
+TEST_F(SelfUpdateClientTest, AnswersWithoutTheDocumentSayWhatTheServerDid)
+{
+    const QString feedPath = QStringLiteral("/feed/app-archive.json");
+    const QString hop = QStringLiteral("/hop%1");
+    const struct
+    {
+        const char *what;
+        QString path;
+        // Each redirect leads to the next hop; the last one to `target`.
+        int hops;
+        QString target;
+        int status;
+        QString checkError;
+    } cases[] = {
+        {"the feed, redirected in a loop",
+         feedPath,
+         2,
+         feedPath,
+         200,
+         QStringLiteral("The update feed could not be read: it was redirected too many times.")},
+        {"the feed, moved three times",
+         feedPath,
+         3,
+         QStringLiteral("/mirror/app-archive.json"),
+         200,
+         {}},
+        {"the feed, not modified",
+         feedPath,
+         0,
+         {},
+         304,
+         QStringLiteral("The update feed could not be read: the server answered 304.")},
+        {"the descriptor, redirected in a loop",
+         descriptorPath,
+         1,
+         descriptorPath,
+         200,
+         QStringLiteral(
+             "The release descriptor could not be read: it was redirected too many times.")},
+        {"the descriptor, no content",
+         descriptorPath,
+         0,
+         {},
+         204,
+         QStringLiteral("The release descriptor could not be read: the server answered 204.")},
+    };
+    const QByteArray feed = R"({"channels": {"stable": {"descriptor": "stable/release.json"}}})";
+    m_server.serve(QStringLiteral("/mirror/app-archive.json"), feed);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString from = c.path;
+        for (int i = 1; i <= c.hops; ++i) {
+            m_server.redirect(from, m_server.url(hop.arg(i)));
+            from = hop.arg(i);
+        }
+        if (c.hops > 0)
+            m_server.redirect(from, m_server.url(c.target));
+        else
+            m_server.serve(c.path, "not the document", c.status);
+        const auto client = startClient();
+        EXPECT_EQ(errorText(*client), c.checkError);
+        EXPECT_EQ(client->state().kind(), c.checkError.isEmpty() ? Kind::available : Kind::failed);
+        m_server.removeRedirect(c.path);
+        for (int i = 1; i <= c.hops; ++i)
+            m_server.removeRedirect(hop.arg(i));
+        m_server.serve(feedPath, feed);
+        publish(payload());
+    }
+}
+
 TEST_F(SelfUpdateClientTest, TheProblemReportKeepsSecretsOut)
 {
     QUrl endpoint = m_server.url(QStringLiteral("/private-s3cr3t-path"));

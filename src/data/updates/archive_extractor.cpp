@@ -1,5 +1,7 @@
 #include "data/updates/archive_extractor.h"
 
+#include "data/updates/decompressed_stream.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,8 +12,10 @@
 #include <archive_entry.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +45,16 @@ QString shown(const QByteArray &path)
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Refuses the archive when a read did not succeed. ARCHIVE_RETRY ranks above ARCHIVE_WARN but is
+// no success: the header just read is damaged.
+void checkRead(archive *reader, int status)
+{
+    if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
+        rejectArchive(QStringLiteral("The update archive could not be read: %1")
+                          .arg(QString::fromLocal8Bit(archive_error_string(reader))));
+    }
 }
 
 // The path's components without "." and empty ones; refuses absolute paths and "..".
@@ -191,16 +205,17 @@ void ArchiveExtractor::open()
         rejectArchive(
             QStringLiteral("The update folder could not be found: %1").arg(m_destination));
 
+    // The tar reader reads the decompressed bytes through the stream, which keeps the last of
+    // them at hand for the check of the end.
+    m_stream = std::make_unique<DecompressedStream>();
+    if (const auto reason = m_stream->open(m_archivePath))
+        rejectArchive(QStringLiteral("The update archive could not be opened: %1").arg(*reason));
     m_archive = archive_read_new();
     if (!m_archive)
         rejectArchive(QStringLiteral("The update archive could not be opened."));
     archive_read_support_format_tar(m_archive);
-    archive_read_support_filter_none(m_archive);
-    archive_read_support_filter_gzip(m_archive);
-    archive_read_support_filter_xz(m_archive);
-    archive_read_support_filter_zstd(m_archive);
-    const QByteArray path = QFile::encodeName(m_archivePath);
-    if (archive_read_open_filename(m_archive, path.constData(), size_t{64} * 1024) != ARCHIVE_OK) {
+    if (archive_read_open(m_archive, m_stream.get(), nullptr, &DecompressedStream::read, nullptr)
+        != ARCHIVE_OK) {
         rejectArchive(QStringLiteral("The update archive could not be opened: %1")
                           .arg(QString::fromLocal8Bit(archive_error_string(m_archive))));
     }
@@ -210,26 +225,23 @@ void ArchiveExtractor::nextEntry()
 {
     // The rest of the previous entry goes first, so that the next read consumes only a header or
     // the end.
-    if (m_entries > 0 && archive_read_data_skip(m_archive) < ARCHIVE_WARN) {
-        rejectArchive(QStringLiteral("The update archive could not be read: %1")
-                          .arg(QString::fromLocal8Bit(archive_error_string(m_archive))));
-    }
+    if (m_entries > 0)
+        checkRead(m_archive, archive_read_data_skip(m_archive));
     const la_int64_t before = archive_filter_bytes(m_archive, 0);
     archive_entry *entry = nullptr;
     const int status = archive_read_next_header(m_archive, &entry);
     if (status == ARCHIVE_EOF) {
         // The reader also takes an archive that stops where an entry ends, as a download cut
-        // off there does; only the two empty blocks of the end mark a whole archive.
-        if (archive_filter_bytes(m_archive, 0) - before < endMarkBytes)
+        // off there does, or right after a header that carries no entry (a pax global header);
+        // only the two empty blocks of the end, read last, mark a whole archive.
+        const la_int64_t end = archive_filter_bytes(m_archive, 0);
+        if (end - before < endMarkBytes || !m_stream->zeroBefore(end, endMarkBytes))
             rejectArchive(QStringLiteral("The update archive is cut off: its end is missing."));
         checkLinks();
         finish(std::nullopt);
         return;
     }
-    if (status < ARCHIVE_WARN) {
-        rejectArchive(QStringLiteral("The update archive could not be read: %1")
-                          .arg(QString::fromLocal8Bit(archive_error_string(m_archive))));
-    }
+    checkRead(m_archive, status);
     if (++m_entries > maxEntries)
         rejectArchive(QStringLiteral("The update archive has too many entries."));
 
@@ -315,10 +327,7 @@ void ArchiveExtractor::writeData()
         closeFile();
         return;
     }
-    if (status < ARCHIVE_WARN) {
-        rejectArchive(QStringLiteral("The update archive could not be read: %1")
-                          .arg(QString::fromLocal8Bit(archive_error_string(m_archive))));
-    }
+    checkRead(m_archive, status);
     if (offset < 0 || static_cast<qint64>(size) > m_entrySize - offset)
         rejectArchive(QStringLiteral("The update archive is damaged."));
     const auto *bytes = static_cast<const char *>(buffer);
@@ -347,14 +356,25 @@ void ArchiveExtractor::closeFile()
 void ArchiveExtractor::checkLinks() const
 {
     // Each link was checked on its own; followed together, through each other, they must still
-    // end inside the folder.
-    const QString root = QFile::decodeName(m_root);
+    // end inside the folder. Any failure to follow one refuses the archive: a loop, for one,
+    // resolves to nothing that could be checked.
     for (const QByteArray &link : m_links) {
-        const QString resolved = QFileInfo(QFile::decodeName(link)).canonicalFilePath();
-        if (resolved.isEmpty() || (resolved != root && !resolved.startsWith(root + u'/'))) {
+        const QString name = QFile::decodeName(link.mid(m_root.size() + 1));
+        const std::unique_ptr<char, decltype(&std::free)> resolved(
+            ::realpath(link.constData(), nullptr), &std::free);
+        if (!resolved) {
+            if (errno == ENOENT || errno == ENOTDIR)
+                rejectArchive(
+                    QStringLiteral("The update archive links to a missing file: %1").arg(name));
+            rejectArchive(
+                QStringLiteral("The update archive contains a link that cannot be followed: %1: %2")
+                    .arg(name, systemError()));
+        }
+        const QByteArray target(resolved.get());
+        if (target != m_root && !target.startsWith(m_root + '/')) {
             rejectArchive(
                 QStringLiteral("The update archive contains a link outside its folder: %1")
-                    .arg(QFile::decodeName(link.mid(m_root.size() + 1))));
+                    .arg(name));
         }
     }
 }
@@ -366,6 +386,7 @@ void ArchiveExtractor::finish(std::optional<QString> error)
         archive_read_free(m_archive);
         m_archive = nullptr;
     }
+    m_stream.reset();
     m_error = std::move(error);
     m_finished = true;
     emit finished();

@@ -5,16 +5,19 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 struct archive;
+class DecompressedStream;
 
 // Unpacks a tar archive (plain, gzip, xz or zstd) into a folder, a little at a time between turns
 // of the event loop. The archive comes from the network, so it may not reach outside the folder:
 // absolute paths, ".." components, entries written through a link, links whose target lies
-// outside the folder, and anything but files, folders and links are refused, as are archives
-// that unpack to more than a set size. An archive that lacks its end mark was cut off and is
-// refused too. After a failure the folder holds a partial tree, which the caller removes.
+// outside the folder or cannot be reached (missing, or a loop), and anything but files, folders
+// and links are refused, as are archives that unpack to more than a set size. An archive that lacks
+// its end mark was cut off and is refused too. After a failure the folder holds a partial tree,
+// which the caller removes.
 class ArchiveExtractor final : public QObject
 {
     Q_OBJECT
@@ -50,6 +53,7 @@ private:
     QString m_archivePath;
     QString m_destination;
     QByteArray m_root;
+    std::unique_ptr<DecompressedStream> m_stream;
     archive *m_archive = nullptr;
     int m_fd = -1;
     qint64 m_entrySize = 0;

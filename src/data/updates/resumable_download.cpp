@@ -84,14 +84,15 @@ void ResumableDownload::request()
     if (m_received > 0)
         request.setRawHeader("Range", "bytes=" + QByteArray::number(m_received) + '-');
     m_responseAccepted = false;
-    m_reply = getUpdateResource(*m_network, request);
-    connect(m_reply, &QNetworkReply::readyRead, this, &ResumableDownload::onReadyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &ResumableDownload::onReplyFinished);
+    m_request = new UpdateRequest(*m_network, request);
+    connect(m_request, &UpdateRequest::readyRead, this, &ResumableDownload::onReadyRead);
+    connect(m_request, &UpdateRequest::finished, this, &ResumableDownload::onReplyFinished);
 }
 
 bool ResumableDownload::acceptResponse()
 {
-    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QNetworkReply *reply = m_request->reply();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         return true;
     const int code = status.toInt();
@@ -110,7 +111,7 @@ bool ResumableDownload::acceptResponse()
         return true;
     }
     if (code == 206) {
-        const auto range = parseContentRange(m_reply->rawHeader("Content-Range"));
+        const auto range = parseContentRange(reply->rawHeader("Content-Range"));
         if (range && range->first == m_received && (range->total < 0 || range->total == m_size))
             return true;
         resumableDownloadLog().info(
@@ -125,14 +126,14 @@ bool ResumableDownload::acceptResponse()
 
 void ResumableDownload::onReadyRead()
 {
-    if (!m_reply || m_finished)
+    if (!m_request || m_finished)
         return;
     if (!m_responseAccepted) {
         if (!acceptResponse())
             return;
         m_responseAccepted = true;
     }
-    const QByteArray data = m_reply->readAll();
+    const QByteArray data = m_request->reply()->readAll();
     if (data.isEmpty())
         return;
     if (data.size() > m_size - m_received) {
@@ -150,20 +151,25 @@ void ResumableDownload::onReadyRead()
 
 void ResumableDownload::onReplyFinished()
 {
-    if (!m_reply || m_finished)
+    if (!m_request || m_finished)
         return;
-    const QNetworkReply *reply = m_reply;
-    if (const auto refused = refusedRedirect(*reply)) {
+    const UpdateRequest *current = m_request;
+    if (const auto &refused = current->refusedRedirect()) {
         fail(QStringLiteral("The update archive was redirected to %1, an address the updater may "
                             "not use.")
                  .arg(*refused));
         return;
     }
+    if (current->tooManyRedirects()) {
+        fail(QStringLiteral("The update archive was redirected too many times."));
+        return;
+    }
+    const QNetworkReply *reply = current->reply();
     const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     const QString reason = redactAddresses(reply->errorString());
     onReadyRead();
     // Reading may have failed the download or started it over with a new request.
-    if (m_finished || m_reply != reply)
+    if (m_finished || m_request != current)
         return;
     dropReply();
 
@@ -204,13 +210,13 @@ void ResumableDownload::startOver()
 
 void ResumableDownload::dropReply()
 {
-    if (!m_reply)
+    if (!m_request)
         return;
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+    UpdateRequest *request = m_request;
+    m_request = nullptr;
+    request->disconnect(this);
+    request->abort();
+    request->deleteLater();
 }
 
 void ResumableDownload::complete()

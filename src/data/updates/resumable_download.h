@@ -9,7 +9,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
-class QNetworkReply;
+class UpdateRequest;
 
 // Downloads a file of known size, resuming with a Range request when the connection breaks off.
 // A server that answers a Range request with the whole file (200 instead of 206) or with another
@@ -62,7 +62,7 @@ private:
     qint64 m_size;
     QFile m_file;
     QCryptographicHash m_hash{QCryptographicHash::Sha256};
-    QPointer<QNetworkReply> m_reply;
+    QPointer<UpdateRequest> m_request;
     bool m_responseAccepted = false;
     qint64 m_received = 0;
     qint64 m_furthest = 0;

@@ -90,21 +90,30 @@ QCoro::Task<QByteArray> UpdateCheck::fetch(QUrl address, QString failure)
 {
     QNetworkRequest request(address);
     request.setTransferTimeout(ResumableDownload::transferTimeoutMs);
-    QNetworkReply *reply = getUpdateResource(*m_network, request);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+    auto *get = new UpdateRequest(*m_network, request);
+    connect(get, &UpdateRequest::downloadProgress, get, [get](qint64 received, qint64) {
         if (received > maxDocumentBytes) {
-            reply->setProperty("tooLarge", true);
-            reply->abort();
+            get->setProperty("tooLarge", true);
+            get->abort();
         }
     });
-    co_await untilFinished(reply);
-    reply->deleteLater();
-    if (reply->property("tooLarge").toBool())
+    co_await untilFinished(get);
+    get->deleteLater();
+    QNetworkReply *reply = get->reply();
+    if (get->property("tooLarge").toBool())
         throw UpdateError(failure.arg(QStringLiteral("the answer is too large.")));
-    if (const auto refused = refusedRedirect(*reply)) {
+    if (const auto refused = get->refusedRedirect()) {
         throw UpdateError(failure.arg(
             QStringLiteral("it was redirected to %1, an address the updater may not use.")
                 .arg(*refused)));
+    }
+    if (get->tooManyRedirects())
+        throw UpdateError(failure.arg(QStringLiteral("it was redirected too many times.")));
+    // Only a full answer is the document; any other status says why there is none.
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && status.toInt() != 200) {
+        throw UpdateError(
+            failure.arg(QStringLiteral("the server answered %1.").arg(status.toInt())));
     }
     if (reply->error() != QNetworkReply::NoError)
         throw UpdateError(failure.arg(redactAddresses(reply->errorString())));

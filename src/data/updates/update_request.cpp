@@ -4,12 +4,10 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QUrl>
+
+#include <utility>
 
 namespace {
-
-constexpr char refusedRedirectProperty[] = "refusedRedirect";
 
 bool isHttps(const QUrl &address)
 {
@@ -23,30 +21,61 @@ bool mayRedirect(const QUrl &from, const QUrl &to)
 
 } // namespace
 
-QNetworkReply *getUpdateResource(QNetworkAccessManager &network, QNetworkRequest request)
+UpdateRequest::UpdateRequest(QNetworkAccessManager &network, QNetworkRequest request)
+    : QObject(&network)
+    , m_network(&network)
+    , m_request(std::move(request))
 {
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
-    QNetworkReply *reply = network.get(request);
-    QObject::connect(reply,
-                     &QNetworkReply::redirected,
-                     reply,
-                     [reply, current = request.url()](const QUrl &target) mutable {
-                         if (mayRedirect(current, target)) {
-                             current = target;
-                             emit reply->redirectAllowed();
-                             return;
-                         }
-                         reply->setProperty(refusedRedirectProperty, redactedAddress(target));
-                         reply->abort();
-                     });
-    return reply;
+    m_request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                           QNetworkRequest::ManualRedirectPolicy);
+    get();
 }
 
-std::optional<QString> refusedRedirect(const QNetworkReply &reply)
+void UpdateRequest::abort()
 {
-    const QVariant refused = reply.property(refusedRedirectProperty);
-    if (!refused.isValid())
-        return std::nullopt;
-    return refused.toString();
+    m_aborted = true;
+    if (m_reply)
+        m_reply->abort();
+}
+
+void UpdateRequest::get()
+{
+    m_reply = m_network->get(m_request);
+    m_reply->setParent(this);
+    // A redirect's own body is not the answer, and neither is its progress.
+    connect(m_reply, &QNetworkReply::readyRead, this, [this] {
+        if (!isRedirect())
+            emit readyRead();
+    });
+    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+        if (!isRedirect())
+            emit downloadProgress(received, total);
+    });
+    connect(m_reply, &QNetworkReply::finished, this, &UpdateRequest::onReplyFinished);
+}
+
+bool UpdateRequest::isRedirect() const
+{
+    return m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid();
+}
+
+void UpdateRequest::onReplyFinished()
+{
+    if (!m_aborted && m_reply->error() == QNetworkReply::NoError && isRedirect()) {
+        const QUrl from = m_reply->url();
+        const QUrl to = from.resolved(
+            m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
+        if (!mayRedirect(from, to)) {
+            m_refusedRedirect = redactedAddress(to);
+        } else if (++m_redirects > maxRedirects) {
+            m_tooManyRedirects = true;
+        } else {
+            m_reply->disconnect(this);
+            m_reply->deleteLater();
+            m_request.setUrl(to);
+            get();
+            return;
+        }
+    }
+    emit finished();
 }

@@ -1,18 +1,57 @@
 #pragma once
 
+#include <QNetworkRequest>
+#include <QObject>
 #include <QString>
 
 #include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QNetworkRequest;
 
-// Starts a GET for the updater. A redirect is followed only to an address that
-// isAllowedUpdateAddress() accepts, and never from https to plain http: the rule is about where
-// the bytes come from, which a redirect changes. Any other redirect aborts the reply.
-QNetworkReply *getUpdateResource(QNetworkAccessManager &network, QNetworkRequest request);
+// A GET for the updater that follows redirects itself, with a new request for each hop: Qt's
+// automatic following sends the next request before a hop can be refused, and its hop-by-hop
+// verified following loses the answer after a few hops. A hop is taken only to an address that
+// isAllowedUpdateAddress() accepts and never from https to plain http (the rule is about where
+// the bytes come from, which a redirect changes), and at most maxRedirects hops in a row.
+// It is the network manager's child, as a reply is, and goes with it; its replies are its own.
+class UpdateRequest final : public QObject
+{
+    Q_OBJECT
 
-// Once the reply has finished: where a refused redirect led (reduced by redactedAddress()), or
-// none.
-std::optional<QString> refusedRedirect(const QNetworkReply &reply);
+public:
+    static constexpr int maxRedirects = 5;
+
+    // Starts at once.
+    UpdateRequest(QNetworkAccessManager &network, QNetworkRequest request);
+
+    // The reply of the current hop; once finished, the final answer (or the redirect that was not
+    // followed).
+    QNetworkReply *reply() const { return m_reply; }
+    // Once finished: where a refused redirect led (reduced by redactedAddress()), or none.
+    const std::optional<QString> &refusedRedirect() const { return m_refusedRedirect; }
+    // Once finished: the redirects went on past maxRedirects.
+    bool tooManyRedirects() const { return m_tooManyRedirects; }
+
+    // Stops the request; finished() follows unless it has already been emitted.
+    void abort();
+
+signals:
+    // As the reply's signals, for the final answer only.
+    void readyRead();
+    void downloadProgress(qint64 received, qint64 total);
+    void finished();
+
+private:
+    void get();
+    void onReplyFinished();
+    bool isRedirect() const;
+
+    QNetworkAccessManager *m_network;
+    QNetworkRequest m_request;
+    QNetworkReply *m_reply = nullptr;
+    int m_redirects = 0;
+    bool m_aborted = false;
+    std::optional<QString> m_refusedRedirect;
+    bool m_tooManyRedirects = false;
+};
