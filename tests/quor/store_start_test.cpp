@@ -1,14 +1,11 @@
+#include "own_store_folder.h"
 #include "quor/api/effect_color.h"
 #include "quor/api/engine_status.h"
-#include "quor/api/initialize.h"
 #include "quor/api/ui.h"
-#include "support/await.h"
-#include "support/engine_test.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -16,55 +13,8 @@
 
 namespace {
 
-// The engine started again on a data folder of the test's own: the engine reads its store when
-// it starts. The folder every other test uses is taken up again afterwards.
-class StoreStart : public test::EngineTest
-{
-protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        m_usual = qgetenv("KELVORA_ENGINE_DATA");
-    }
-
-    void TearDown() override { restartOn(m_usual); }
-
-    // Starts the engine on a new folder holding `state` as its state file, or no file at all.
-    void startWith(const std::optional<QByteArray> &state)
-    {
-        m_folder.emplace();
-        if (state) {
-            QFile file(stateFile());
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(*state);
-        }
-        restartOn(QFile::encodeName(m_folder->path()));
-    }
-
-    // Starts the engine again on the folder it used last.
-    void restart() { restartOn(QFile::encodeName(m_folder->path())); }
-
-    QString stateFile() const
-    {
-        return QDir(m_folder->path()).filePath(QStringLiteral("state.json"));
-    }
-
-    QStringList setAside() const
-    {
-        return QDir(m_folder->path()).entryList({QStringLiteral("state.json.corrupt-*")});
-    }
-
-private:
-    static void restartOn(const QByteArray &folder)
-    {
-        test::await(shutdownEngine());
-        qputenv("KELVORA_ENGINE_DATA", folder);
-        test::await(initializeEngine());
-    }
-
-    QByteArray m_usual;
-    std::optional<QTemporaryDir> m_folder;
-};
+class StoreStart : public test::OwnStoreFolder
+{};
 
 QStringList storedSchemeNames()
 {
