@@ -123,11 +123,11 @@ void Store::setSection(const QString &name, const QJsonObject &value)
     }
     const std::lock_guard lock(m_mutex);
     ensureLoaded();
-    if (m_document.value(name) == value && !m_dirty)
+    if (m_document.value(name) == value)
         return;
-    m_document.insert(name, value);
-    m_dirty = true;
-    save();
+    QJsonObject changed = m_document;
+    changed.insert(name, value);
+    save(changed);
 }
 
 void Store::together(const std::function<void()> &change)
@@ -159,17 +159,16 @@ void Store::saveGathered(const Gathered &gathered)
 {
     const std::lock_guard lock(m_mutex);
     ensureLoaded();
-    bool changed = false;
+    QJsonObject changed = m_document;
+    bool differs = false;
     for (const auto &[name, value] : gathered.sections) {
-        if (m_document.value(name) != value) {
-            m_document.insert(name, value);
-            changed = true;
+        if (changed.value(name) != value) {
+            changed.insert(name, value);
+            differs = true;
         }
     }
-    if (!changed && !m_dirty)
-        return;
-    m_dirty = true;
-    save();
+    if (differs)
+        save(changed);
 }
 
 void Store::load()
@@ -188,8 +187,6 @@ QString Store::startProblem()
 void Store::close()
 {
     const std::lock_guard lock(m_mutex);
-    if (m_loaded && m_dirty)
-        save();
     m_loaded = false;
     m_document = QJsonObject();
     m_saveBlockedBy.clear();
@@ -209,7 +206,6 @@ void Store::ensureLoaded()
     if (m_loaded)
         return;
     m_loaded = true;
-    m_dirty = false;
     m_document = QJsonObject();
     m_saveBlockedBy.clear();
     m_startProblem.clear();
@@ -316,7 +312,9 @@ void Store::setAside(const QString &path, const QString &problem)
                          .arg(target);
 }
 
-void Store::save()
+// The document in memory becomes `document` only once that is on disk: a change that cannot be
+// saved is not shown as stored, nor tried again later.
+void Store::save(const QJsonObject &document)
 {
     if (!m_saveBlockedBy.isEmpty())
         throw OperationError("engine state cannot be saved: " + m_saveBlockedBy.toStdString());
@@ -326,13 +324,13 @@ void Store::save()
         logError(QStringLiteral("engine state: %1").arg(problem));
         throw OperationError("engine state could not be saved: " + problem.toStdString());
     }
-    const QByteArray bytes = QJsonDocument(m_document).toJson(QJsonDocument::Indented);
+    const QByteArray bytes = QJsonDocument(document).toJson(QJsonDocument::Indented);
     if (const std::optional<QString> error = replaceFile(m_path, bytes)) {
         const QString problem = QStringLiteral("%1: %2").arg(m_path, *error);
         logError(QStringLiteral("engine state could not be saved to %1").arg(problem));
         throw OperationError("engine state could not be saved: " + problem.toStdString());
     }
-    m_dirty = false;
+    m_document = document;
     ++m_saves;
     syncFolder(info.absolutePath());
 }

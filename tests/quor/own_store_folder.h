@@ -54,6 +54,26 @@ protected:
         return QDir(m_folder->path()).entryList({QStringLiteral("state.json.corrupt-*")});
     }
 
+    // A folder where the state file was stands in its way, as a full disk or a folder made
+    // read-only would: no save can replace it. The state file is kept outside the engine's
+    // folder meanwhile.
+    void blockSaves()
+    {
+        if (QFileInfo::exists(stateFile())) {
+            ASSERT_TRUE(QFile::rename(stateFile(), heldStateFile()));
+        }
+        ASSERT_TRUE(QDir().mkdir(stateFile()));
+    }
+
+    // Puts the state file back where blockSaves() found it.
+    void unblockSaves()
+    {
+        ASSERT_TRUE(QDir().rmdir(stateFile()));
+        if (QFileInfo::exists(heldStateFile())) {
+            ASSERT_TRUE(QFile::rename(heldStateFile(), stateFile()));
+        }
+    }
+
 private:
     static void restartOn(const QByteArray &folder)
     {
@@ -62,8 +82,11 @@ private:
         await(initializeEngine());
     }
 
+    QString heldStateFile() const { return m_held.filePath(QStringLiteral("state.json")); }
+
     QByteArray m_usual;
     std::optional<QTemporaryDir> m_folder;
+    const QTemporaryDir m_held;
 };
 
 } // namespace test
