@@ -225,8 +225,7 @@ void Store::read(const QString &path)
 {
     QFile file(path);
     if (!file.exists()) {
-        if (m_newDocument)
-            m_document = m_newDocument();
+        startNew();
         return;
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -241,18 +240,27 @@ void Store::read(const QString &path)
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
     file.close();
-    if (parseError.error != QJsonParseError::NoError) {
-        setAside(path,
-                 QStringLiteral("%1 at offset %2")
+    QString damage;
+    if (parseError.error != QJsonParseError::NoError)
+        damage = QStringLiteral("%1 at offset %2")
                      .arg(parseError.errorString())
-                     .arg(parseError.offset));
+                     .arg(parseError.offset);
+    else if (!document.isObject())
+        damage = QStringLiteral("the document is not a JSON object");
+    if (damage.isEmpty()) {
+        m_document = document.object();
         return;
     }
-    if (!document.isObject()) {
-        setAside(path, QStringLiteral("the document is not a JSON object"));
-        return;
-    }
-    m_document = document.object();
+    // With the damaged document out of the way the store is as one never saved: a first scene
+    // needs its colour scheme as much as after a first start.
+    if (setAside(path, damage))
+        startNew();
+}
+
+void Store::startNew()
+{
+    if (m_newDocument)
+        m_document = m_newDocument();
 }
 
 // A save writes a temporary file beside the document and renames it over the document; an engine
@@ -285,7 +293,7 @@ void Store::removeInterruptedSaves(const QString &path)
     }
 }
 
-void Store::setAside(const QString &path, const QString &problem)
+bool Store::setAside(const QString &path, const QString &problem)
 {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(
         QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
@@ -302,7 +310,7 @@ void Store::setAside(const QString &path, const QString &problem)
                                         "be set aside (%2).\nKelvora started empty and saves "
                                         "nothing this time.")
                              .arg(path, file.errorString());
-        return;
+        return false;
     }
     logError(QStringLiteral("engine state: %1 is damaged (%2); kept as %3, starting empty")
                  .arg(path, problem, target));
@@ -310,6 +318,7 @@ void Store::setAside(const QString &path, const QString &problem)
     m_startProblem = QStringLiteral("Kelvora's stored data was damaged and could not be read.\n"
                                     "The damaged file was kept as %1.\nKelvora started empty.")
                          .arg(target);
+    return true;
 }
 
 // The document in memory becomes `document` only once that is on disk: a change that cannot be

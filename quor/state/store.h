@@ -70,7 +70,10 @@ private:
     void ensureLoaded();
     void read(const QString &path);
     void removeInterruptedSaves(const QString &path);
-    void setAside(const QString &path, const QString &problem);
+    // Whether the damaged document was set aside; when it was not, nothing may be saved.
+    bool setAside(const QString &path, const QString &problem);
+    // What a store holds before it was ever saved.
+    void startNew();
     void save(const QJsonObject &document);
 
     const std::function<QJsonObject()> m_newDocument;

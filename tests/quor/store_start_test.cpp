@@ -77,30 +77,44 @@ TEST_F(StoreStart, ADamagedStoreIsToldInTheEngineStatusAndTheEngineRunsOn)
         QByteArrayLiteral(R"({"ui": {"windowWidth": 12)"),
         QByteArrayLiteral("\x01\x02 not json at all"),
         QByteArrayLiteral(R"(["a list, not a document"])"),
+        // What a save cut short by a power cut could leave before saves were synced.
+        QByteArray(),
+        // The damaged store's own schemes are gone with it.
+        QByteArrayLiteral(R"({"colorSchemes": {"items": [{"id": "mine", "name": "Mi)"),
     };
     for (const QByteArray &state : damaged) {
         SCOPED_TRACE(state.toStdString());
         startWith(state);
         const QStringList kept = setAside();
         ASSERT_EQ(kept.size(), 1);
+        const QString keptFile = QFileInfo(stateFile()).dir().filePath(kept.first());
+        const auto keptBytes = [&keptFile] {
+            QFile file(keptFile);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << keptFile.toStdString();
+            return file.readAll();
+        };
+        EXPECT_EQ(keptBytes(), state);
         const EngineStatus status = test::await(getEngineStatus());
         ASSERT_TRUE(status.is<EngineStatus_Error>()) << status.toString().toStdString();
         const EngineError &error = status.as<EngineStatus_Error>().field0();
         ASSERT_TRUE(error.is<EngineError_Unexpected>()) << status.toString().toStdString();
         const QString message = error.as<EngineError_Unexpected>().field0();
         EXPECT_TRUE(message.contains(QStringLiteral("damaged"))) << message.toStdString();
-        EXPECT_TRUE(message.contains(QFileInfo(stateFile()).dir().filePath(kept.first())))
-            << message.toStdString();
+        EXPECT_TRUE(message.contains(keptFile)) << message.toStdString();
         EXPECT_TRUE(message.contains(QStringLiteral("Kelvora started empty")))
             << message.toStdString();
 
-        // It keeps working: what is stored now is kept, in a new store.
-        EXPECT_EQ(storedSchemeNames(), QStringList()) << "the damaged store is not new";
+        // It keeps working as a new store: a first scene has a scheme to be made with, and what
+        // is stored now is kept, the scheme with it.
+        EXPECT_EQ(storedSchemeNames(), QStringList{QStringLiteral("Default")});
         test::await(UIConfig(900.0, 700.0).write());
         EXPECT_EQ(test::await(UIConfig::read()), UIConfig(900.0, 700.0));
         restart();
         EXPECT_EQ(test::await(UIConfig::read()), UIConfig(900.0, 700.0));
+        EXPECT_EQ(storedSchemeNames(), QStringList{QStringLiteral("Default")});
         EXPECT_EQ(test::await(getEngineStatus()), EngineStatus(EngineStatus_Running()));
+        EXPECT_EQ(setAside(), kept);
+        EXPECT_EQ(keptBytes(), state) << "the kept copy is left as it was";
     }
 }
 
