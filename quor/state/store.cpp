@@ -123,11 +123,11 @@ void Store::setSection(const QString &name, const QJsonObject &value)
     }
     const std::lock_guard lock(m_mutex);
     ensureLoaded();
-    if (m_document.value(name) == value && !m_dirty)
+    if (m_document.value(name) == value)
         return;
-    m_document.insert(name, value);
-    m_dirty = true;
-    save();
+    QJsonObject changed = m_document;
+    changed.insert(name, value);
+    save(changed);
 }
 
 void Store::together(const std::function<void()> &change)
@@ -159,17 +159,16 @@ void Store::saveGathered(const Gathered &gathered)
 {
     const std::lock_guard lock(m_mutex);
     ensureLoaded();
-    bool changed = false;
+    QJsonObject changed = m_document;
+    bool differs = false;
     for (const auto &[name, value] : gathered.sections) {
-        if (m_document.value(name) != value) {
-            m_document.insert(name, value);
-            changed = true;
+        if (changed.value(name) != value) {
+            changed.insert(name, value);
+            differs = true;
         }
     }
-    if (!changed && !m_dirty)
-        return;
-    m_dirty = true;
-    save();
+    if (differs)
+        save(changed);
 }
 
 void Store::load()
@@ -188,8 +187,6 @@ QString Store::startProblem()
 void Store::close()
 {
     const std::lock_guard lock(m_mutex);
-    if (m_loaded && m_dirty)
-        save();
     m_loaded = false;
     m_document = QJsonObject();
     m_saveBlockedBy.clear();
@@ -209,7 +206,6 @@ void Store::ensureLoaded()
     if (m_loaded)
         return;
     m_loaded = true;
-    m_dirty = false;
     m_document = QJsonObject();
     m_saveBlockedBy.clear();
     m_startProblem.clear();
@@ -229,8 +225,7 @@ void Store::read(const QString &path)
 {
     QFile file(path);
     if (!file.exists()) {
-        if (m_newDocument)
-            m_document = m_newDocument();
+        startNew();
         return;
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -245,18 +240,27 @@ void Store::read(const QString &path)
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
     file.close();
-    if (parseError.error != QJsonParseError::NoError) {
-        setAside(path,
-                 QStringLiteral("%1 at offset %2")
+    QString damage;
+    if (parseError.error != QJsonParseError::NoError)
+        damage = QStringLiteral("%1 at offset %2")
                      .arg(parseError.errorString())
-                     .arg(parseError.offset));
+                     .arg(parseError.offset);
+    else if (!document.isObject())
+        damage = QStringLiteral("the document is not a JSON object");
+    if (damage.isEmpty()) {
+        m_document = document.object();
         return;
     }
-    if (!document.isObject()) {
-        setAside(path, QStringLiteral("the document is not a JSON object"));
-        return;
-    }
-    m_document = document.object();
+    // With the damaged document out of the way the store is as one never saved: a first scene
+    // needs its colour scheme as much as after a first start.
+    if (setAside(path, damage))
+        startNew();
+}
+
+void Store::startNew()
+{
+    if (m_newDocument)
+        m_document = m_newDocument();
 }
 
 // A save writes a temporary file beside the document and renames it over the document; an engine
@@ -289,7 +293,7 @@ void Store::removeInterruptedSaves(const QString &path)
     }
 }
 
-void Store::setAside(const QString &path, const QString &problem)
+bool Store::setAside(const QString &path, const QString &problem)
 {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(
         QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
@@ -306,7 +310,7 @@ void Store::setAside(const QString &path, const QString &problem)
                                         "be set aside (%2).\nKelvora started empty and saves "
                                         "nothing this time.")
                              .arg(path, file.errorString());
-        return;
+        return false;
     }
     logError(QStringLiteral("engine state: %1 is damaged (%2); kept as %3, starting empty")
                  .arg(path, problem, target));
@@ -314,9 +318,12 @@ void Store::setAside(const QString &path, const QString &problem)
     m_startProblem = QStringLiteral("Kelvora's stored data was damaged and could not be read.\n"
                                     "The damaged file was kept as %1.\nKelvora started empty.")
                          .arg(target);
+    return true;
 }
 
-void Store::save()
+// The document in memory becomes `document` only once that is on disk: a change that cannot be
+// saved is not shown as stored, nor tried again later.
+void Store::save(const QJsonObject &document)
 {
     if (!m_saveBlockedBy.isEmpty())
         throw OperationError("engine state cannot be saved: " + m_saveBlockedBy.toStdString());
@@ -326,13 +333,13 @@ void Store::save()
         logError(QStringLiteral("engine state: %1").arg(problem));
         throw OperationError("engine state could not be saved: " + problem.toStdString());
     }
-    const QByteArray bytes = QJsonDocument(m_document).toJson(QJsonDocument::Indented);
+    const QByteArray bytes = QJsonDocument(document).toJson(QJsonDocument::Indented);
     if (const std::optional<QString> error = replaceFile(m_path, bytes)) {
         const QString problem = QStringLiteral("%1: %2").arg(m_path, *error);
         logError(QStringLiteral("engine state could not be saved to %1").arg(problem));
         throw OperationError("engine state could not be saved: " + problem.toStdString());
     }
-    m_dirty = false;
+    m_document = document;
     ++m_saves;
     syncFolder(info.absolutePath());
 }

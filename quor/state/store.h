@@ -28,9 +28,9 @@ public:
 
     // An empty object when the section was never written.
     QJsonObject section(const QString &name);
-    // Saves at once. Throws OperationError for a value holding an infinite or NaN number, which JSON
-    // cannot keep, and when the change could not be saved (it then stays in memory and is saved
-    // with the next change or close).
+    // Saves at once. Throws OperationError for a value holding an infinite or NaN number, which
+    // JSON cannot keep, and when the change could not be saved; the store then holds what it held
+    // before.
     void setSection(const QString &name, const QJsonObject &value);
 
     // Runs `change` and saves the sections it sets on this thread in one rewrite once it returns,
@@ -44,8 +44,8 @@ public:
 
     // Reads the document now unless it was read already.
     void load();
-    // Saves a change still pending and forgets the document, so that the next use reads the file
-    // again. Throws OperationError, keeping the document, when the change cannot be saved.
+    // Forgets the document, so that the next use reads the file again. Every change was saved
+    // or refused when it was made, so nothing is left to save.
     void close();
 
     // Why the store started empty although a document was on disk, in words for the user; empty
@@ -70,13 +70,15 @@ private:
     void ensureLoaded();
     void read(const QString &path);
     void removeInterruptedSaves(const QString &path);
-    void setAside(const QString &path, const QString &problem);
-    void save();
+    // Whether the damaged document was set aside; when it was not, nothing may be saved.
+    bool setAside(const QString &path, const QString &problem);
+    // What a store holds before it was ever saved.
+    void startNew();
+    void save(const QJsonObject &document);
 
     const std::function<QJsonObject()> m_newDocument;
     std::mutex m_mutex;
     bool m_loaded = false;
-    bool m_dirty = false;
     QString m_path;
     QJsonObject m_document;
     // Set when saving would destroy data that could not be read or set aside.

@@ -1,14 +1,19 @@
 #include "effect_mix_test_samples.h"
+#include "own_store_folder.h"
 #include "quor/api/effect.h"
 #include "quor/api/fixture.h"
+#include "quor/api/initialize.h"
 #include "quor/api/midi.h"
 #include "quor/api/scene.h"
 #include "quor/api/strip_fixture.h"
+#include "quor/api/ui.h"
 #include "support/await.h"
 #include "support/engine_failure.h"
 #include "support/engine_test.h"
 
 #include <gtest/gtest.h>
+
+#include <QStringList>
 
 #include <functional>
 
@@ -130,6 +135,86 @@ TEST_F(StoreSave, AChangeThatFailsPartWaySavesNothing)
     EXPECT_EQ(test::EngineControls::get().storeSaveCount(), before);
     // Listing drops the stale binding for good.
     EXPECT_FALSE(test::await(MidiBinding::list()).contains(stale));
+}
+
+// A change the engine cannot save, and what it would change, read back as text.
+struct StoreRefusedChange
+{
+    // The engine's message of the change's failure.
+    std::function<QString()> fail;
+    std::function<QString()> read;
+};
+
+class StoreRefusal : public test::OwnStoreFolder
+{};
+
+TEST_F(StoreRefusal, AChangeThatCannotBeSavedLeavesTheStateAsItWasAndTheEngineClosesCleanly)
+{
+    const struct
+    {
+        const char *name;
+        // Stores what the change needs while saves still work.
+        std::function<StoreRefusedChange()> prepare;
+    } cases[] = {
+        {"a setting",
+         [] {
+             test::await(UIConfig(900.0, 700.0).write());
+             return StoreRefusedChange{
+                 [] { return test::engineFailureMessage(UIConfig(640.0, 480.0).write()); },
+                 [] {
+                     return test::await(UIConfig::read()).toString();
+                 }};
+         }},
+        {"a new library effect",
+         [] {
+             test::await(test::sampleEffect(test::uniqueId("kept")).write());
+             return StoreRefusedChange{[] {
+                                           return test::engineFailureMessage(
+                                               test::sampleEffect(test::uniqueId("ghost")).write());
+                                       },
+                                       [] {
+                                           QStringList listed;
+                                           for (const EffectItem &item :
+                                                test::await(Effect::list()))
+                                               listed.append(item.toString());
+                                           return listed.join(u'\n');
+                                       }};
+         }},
+        {"deleting a fixture named by a scene, which changes two sections",
+         [] {
+             const StripFixture strip
+                 = StripFixture::newFromFixture(Fixture::create(QStringLiteral("Kept")));
+             test::await(strip.write());
+             const Fixture fixture = strip.fixture();
+             const Scene scene
+                 = storeSaveScene(fixture.id(), test::sampleEffect(test::uniqueId("plain")));
+             return StoreRefusedChange{
+                 [fixture] { return test::engineFailureMessage(fixture.delete_()); },
+                 [id = scene.id()] {
+                     QStringList stored;
+                     for (const Fixture &each : test::await(Fixture::all()))
+                         stored.append(each.toString());
+                     stored.append(test::await(Scene::read(id)).toString());
+                     return stored.join(u'\n');
+                 }};
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith(std::nullopt);
+        const StoreRefusedChange change = c.prepare();
+        const QString before = change.read();
+        blockSaves();
+        const QString failure = change.fail();
+        EXPECT_TRUE(failure.contains(QStringLiteral("engine state could not be saved")))
+            << failure.toStdString();
+        EXPECT_EQ(change.read().toStdString(), before.toStdString());
+        // Nothing refused is saved later, so closing has nothing left to save.
+        EXPECT_NO_THROW(test::await(shutdownEngine()));
+        unblockSaves();
+        restart();
+        EXPECT_EQ(change.read().toStdString(), before.toStdString());
+    }
 }
 
 } // namespace

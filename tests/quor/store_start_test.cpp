@@ -1,14 +1,11 @@
+#include "own_store_folder.h"
 #include "quor/api/effect_color.h"
 #include "quor/api/engine_status.h"
-#include "quor/api/initialize.h"
 #include "quor/api/ui.h"
-#include "support/await.h"
-#include "support/engine_test.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -16,55 +13,8 @@
 
 namespace {
 
-// The engine started again on a data folder of the test's own: the engine reads its store when
-// it starts. The folder every other test uses is taken up again afterwards.
-class StoreStart : public test::EngineTest
-{
-protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        m_usual = qgetenv("KELVORA_ENGINE_DATA");
-    }
-
-    void TearDown() override { restartOn(m_usual); }
-
-    // Starts the engine on a new folder holding `state` as its state file, or no file at all.
-    void startWith(const std::optional<QByteArray> &state)
-    {
-        m_folder.emplace();
-        if (state) {
-            QFile file(stateFile());
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(*state);
-        }
-        restartOn(QFile::encodeName(m_folder->path()));
-    }
-
-    // Starts the engine again on the folder it used last.
-    void restart() { restartOn(QFile::encodeName(m_folder->path())); }
-
-    QString stateFile() const
-    {
-        return QDir(m_folder->path()).filePath(QStringLiteral("state.json"));
-    }
-
-    QStringList setAside() const
-    {
-        return QDir(m_folder->path()).entryList({QStringLiteral("state.json.corrupt-*")});
-    }
-
-private:
-    static void restartOn(const QByteArray &folder)
-    {
-        test::await(shutdownEngine());
-        qputenv("KELVORA_ENGINE_DATA", folder);
-        test::await(initializeEngine());
-    }
-
-    QByteArray m_usual;
-    std::optional<QTemporaryDir> m_folder;
-};
+class StoreStart : public test::OwnStoreFolder
+{};
 
 QStringList storedSchemeNames()
 {
@@ -127,30 +77,44 @@ TEST_F(StoreStart, ADamagedStoreIsToldInTheEngineStatusAndTheEngineRunsOn)
         QByteArrayLiteral(R"({"ui": {"windowWidth": 12)"),
         QByteArrayLiteral("\x01\x02 not json at all"),
         QByteArrayLiteral(R"(["a list, not a document"])"),
+        // What a save cut short by a power cut could leave before saves were synced.
+        QByteArray(),
+        // The damaged store's own schemes are gone with it.
+        QByteArrayLiteral(R"({"colorSchemes": {"items": [{"id": "mine", "name": "Mi)"),
     };
     for (const QByteArray &state : damaged) {
         SCOPED_TRACE(state.toStdString());
         startWith(state);
         const QStringList kept = setAside();
         ASSERT_EQ(kept.size(), 1);
+        const QString keptFile = QFileInfo(stateFile()).dir().filePath(kept.first());
+        const auto keptBytes = [&keptFile] {
+            QFile file(keptFile);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << keptFile.toStdString();
+            return file.readAll();
+        };
+        EXPECT_EQ(keptBytes(), state);
         const EngineStatus status = test::await(getEngineStatus());
         ASSERT_TRUE(status.is<EngineStatus_Error>()) << status.toString().toStdString();
         const EngineError &error = status.as<EngineStatus_Error>().field0();
         ASSERT_TRUE(error.is<EngineError_Unexpected>()) << status.toString().toStdString();
         const QString message = error.as<EngineError_Unexpected>().field0();
         EXPECT_TRUE(message.contains(QStringLiteral("damaged"))) << message.toStdString();
-        EXPECT_TRUE(message.contains(QFileInfo(stateFile()).dir().filePath(kept.first())))
-            << message.toStdString();
+        EXPECT_TRUE(message.contains(keptFile)) << message.toStdString();
         EXPECT_TRUE(message.contains(QStringLiteral("Kelvora started empty")))
             << message.toStdString();
 
-        // It keeps working: what is stored now is kept, in a new store.
-        EXPECT_EQ(storedSchemeNames(), QStringList()) << "the damaged store is not new";
+        // It keeps working as a new store: a first scene has a scheme to be made with, and what
+        // is stored now is kept, the scheme with it.
+        EXPECT_EQ(storedSchemeNames(), QStringList{QStringLiteral("Default")});
         test::await(UIConfig(900.0, 700.0).write());
         EXPECT_EQ(test::await(UIConfig::read()), UIConfig(900.0, 700.0));
         restart();
         EXPECT_EQ(test::await(UIConfig::read()), UIConfig(900.0, 700.0));
+        EXPECT_EQ(storedSchemeNames(), QStringList{QStringLiteral("Default")});
         EXPECT_EQ(test::await(getEngineStatus()), EngineStatus(EngineStatus_Running()));
+        EXPECT_EQ(setAside(), kept);
+        EXPECT_EQ(keptBytes(), state) << "the kept copy is left as it was";
     }
 }
 

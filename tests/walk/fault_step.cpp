@@ -12,18 +12,22 @@
 #include "walk_log.h"
 #include "walk_user.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <array>
+#include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 namespace {
 
-enum class FaultKind { error, panic, malformed };
-
-constexpr std::array faultKinds{FaultKind::error, FaultKind::panic, FaultKind::malformed};
+constexpr std::array faultKinds{
+    FaultKind::error, FaultKind::panic, FaultKind::malformed, FaultKind::unwritableStore};
 
 QString faultKindName(FaultKind kind)
 {
@@ -34,6 +38,8 @@ QString faultKindName(FaultKind kind)
         return QStringLiteral("panic");
     case FaultKind::malformed:
         return QStringLiteral("malformed");
+    case FaultKind::unwritableStore:
+        return QStringLiteral("unwritable-store");
     }
     return {};
 }
@@ -51,20 +57,68 @@ QString faultText(const FaultCase &fault)
     return QStringLiteral("walk fault in ") + QString::fromLatin1(fault.operation);
 }
 
+// What the engine logs of a save that fails, and its operation's error then says.
+QString faultStoreText()
+{
+    return QStringLiteral("engine state could not be saved");
+}
+
+// The text that shows the failure has reached the page: the engine's own for an error or a
+// panic; the page's message for a malformed reply, which has none; for a save that failed, the
+// operation's own error with the engine's text, which it logs beside the engine's log of it.
+QStringList faultLogged(const FaultCase &fault, FaultKind kind)
+{
+    switch (kind) {
+    case FaultKind::error:
+    case FaultKind::panic:
+        return {faultText(fault)};
+    case FaultKind::malformed:
+        return {fault.logged};
+    case FaultKind::unwritableStore:
+        return {QStringLiteral("EngineException(") + faultStoreText() + u':',
+                faultStoreText() + QStringLiteral(" to ")};
+    }
+    return {};
+}
+
 // A malformed reply is a bare string where the bridge expects a reply's list.
 QByteArray faultReply(const FaultCase &fault, FaultKind kind)
 {
     const QByteArray text = '"' + faultText(fault).toLatin1() + '"';
-    switch (kind) {
-    case FaultKind::error:
-        return "[1, " + text + ']';
-    case FaultKind::panic:
-        return "[3, " + text + ']';
-    case FaultKind::malformed:
-        return text;
-    }
-    return {};
+    return kind == FaultKind::error ? "[1, " + text + ']'
+        : kind == FaultKind::panic  ? "[3, " + text + ']'
+                                    : text;
 }
+
+// The engine's state file stands aside for a folder of its name, as a full disk or a read-only
+// folder would leave it: no save can replace it. The file comes back when this goes.
+class UnwritableStore final
+{
+public:
+    UnwritableStore()
+    {
+        if (QFileInfo::exists(m_file) && !QFile::rename(m_file, held()))
+            throw std::runtime_error("cannot move the engine's state file aside");
+        if (!QDir().mkdir(m_file))
+            throw std::runtime_error("cannot put a folder where the engine's state file was");
+    }
+
+    ~UnwritableStore()
+    {
+        if (!QDir().rmdir(m_file) || (QFileInfo::exists(held()) && !QFile::rename(held(), m_file)))
+            std::fprintf(stderr, "walk: could not put back the engine's state file\n");
+    }
+
+    UnwritableStore(const UnwritableStore &) = delete;
+    UnwritableStore &operator=(const UnwritableStore &) = delete;
+
+private:
+    QString held() const { return m_held.filePath(QStringLiteral("state.json")); }
+
+    const QString m_file
+        = QDir(qEnvironmentVariable("KELVORA_ENGINE_DATA")).filePath(QStringLiteral("state.json"));
+    const QTemporaryDir m_held;
+};
 
 // Everything the engine stores that the walk makes, read back through the bridge.
 QString faultStoredText()
@@ -118,8 +172,9 @@ private:
                                          "unchanged; the walk's next step then shows the page "
                                          "still works, or the walk fails."),
                           QString(),
-                          QStringLiteral("| operation | error | panic | malformed |"),
-                          QStringLiteral("|---|---|---|---|")};
+                          QStringLiteral("| operation | error | panic | malformed | unwritable "
+                                         "store |"),
+                          QStringLiteral("|---|---|---|---|---|")};
         for (const QString &operation : m_order) {
             QStringList cells{operation};
             for (FaultKind kind : faultKinds)
@@ -138,6 +193,24 @@ private:
     QMap<QString, QMap<QString, QString>> m_outcomes;
 };
 
+// Makes the case's operation fail as `kind` says while the user provokes it, and checks that
+// what was stored reads back as `stored` once the failure has reached the page.
+void faultProvoke(WalkUser &user, const FaultCase &fault, FaultKind kind, const QString &stored)
+{
+    std::optional<UnwritableStore> unwritable;
+    if (kind == FaultKind::unwritableStore)
+        unwritable.emplace();
+    else
+        test::scriptReply(fault.operation, faultReply(fault, kind).constData());
+    fault.provoke(user);
+    for (const QString &logged : faultLogged(fault, kind)) {
+        user.waitUntil(QStringLiteral("the failure logged with \"") + logged + u'"',
+                       [&logged] { return WalkLog::current()->contains(logged); });
+    }
+    if (faultStoredText() != stored)
+        throw std::runtime_error("what was stored before changed");
+}
+
 void faultRun(WalkUser &user, const FaultCase &fault, FaultKind kind, FaultTable &table)
 {
     if (fault.prepare)
@@ -145,15 +218,8 @@ void faultRun(WalkUser &user, const FaultCase &fault, FaultKind kind, FaultTable
     const QString stored = faultStoredText();
     // A crash leaves this in the table.
     table.record(fault, kind, QStringLiteral("application gone"));
-    test::scriptReply(fault.operation, faultReply(fault, kind).constData());
     try {
-        fault.provoke(user);
-        // An error or a panic brings the engine's text to the log; a malformed reply has none.
-        const QString logged = kind == FaultKind::malformed ? fault.logged : faultText(fault);
-        user.waitUntil(QStringLiteral("the failure logged with \"") + logged + u'"',
-                       [&logged] { return WalkLog::current()->contains(logged); });
-        if (faultStoredText() != stored)
-            throw std::runtime_error("what was stored before changed");
+        faultProvoke(user, fault, kind, stored);
         if (fault.recover)
             fault.recover(user);
     } catch (const std::exception &e) {
@@ -167,10 +233,14 @@ void faultRun(WalkUser &user, const FaultCase &fault, FaultKind kind, FaultTable
 QList<WalkStep> faultSteps(const FaultCase &fault, const std::shared_ptr<FaultTable> &table)
 {
     QList<WalkStep> steps;
-    for (FaultKind kind : faultKinds) {
+    for (FaultKind kind : fault.kinds) {
+        // The engine logs a save that fails.
+        QStringList provokes{fault.logged};
+        if (kind == FaultKind::unwritableStore)
+            provokes.append(faultStoreText());
         steps.append({QStringLiteral("fault-%1-%2").arg(faultName(fault), faultKindName(kind)),
                       [fault, kind, table](WalkUser &user) { faultRun(user, fault, kind, *table); },
-                      {fault.logged}});
+                      provokes});
     }
     return steps;
 }

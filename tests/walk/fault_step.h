@@ -9,9 +9,13 @@
 
 class WalkUser;
 
+// How an operation is made to fail: its reply scripted as an error, as a panic or as a malformed
+// reply, or the engine's store left unable to save what the operation changes.
+enum class FaultKind { error, panic, malformed, unwritableStore };
+
 // An engine operation that a page calls while the walk performs one action, made to fail once of
-// each kind (an error, a panic, a malformed reply) just before the walk step named `before`, which
-// then proves the page still works by doing its own action.
+// each of its kinds just before the walk step named `before`, which then proves the page still
+// works by doing its own action.
 struct FaultCase final
 {
     // The operation's export suffix, e.g. "effect__effect_create".
@@ -29,6 +33,7 @@ struct FaultCase final
     // Brings the user to where `provoke` begins before the fault is scripted, where getting
     // there calls the operation too (opening a tab that reads what it shows).
     std::function<void(WalkUser &)> prepare = {};
+    QList<FaultKind> kinds = {FaultKind::error, FaultKind::panic, FaultKind::malformed};
 };
 
 // `steps` with the steps of every case's faults before the step each case names. Every outcome

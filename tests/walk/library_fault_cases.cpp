@@ -50,6 +50,32 @@ FaultCase faultCasesCreate(const char *operation,
             }};
 }
 
+// Creates an effect while the engine's store cannot save it: after a switch to another tab and
+// back, the effects are listed without it.
+FaultCase faultCasesEffectCreateUnstored()
+{
+    FaultCase fault = faultCasesCreate(
+        "effect__effect_write",
+        QStringLiteral("effect-name"),
+        [] { return faultCasesTexts().effect(2); },
+        QStringLiteral("effect"));
+    fault.what = QStringLiteral("create");
+    fault.kinds = {FaultKind::unwritableStore};
+    fault.recover = [](WalkUser &user) {
+        user.clickText(faultCasesTexts().effectMix(2));
+        user.waitFor<EffectMixes>(QStringLiteral("the effect mixes tab"));
+        LibraryListPage *page = faultCasesLibraryTab<Effects>(user, faultCasesTexts().effect(2));
+        user.waitUntil(QStringLiteral("the effects listed again without Walk Fault"), [page] {
+            const QList<LibraryListEntry> &entries = page->entries();
+            return page->isLoaded()
+                && std::none_of(entries.begin(), entries.end(), [](const LibraryListEntry &entry) {
+                       return entry.name == u"Walk Fault";
+                   });
+        });
+    };
+    return fault;
+}
+
 // Edits the open effect's code and saves it; once the failure is logged, saving again works.
 FaultCase faultCasesEffectSave()
 {
@@ -343,6 +369,7 @@ QList<FaultCase> libraryFaultCases()
             QStringLiteral("effect-name"),
             [] { return faultCasesTexts().effect(2); },
             QStringLiteral("effect")),
+        faultCasesEffectCreateUnstored(),
         faultCasesEffectSave(),
         faultCasesMenuNamed("effect__effect_write",
                             QStringLiteral("rename"),
