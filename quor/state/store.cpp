@@ -312,11 +312,11 @@ bool Store::setAside(const QString &path, const QString &problem)
                              .arg(path, file.errorString());
         return false;
     }
-    logError(QStringLiteral("engine state: %1 is damaged (%2); kept as %3, starting empty")
+    logError(QStringLiteral("engine state: %1 is damaged (%2); kept as %3, starting afresh")
                  .arg(path, problem, target));
     // Lines short enough for the status panel's tooltip; the problem itself is in the log.
     m_startProblem = QStringLiteral("Kelvora's stored data was damaged and could not be read.\n"
-                                    "The damaged file was kept as %1.\nKelvora started empty.")
+                                    "The damaged file was kept as %1.\nKelvora started afresh.")
                          .arg(target);
     return true;
 }

@@ -125,7 +125,7 @@ TEST(StartUp, ADamagedStoreIsShownOnTheStatusPanel)
     EXPECT_EQ(status->shownTooltip(), tooltip->text());
     for (const QString &told : {QStringLiteral("damaged"),
                                 engine.filePath(kept.first()),
-                                QStringLiteral("started empty")})
+                                QStringLiteral("started afresh")})
         EXPECT_TRUE(tooltip->text().contains(told)) << tooltip->text().toStdString();
 
     // Pointing at the icon shows the whole message inside the window. The user points at it

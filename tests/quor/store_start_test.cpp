@@ -101,7 +101,7 @@ TEST_F(StoreStart, ADamagedStoreIsToldInTheEngineStatusAndTheEngineRunsOn)
         const QString message = error.as<EngineError_Unexpected>().field0();
         EXPECT_TRUE(message.contains(QStringLiteral("damaged"))) << message.toStdString();
         EXPECT_TRUE(message.contains(keptFile)) << message.toStdString();
-        EXPECT_TRUE(message.contains(QStringLiteral("Kelvora started empty")))
+        EXPECT_TRUE(message.contains(QStringLiteral("Kelvora started afresh")))
             << message.toStdString();
 
         // It keeps working as a new store: a first scene has a scheme to be made with, and what
