@@ -48,7 +48,7 @@ public:
     // or refused when it was made, so nothing is left to save.
     void close();
 
-    // Why the store started empty although a document was on disk, in words for the user; empty
+    // Why the store did not start from the document on disk, in words for the user; empty
     // when the document was read (or there was none).
     QString startProblem();
 
