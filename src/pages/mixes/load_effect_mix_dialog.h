@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/owner_callback.h"
 #include "quor/api/effect_mix.h"
-#include "widgets/owner_callback.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -24,8 +24,8 @@ class LoadEffectMixDialog final : public QWidget
     Q_OBJECT
 
 public:
-    using OnLoad = OwnerCallback<const EffectMixItem &>;
-    using OnLoadBlank = OwnerCallback<>;
+    using OnLoad = OwnerCallback<void(const EffectMixItem &)>;
+    using OnLoadBlank = OwnerCallback<void()>;
 
     static constexpr int dialogWidth = 400;
 
