@@ -7,13 +7,12 @@
 #include "l10n/app_localizations.h"
 #include "widgets/app_icon.h"
 #include "widgets/app_tooltip.h"
+#include "widgets/elided_label.h"
 #include "widgets/material_icons.h"
 #include "widgets/signal_graph.h"
 #include "widgets/window_overlay.h"
 
 #include <QHBoxLayout>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -25,41 +24,6 @@ const Logger &statusWidgetLog()
 }
 
 } // namespace
-
-// One line of text, cut with an ellipsis where it does not fit.
-class StatusWidget::DeviceLabel final : public QWidget
-{
-public:
-    explicit DeviceLabel(QWidget *parent = nullptr)
-        : QWidget(parent)
-    {
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-
-    const QString &text() const { return m_text; }
-    void setText(const QString &text)
-    {
-        if (text == m_text)
-            return;
-        m_text = text;
-        update();
-    }
-
-    QSize sizeHint() const override { return QSize(0, fontMetrics().height()); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(rect(),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(m_text, Qt::ElideRight, width()));
-    }
-
-private:
-    QString m_text;
-};
 
 StatusWidget::StatusWidget(QWidget *child, QWidget *parent)
     : SingleChildProvider(child, parent)
@@ -74,7 +38,7 @@ StatusWidget::StatusWidget(QWidget *child, QWidget *parent)
     auto *rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(10, 0, 10, 0);
     rowLayout->setSpacing(0);
-    m_deviceLabel = new DeviceLabel(row);
+    m_deviceLabel = new ElidedLabel(QString(), row);
     rowLayout->addWidget(m_deviceLabel, 1);
     m_iconSlot = new QWidget(row);
     auto *iconLayout = new QHBoxLayout(m_iconSlot);

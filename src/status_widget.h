@@ -13,6 +13,7 @@
 #include <optional>
 
 class AppLocalizations;
+class ElidedLabel;
 class SignalGraph;
 
 // Shows its child with a small status panel over it in the bottom-left corner of the window's
@@ -58,15 +59,13 @@ public:
     std::optional<char32_t> shownIcon() const;
 
 private:
-    class DeviceLabel;
-
     QCoro::Task<> initEngineStatus();
     QCoro::Task<> refreshAudioDevice();
     void setEngineStatus(const EngineStatus &status);
     void updateStatusIcon();
 
     QWidget *m_panel = nullptr;
-    DeviceLabel *m_deviceLabel = nullptr;
+    ElidedLabel *m_deviceLabel = nullptr;
     QWidget *m_iconSlot = nullptr;
     QPointer<QWidget> m_icon;
     std::optional<StatusIcon> m_shownIcon;

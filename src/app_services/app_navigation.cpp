@@ -19,12 +19,12 @@ void AppNavigation::setNavigationGuard(QObject *owner, NavigationGuard guard)
 {
     if (!owner)
         throw std::logic_error("A navigation guard needs an owner");
-    m_guard.set(owner, std::move(guard), this, [this] { clearNavigationGuard(); });
+    m_guard = {owner, std::move(guard)};
 }
 
 void AppNavigation::clearNavigationGuard()
 {
-    m_guard.clear();
+    m_guard = {};
 }
 
 void AppNavigation::clearNavigationGuard(const QObject *owner)
@@ -35,15 +35,15 @@ void AppNavigation::clearNavigationGuard(const QObject *owner)
 
 bool AppNavigation::hasNavigationGuard() const
 {
-    return m_guard.isSet();
+    return m_guard.isLive();
 }
 
 QCoro::Task<bool> AppNavigation::requestNavigation()
 {
     DeferredReport::flushAll(this);
-    if (!hasNavigationGuard())
+    const NavigationGuard guard = m_guard.live();
+    if (!guard)
         co_return true;
-    const NavigationGuard guard = m_guard.callback();
     try {
         const std::optional<bool> answer = co_await guard();
         co_return answer.value_or(true);

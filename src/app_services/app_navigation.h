@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/owned_callback.h"
+#include "core/owner_callback.h"
 #include "core/single_child_provider.h"
 
 #include <QCoro/QCoroTask>
@@ -42,5 +42,5 @@ public:
     static QCoro::Task<bool> requestNavigationFor(const QWidget *widget);
 
 private:
-    OwnedCallback<NavigationGuard> m_guard;
+    OwnerCallback<QCoro::Task<std::optional<bool>>()> m_guard;
 };

@@ -9,6 +9,12 @@ SaveActionHolder::SaveActionHolder(QWidget *child, QWidget *parent)
     : SingleChildProvider(child, parent)
 {}
 
+SaveActionHolder::~SaveActionHolder()
+{
+    // An owner that goes after the holder must not reach it.
+    QObject::disconnect(m_ownerGone);
+}
+
 SaveActionHolder *SaveActionHolder::of(const QWidget *widget)
 {
     return findProvider<SaveActionHolder>(widget);
@@ -18,13 +24,16 @@ void SaveActionHolder::setSaveCallback(QObject *owner, SaveCallback callback)
 {
     if (!owner)
         throw std::logic_error("A save handler needs an owner");
-    m_saveCallback.set(owner, std::move(callback), this, [this] { reset(); });
+    QObject::disconnect(m_ownerGone);
+    m_saveCallback = {owner, std::move(callback)};
+    m_ownerGone = connect(owner, &QObject::destroyed, this, [this] { reset(); });
     emit saveCallbackChanged();
 }
 
 void SaveActionHolder::reset()
 {
-    m_saveCallback.clear();
+    QObject::disconnect(m_ownerGone);
+    m_saveCallback = {};
     emit saveCallbackChanged();
 }
 
@@ -36,14 +45,14 @@ void SaveActionHolder::reset(const QObject *owner)
 
 bool SaveActionHolder::hasSaveCallback() const
 {
-    return m_saveCallback.isSet();
+    return m_saveCallback.isLive();
 }
 
 void SaveActionHolder::runSaveCallback()
 {
-    if (!hasSaveCallback())
+    const SaveCallback callback = m_saveCallback.live();
+    if (!callback)
         return;
-    const SaveCallback callback = m_saveCallback.callback();
     try {
         callback();
     } catch (const std::exception &e) {

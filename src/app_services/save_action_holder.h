@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/owned_callback.h"
+#include "core/owner_callback.h"
 #include "core/single_child_provider.h"
 
 #include <QWidget>
@@ -38,7 +38,10 @@ signals:
 
 protected:
     explicit SaveActionHolder(QWidget *child, QWidget *parent = nullptr);
+    ~SaveActionHolder() override;
 
 private:
-    OwnedCallback<SaveCallback> m_saveCallback;
+    OwnerCallback<void()> m_saveCallback;
+    // Drops the handler when its owner goes, so that the listeners hear of it.
+    QMetaObject::Connection m_ownerGone;
 };

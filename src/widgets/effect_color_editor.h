@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/owner_callback.h"
 #include "quor/api/effect_color.h"
-#include "widgets/owner_callback.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -27,7 +27,7 @@ class EffectColorEditor final : public QWidget
     Q_OBJECT
 
 public:
-    using OnChanged = OwnerCallback<const EffectColor &>;
+    using OnChanged = OwnerCallback<void(const EffectColor &)>;
 
     static constexpr std::chrono::milliseconds reportDelay{200};
     // The fixed colour that choosing custom starts from.

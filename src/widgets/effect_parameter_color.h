@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/owner_callback.h"
 #include "quor/api/effect_parameter.h"
-#include "widgets/owner_callback.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -19,7 +19,7 @@ class EffectParameterColor final : public QWidget
     Q_OBJECT
 
 public:
-    using OnChanged = OwnerCallback<const EffectParameter &>;
+    using OnChanged = OwnerCallback<void(const EffectParameter &)>;
     using OnRemove = std::function<void()>;
 
     EffectParameterColor(const EffectColorScheme &colorScheme,

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/owner_callback.h"
 #include "quor/api/effect_parameter.h"
-#include "widgets/owner_callback.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -21,7 +21,7 @@ class EffectParameterEditor final : public QWidget
     Q_OBJECT
 
 public:
-    using OnChanged = OwnerCallback<const EffectParameter &>;
+    using OnChanged = OwnerCallback<void(const EffectParameter &)>;
     using OnRemove = std::function<void()>;
 
     // Without a controller, colour panels open beside one another; `toolPanelArea` confines them.

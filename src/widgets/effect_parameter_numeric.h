@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/owner_callback.h"
 #include "quor/api/effect_parameter.h"
-#include "widgets/owner_callback.h"
 
 #include <QWidget>
 
@@ -25,7 +25,7 @@ class EffectParameterNumeric final : public QWidget
     Q_OBJECT
 
 public:
-    using OnChanged = OwnerCallback<const EffectParameter &>;
+    using OnChanged = OwnerCallback<void(const EffectParameter &)>;
     using OnRemove = std::function<void()>;
 
     static constexpr int boundFieldWidth = 50;

@@ -2,6 +2,7 @@
 
 #include "widgets/app_checkbox.h"
 #include "widgets/app_list_tile.h"
+#include "widgets/app_list_tile_text.h"
 #include "widgets/elided_label.h"
 #include "widgets/transparent_scroll_area.h"
 
@@ -47,12 +48,22 @@ QWidget *PickList::tile(const Entry &entry, qsizetype index)
 
 QWidget *PickList::checkbox(const Entry &entry)
 {
-    auto *checkbox
-        = new AppCheckbox(entry.ticked, CheckboxSize::regular, new ElidedLabel(entry.name));
-    checkbox->setContentsMargins(checkboxMargin);
+    auto *checkbox = new AppCheckbox(entry.ticked, CheckboxSize::regular, checkboxLabel(entry));
+    if (m_mode == Mode::tickAny)
+        checkbox->setContentsMargins(checkboxMargin);
     connect(checkbox, &AppCheckbox::valueChanged, this, &PickList::tickedChanged);
     m_checkboxes.append(checkbox);
     return checkbox;
+}
+
+QWidget *PickList::checkboxLabel(const Entry &entry) const
+{
+    if (m_mode == Mode::tickAny)
+        return new ElidedLabel(entry.name);
+    auto *label = new AppListTileText(entry.name);
+    // As high as its text, so that the row centres it beside the box.
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return label;
 }
 
 bool PickList::isTicked(qsizetype index) const

@@ -20,7 +20,13 @@ class PickList final : public QWidget
     Q_OBJECT
 
 public:
-    enum class Mode { chooseOne, tickAny };
+    enum class Mode {
+        chooseOne,
+        // Each checkbox inside checkboxMargin, its name in the body text.
+        tickAny,
+        // Each checkbox flush with the list, its name as a list row's title.
+        tickAnyAsListRows,
+    };
 
     struct Entry
     {
@@ -65,6 +71,7 @@ signals:
 private:
     QWidget *tile(const Entry &entry, qsizetype index);
     QWidget *checkbox(const Entry &entry);
+    QWidget *checkboxLabel(const Entry &entry) const;
     bool isTicked(qsizetype index) const;
 
     Mode m_mode;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/owner_callback.h"
 #include "quor/api/effect_color.h"
-#include "widgets/owner_callback.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -24,7 +24,7 @@ class RgbColorEditor final : public QWidget
     Q_OBJECT
 
 public:
-    using OnChanged = OwnerCallback<const RgbColor &>;
+    using OnChanged = OwnerCallback<void(const RgbColor &)>;
 
     static constexpr std::chrono::milliseconds reportDelay{200};
     static constexpr int hexFieldWidth = 75;

@@ -585,7 +585,7 @@ TEST_F(EffectEditorTest, ADataDocumentationFailureIsLoggedAndShownWhileTheEditSt
     const test::LogCapture log;
     test::scriptReply("effect__effect_get_data_documentation", R"([1, "no documentation"])");
     typeAtEnd(QStringLiteral("// x"));
-    EXPECT_EQ(dataPaneText(), QStringLiteral("no documentation"));
+    EXPECT_EQ(dataPaneText(), QStringLiteral("EngineException(no documentation)"));
     EXPECT_TRUE(log.contains(Level::WARNING, QStringLiteral("Reading the data documentation")));
     EXPECT_EQ(workingCopy().source(), effectEditorSource + QStringLiteral("// x"));
     EXPECT_EQ(reported.size(), 1);

@@ -206,7 +206,8 @@ TEST_F(AddMidiBindingDialogTest, AddForASceneDeletedMeanwhileSaysWhy)
     window->click(dialog->addButton());
     test::waitUntil([&] { return dialog->failure()->isVisible(); });
     EXPECT_EQ(dialog->failure()->text(),
-              QStringLiteral("The MIDI binding could not be added: no scene has the id %1")
+              QStringLiteral(
+                  "The MIDI binding could not be added: EngineException(no scene has the id %1)")
                   .arg(gone.id()));
     EXPECT_TRUE(
         log.contains(Level::WARNING, QStringLiteral("The MIDI binding could not be added")));

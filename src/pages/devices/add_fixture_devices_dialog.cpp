@@ -1,11 +1,11 @@
 #include "pages/devices/add_fixture_devices_dialog.h"
 
 #include "core/detached_task.h"
+#include "core/failure_text.h"
 #include "core/future_result.h"
 #include "core/logging/logger.h"
 #include "l10n/app_localizations.h"
 #include "pages/devices/pairing_failure_text.h"
-#include "quor/errors.h"
 #include "theme/app_spacer.h"
 #include "widgets/app_button.h"
 #include "widgets/app_checkbox.h"
@@ -29,14 +29,6 @@ namespace {
 const Logger &addDevicesLog()
 {
     return Logger::get(QStringLiteral("kelvora.fixture_devices"));
-}
-
-// What the stage says of a call that failed: the engine's text form where it has one.
-QString addDevicesFailureText(const std::exception &e)
-{
-    if (const auto *engine = dynamic_cast<const EngineException *>(&e))
-        return engine->toString();
-    return LogError::fromException(e).text;
 }
 
 QString addDevicesTypeName(FixtureType type)
@@ -300,7 +292,7 @@ QCoro::Task<> AddFixtureDevicesDialog::addFixtureDevices()
         if (goesOn())
             self->failed(item,
                          AppLocalizations::of(self).errorAddingFixture(
-                             item->result.address().name(), addDevicesFailureText(e)));
+                             item->result.address().name(), failureText(e)));
     };
     while (goesOn() && !self->m_queue.isEmpty()) {
         const DiscoveredDevices::Item item = self->m_queue.takeLast();

@@ -1,5 +1,6 @@
 #include "pages/library/effect_editor.h"
 
+#include "core/failure_text.h"
 #include "core/logging/logger.h"
 #include "pages/editing/editor_title_pane.h"
 #include "pages/library/effect_editor_tabs.h"
@@ -25,14 +26,6 @@ const Logger &effectEditorLog()
 }
 
 constexpr QMargins effectEditorTitleMargins{8, 8, 8, 0};
-
-// The text of a failure as the engine or the bridge worded it.
-QString effectEditorFailureText(const std::exception &e)
-{
-    if (const auto *engineError = dynamic_cast<const quor::MessageError *>(&e))
-        return engineError->message();
-    return QString::fromUtf8(e.what());
-}
 
 } // namespace
 
@@ -199,7 +192,7 @@ void EffectEditor::showDataDocumentation(const Effect &effect)
             QStringLiteral("Reading the data documentation of the effect %1 failed")
                 .arg(effect.id()),
             LogError::fromException(e));
-        text = effectEditorFailureText(e);
+        text = failureText(e);
     }
     m_dataDocumentation->setPlainText(text);
 }

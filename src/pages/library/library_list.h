@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/failure_text.h"
 #include "core/future_of_task.h"
 #include "core/future_result.h"
 #include "core/logging/logger.h"
@@ -225,7 +226,7 @@ public:
             log.warning(path ? QStringLiteral("Could not export the %1 to %2").arg(noun, *path)
                              : QStringLiteral("Could not export the %1").arg(noun),
                         LogError::fromException(e));
-            failure = libraryFailureText(e);
+            failure = failureText(e);
         }
         if (failure && page)
             page->showFailure(AppLocalizations::of(page).exportFailed(), *failure);
@@ -371,7 +372,7 @@ private:
         } catch (const std::exception &e) {
             log->warning(QStringLiteral("Could not import %1").arg(path),
                          LogError::fromException(e));
-            co_return libraryFailureText(e);
+            co_return failureText(e);
         }
         co_return std::nullopt;
     }

@@ -4,7 +4,6 @@
 #include "core/detached_task.h"
 #include "core/future_of_task.h"
 #include "core/logging/logger.h"
-#include "quor/errors.h"
 #include "theme/app_material.h"
 #include "theme/app_spacer.h"
 #include "widgets/app_alert.h"
@@ -20,8 +19,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include <exception>
-
 namespace {
 
 AppIconButton *libraryListHeaderButton(char32_t icon, QWidget *parent)
@@ -32,13 +29,6 @@ AppIconButton *libraryListHeaderButton(char32_t icon, QWidget *parent)
 }
 
 } // namespace
-
-QString libraryFailureText(const std::exception &error)
-{
-    if (const auto *engineError = dynamic_cast<const quor::MessageError *>(&error))
-        return engineError->toString();
-    return QString::fromUtf8(error.what());
-}
 
 LibraryListPage::LibraryListPage(Options options, const Logger &log, QWidget *parent)
     : QWidget(parent)

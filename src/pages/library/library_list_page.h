@@ -11,7 +11,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <exception>
 #include <functional>
 #include <optional>
 
@@ -21,10 +20,6 @@ class AppProgressRing;
 class Logger;
 class QLabel;
 class QVBoxLayout;
-
-// How a failure reads to the user: an engine error's text form ("EngineException(...)"), else
-// its message.
-QString libraryFailureText(const std::exception &error);
 
 // A prompt for a name: its title, its confirming button and the field's placeholder.
 struct NamePrompt final

@@ -1,11 +1,11 @@
 #include "pages/midi/add_midi_binding_dialog.h"
 
 #include "core/detached_task.h"
+#include "core/failure_text.h"
 #include "core/future_result.h"
 #include "core/logging/logger.h"
 #include "data/midi_extensions.h"
 #include "l10n/app_localizations.h"
-#include "quor/errors.h"
 #include "theme/app_spacer.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
@@ -32,13 +32,6 @@ QLabel *addMidiBindingDialogText(const QString &text = {})
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
-}
-
-QString addMidiBindingFailureText(const std::exception &error)
-{
-    if (const auto *engineError = dynamic_cast<const quor::MessageError *>(&error))
-        return engineError->message();
-    return QString::fromUtf8(error.what());
 }
 
 } // namespace
@@ -194,8 +187,7 @@ QCoro::Task<> AddMidiBindingDialog::addMidiBindings()
 
 void AddMidiBindingDialog::showFailure(const std::exception &error)
 {
-    m_failure->setText(
-        AppLocalizations::of(this).couldNotAddTheMidiBinding(addMidiBindingFailureText(error)));
+    m_failure->setText(AppLocalizations::of(this).couldNotAddTheMidiBinding(failureText(error)));
     m_failure->show();
 }
 

@@ -6,12 +6,10 @@
 #include "l10n/app_localizations.h"
 #include "theme/app_spacer.h"
 #include "widgets/app_button.h"
-#include "widgets/app_checkbox.h"
 #include "widgets/app_dialog.h"
-#include "widgets/app_list_tile_text.h"
 #include "widgets/dialog_buttons.h"
 #include "widgets/dialog_heading.h"
-#include "widgets/transparent_scroll_area.h"
+#include "widgets/pick_list.h"
 
 #include <QHideEvent>
 #include <QPointer>
@@ -33,6 +31,7 @@ const Logger &addMidiPortsDialogLog()
 AddMidiPortsDialog::AddMidiPortsDialog(AddCallback onAdd, QWidget *parent)
     : QWidget(parent)
     , m_onAdd(std::move(onAdd))
+    , m_list(new PickList(PickList::Mode::tickAnyAsListRows))
 {
     const AppLocalizations &l10n = AppLocalizations::of(this);
     auto *layout = new QVBoxLayout(this);
@@ -41,9 +40,8 @@ AddMidiPortsDialog::AddMidiPortsDialog(AddCallback onAdd, QWidget *parent)
 
     layout->addWidget(dialogTitle(l10n.addMidiPorts()));
 
-    const ScrollingColumn column = transparentScrollingColumn();
-    m_list = column.rows;
-    layout->addWidget(column.area, 1);
+    layout->addWidget(m_list, 1);
+    connect(m_list, &PickList::tickedChanged, this, &AddMidiPortsDialog::storeChoices);
 
     m_cancelButton = new AppButton(l10n.cancel(), AppButtonStyle::secondary);
     m_addButton = new AppButton(l10n.add(), AppButtonStyle::primary);
@@ -162,37 +160,29 @@ QList<MidiPortId> AddMidiPortsDialog::newMidiPorts() const
     return ports;
 }
 
+QList<AppCheckbox *> AddMidiPortsDialog::checkboxes() const
+{
+    return m_list->checkboxes();
+}
+
 void AddMidiPortsDialog::buildMidiPortList()
 {
     const QList<MidiPortId> ports = newMidiPorts();
-    if (ports != m_shownPorts) {
-        for (AppCheckbox *checkbox : std::as_const(m_checkboxes))
-            delete checkbox;
-        m_checkboxes.clear();
-        m_shownPorts = ports;
-        for (const MidiPortId &port : ports) {
-            // Port names come from the devices: plain text, cut to the row.
-            auto *label = new AppListTileText(port.name());
-            // As high as its text, so that the row centres it beside the box.
-            label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            auto *checkbox = new AppCheckbox(false, CheckboxSize::regular, label);
-            connect(checkbox, &AppCheckbox::valueChanged, this, [this, port](bool ticked) {
-                setChoice(port, ticked);
-            });
-            m_list->insertWidget(m_list->count() - 1, checkbox);
-            m_checkboxes.append(checkbox);
-        }
-    }
-    for (qsizetype i = 0; i < m_shownPorts.size(); ++i)
-        m_checkboxes[i]->setValue(m_choices.value(m_shownPorts[i], false));
+    // The rows stay while the ports do: a re-read must not take a row from under the pointer.
+    if (ports == m_shownPorts)
+        return;
+    m_shownPorts = ports;
+    QList<PickList::Entry> entries;
+    for (const MidiPortId &port : ports)
+        entries.append({.name = port.name(), .ticked = m_choices.value(port, false)});
+    m_list->setEntries(entries);
 }
 
-void AddMidiPortsDialog::setChoice(const MidiPortId &port, bool ticked)
+void AddMidiPortsDialog::storeChoices()
 {
-    if (!m_choices.contains(port))
-        return;
-    m_choices.insert(port, ticked);
-    buildMidiPortList();
+    const QList<MidiPortId> ticked = m_list->ticked(m_shownPorts);
+    for (const MidiPortId &port : std::as_const(m_shownPorts))
+        m_choices.insert(port, ticked.contains(port));
     updateButtonState();
 }
 

@@ -11,8 +11,8 @@
 
 class AppButton;
 class AppCheckbox;
+class PickList;
 class QTimer;
-class QVBoxLayout;
 
 // Lists the MIDI input ports that exist but are not connected, each with a checkbox, and hands
 // the ticked ones to its callback on Add; it connects nothing itself. While it is open it reads
@@ -31,7 +31,7 @@ public:
 
     // The listed ports, in their order on screen.
     const QList<MidiPortId> &shownPorts() const { return m_shownPorts; }
-    QList<AppCheckbox *> checkboxes() const { return m_checkboxes; }
+    QList<AppCheckbox *> checkboxes() const;
     AppButton *addButton() const { return m_addButton; }
     AppButton *cancelButton() const { return m_cancelButton; }
     // Whether the one-second re-read runs.
@@ -49,7 +49,7 @@ private:
     QCoro::Task<> refreshDevices();
     QList<MidiPortId> newMidiPorts() const;
     void buildMidiPortList();
-    void setChoice(const MidiPortId &port, bool ticked);
+    void storeChoices();
     void updateButtonState();
     void addMidiPorts();
 
@@ -60,8 +60,7 @@ private:
     QTimer *m_refreshTimer = nullptr;
     bool m_refreshRunning = false;
     QList<MidiPortId> m_shownPorts;
-    QList<AppCheckbox *> m_checkboxes;
-    QVBoxLayout *m_list;
+    PickList *m_list;
     AppButton *m_addButton;
     AppButton *m_cancelButton;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/owner_callback.h"
 #include "quor/api/effect_color.h"
 #include "quor/api/effect_mix.h"
-#include "widgets/owner_callback.h"
 
 #include <QCoro/QCoroTask>
 #include <QMargins>
@@ -30,7 +30,7 @@ class EffectMixPane final : public QWidget
     Q_OBJECT
 
 public:
-    using OnChanged = OwnerCallback<const EffectMix &>;
+    using OnChanged = OwnerCallback<void(const EffectMix &)>;
 
     // `toolPanelArea` confines the layer editors' floating panels.
     EffectMixPane(EffectColorScheme colorScheme,

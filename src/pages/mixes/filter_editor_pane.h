@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/owner_callback.h"
 #include "quor/api/transform.h"
-#include "widgets/owner_callback.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -30,7 +30,7 @@ class FilterEditorPane final : public QWidget
     Q_OBJECT
 
 public:
-    using OnChanged = OwnerCallback<const LayerTransform &>;
+    using OnChanged = OwnerCallback<void(const LayerTransform &)>;
 
     static constexpr std::chrono::milliseconds reportDelay{500};
     static constexpr int optionDropDownWidth = 100;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/owner_callback.h"
 #include "quor/api/transform.h"
-#include "widgets/owner_callback.h"
 
 #include <QMarginsF>
 #include <QPointer>
@@ -23,7 +23,7 @@ class FilterPanel final : public QWidget
     Q_OBJECT
 
 public:
-    using OnChanged = OwnerCallback<const LayerTransform &>;
+    using OnChanged = OwnerCallback<void(const LayerTransform &)>;
 
     static constexpr QSizeF panelSize{500, 300};
     static constexpr QSize curveSize{90, 35};

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/owner_callback.h"
 #include "quor/api/effect_color.h"
 #include "quor/api/effect_mix.h"
-#include "widgets/owner_callback.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -35,7 +35,7 @@ class LayerEditor final : public QWidget
     Q_OBJECT
 
 public:
-    using OnChanged = OwnerCallback<const Layer &>;
+    using OnChanged = OwnerCallback<void(const Layer &)>;
 
     // `toolPanelController` keeps one parameter panel open at a time (the filter panels open
     // beside it); `toolPanelArea` confines all of them. `storageKey` names the layer shown.

@@ -7,12 +7,11 @@
 #include "theme/app_spacer.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
-#include "widgets/app_list_tile.h"
 #include "widgets/dialog_buttons.h"
 #include "widgets/dialog_heading.h"
+#include "widgets/pick_list.h"
 
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -33,7 +32,7 @@ LoadEffectMixDialog::LoadEffectMixDialog(OnLoad onLoad, OnLoadBlank onLoadBlank,
     , m_onLoad(std::move(onLoad))
     , m_onLoadBlank(std::move(onLoadBlank))
     , m_hasBlankOption(m_onLoadBlank.isLive())
-    , m_list(new QVBoxLayout)
+    , m_list(new PickList(PickList::Mode::chooseOne))
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     auto *column = new QVBoxLayout(this);
@@ -44,19 +43,7 @@ LoadEffectMixDialog::LoadEffectMixDialog(OnLoad onLoad, OnLoadBlank onLoadBlank,
                      dialogTitle(texts.selectEffectMixToLoad(), {.wordWrap = true}),
                      texts.loadingWillReplaceTheCurrentEffectMix());
 
-    auto *listArea = new QScrollArea;
-    listArea->setFrameShape(QFrame::NoFrame);
-    listArea->setWidgetResizable(true);
-    auto *list = new QWidget;
-    list->setLayout(m_list);
-    m_list->setContentsMargins(0, 0, 0, 0);
-    m_list->setSpacing(0);
-    m_list->addStretch(1);
-    listArea->setWidget(list);
-    // The rows sit on the dialog's own colour.
-    list->setAutoFillBackground(false);
-    listArea->viewport()->setAutoFillBackground(false);
-    column->addWidget(listArea, 1);
+    column->addWidget(m_list, 1);
     column->addSpacing(loadEffectMixButtonsGap);
 
     m_cancelButton = new AppButton(texts.cancel(), AppButtonStyle::secondary);
@@ -65,6 +52,7 @@ LoadEffectMixDialog::LoadEffectMixDialog(OnLoad onLoad, OnLoadBlank onLoadBlank,
         new DialogButtons({m_cancelButton, new AppSpacer(DialogButtons::buttonGap), m_loadButton}));
     connect(m_cancelButton, &AppButton::clicked, this, &LoadEffectMixDialog::close);
     connect(m_loadButton, &AppButton::clicked, this, &LoadEffectMixDialog::load);
+    connect(m_list, &PickList::tapped, this, &LoadEffectMixDialog::tapRow);
 
     buildEffectMixList();
     runDetached(readEffectMixes(),
@@ -82,34 +70,43 @@ QCoro::Task<> LoadEffectMixDialog::readEffectMixes()
     buildEffectMixList();
 }
 
+const QList<AppListTile *> &LoadEffectMixDialog::rows() const
+{
+    return m_list->tiles();
+}
+
 void LoadEffectMixDialog::buildEffectMixList()
 {
-    for (AppListTile *row : std::as_const(m_rows))
-        delete row;
-    m_rows.clear();
-    const auto addRow = [this](const QString &title, std::optional<qsizetype> selection) {
-        auto *row = new AppListTile(title);
-        row->setTappable(true);
-        connect(row, &AppListTile::tapped, this, [this, selection] { select(selection); });
-        m_list->insertWidget(m_list->count() - 1, row);
-        m_rows.append(row);
-    };
+    QList<PickList::Entry> entries;
     if (hasBlankOption())
-        addRow(AppLocalizations::of(this).blankEffectMix(), std::nullopt);
-    for (qsizetype index = 0; index < m_effectMixItems.size(); ++index)
-        addRow(m_effectMixItems[index].name(), index);
+        entries.append({.name = AppLocalizations::of(this).blankEffectMix()});
+    for (const EffectMixItem &item : std::as_const(m_effectMixItems))
+        entries.append({.name = item.name()});
+    m_list->setEntries(entries);
     select(m_selection);
+}
+
+void LoadEffectMixDialog::tapRow(qsizetype row)
+{
+    if (!hasBlankOption())
+        select(row);
+    else if (row == 0)
+        select(std::nullopt);
+    else
+        select(row - 1);
+}
+
+std::optional<qsizetype> LoadEffectMixDialog::chosenRow() const
+{
+    if (!hasBlankOption())
+        return m_selection;
+    return m_selection ? *m_selection + 1 : 0;
 }
 
 void LoadEffectMixDialog::select(std::optional<qsizetype> selection)
 {
     m_selection = selection;
-    const qsizetype offset = hasBlankOption() ? 1 : 0;
-    for (qsizetype row = 0; row < m_rows.size(); ++row) {
-        const std::optional<qsizetype> shown
-            = row < offset ? std::nullopt : std::optional(row - offset);
-        m_rows[row]->setSelected(shown == m_selection && (shown || hasBlankOption()));
-    }
+    m_list->setChosenIndex(chosenRow());
     m_loadButton->setEnabled(m_selection.has_value() || hasBlankOption());
 }
 

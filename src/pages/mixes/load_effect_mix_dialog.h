@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/owner_callback.h"
 #include "quor/api/effect_mix.h"
-#include "widgets/owner_callback.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -12,7 +12,7 @@
 
 class AppButton;
 class AppListTile;
-class QVBoxLayout;
+class PickList;
 
 // Lets the user pick one stored effect mix, and with onLoadBlank a first entry "Blank Effect
 // Mix", to load in place of the mix being edited. A tap selects a row; Load hands the choice to
@@ -24,8 +24,8 @@ class LoadEffectMixDialog final : public QWidget
     Q_OBJECT
 
 public:
-    using OnLoad = OwnerCallback<const EffectMixItem &>;
-    using OnLoadBlank = OwnerCallback<>;
+    using OnLoad = OwnerCallback<void(const EffectMixItem &)>;
+    using OnLoadBlank = OwnerCallback<void()>;
 
     static constexpr int dialogWidth = 400;
 
@@ -38,7 +38,7 @@ public:
     // The index of the selected mix; none for the blank entry or when nothing is selected.
     std::optional<qsizetype> selection() const { return m_selection; }
     // The rows in order, the blank entry first when there is one.
-    const QList<AppListTile *> &rows() const { return m_rows; }
+    const QList<AppListTile *> &rows() const;
     AppButton *loadButton() const { return m_loadButton; }
     AppButton *cancelButton() const { return m_cancelButton; }
 
@@ -47,6 +47,9 @@ private:
     QCoro::Task<> readEffectMixes();
     void buildEffectMixList();
     void select(std::optional<qsizetype> selection);
+    void tapRow(qsizetype row);
+    // The row shown as chosen: with the blank entry, none is its row.
+    std::optional<qsizetype> chosenRow() const;
     void load();
     void close();
 
@@ -55,8 +58,7 @@ private:
     bool m_hasBlankOption;
     QList<EffectMixItem> m_effectMixItems;
     std::optional<qsizetype> m_selection;
-    QVBoxLayout *m_list;
-    QList<AppListTile *> m_rows;
+    PickList *m_list;
     AppButton *m_loadButton;
     AppButton *m_cancelButton;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/owner_callback.h"
 #include "quor/api/fixture.h"
-#include "widgets/owner_callback.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -20,7 +20,7 @@ class AddSceneFixtureDialog final : public QWidget
     Q_OBJECT
 
 public:
-    using OnAdd = OwnerCallback<const QList<Fixture> &>;
+    using OnAdd = OwnerCallback<void(const QList<Fixture> &)>;
 
     static constexpr int dialogWidth = 400;
 

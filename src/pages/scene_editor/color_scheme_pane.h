@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/owner_callback.h"
 #include "quor/api/effect_color.h"
-#include "widgets/owner_callback.h"
 
 #include <QList>
 #include <QMargins>
@@ -26,7 +26,7 @@ class ColorSchemePane final : public QWidget
     Q_OBJECT
 
 public:
-    using OnChanged = OwnerCallback<const EffectColorScheme &>;
+    using OnChanged = OwnerCallback<void(const EffectColorScheme &)>;
 
     static constexpr int swatchSize = 15;
     static constexpr QSize colorPanelSize{200, 250};

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/owner_callback.h"
 #include "quor/api/effect_mix.h"
-#include "widgets/owner_callback.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -21,7 +21,7 @@ class EffectMixSetup final : public QWidget
     Q_OBJECT
 
 public:
-    using OnEffectMix = OwnerCallback<const EffectMix &>;
+    using OnEffectMix = OwnerCallback<void(const EffectMix &)>;
 
     static constexpr int innerMargin = 20;
     static constexpr int topGap = 60;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/owner_callback.h"
 #include "quor/api/effect_color.h"
-#include "widgets/owner_callback.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -19,7 +19,7 @@ class LoadColorSchemeDialog final : public QWidget
     Q_OBJECT
 
 public:
-    using OnLoad = OwnerCallback<const EffectColorScheme &>;
+    using OnLoad = OwnerCallback<void(const EffectColorScheme &)>;
 
     static constexpr int dialogWidth = 400;
 

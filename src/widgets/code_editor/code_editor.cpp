@@ -72,7 +72,7 @@ CodeEditor::~CodeEditor()
 
 void CodeEditor::setOnChanged(QObject *context, OnChanged onChanged)
 {
-    m_onChanged = OwnerCallback<const QString &>(context, std::move(onChanged));
+    m_onChanged = OwnerCallback<void(const QString &)>(context, std::move(onChanged));
 }
 
 void CodeEditor::setController(CodeEditingController *controller)

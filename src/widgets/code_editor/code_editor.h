@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/owner_callback.h"
 #include "widgets/code_editor/code_grammar.h"
 #include "widgets/code_editor/code_theme.h"
 #include "widgets/deferred_report.h"
-#include "widgets/owner_callback.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -80,5 +80,5 @@ private:
     CodeHighlighter *m_highlighter = nullptr;
     CodeGutter *m_gutter = nullptr;
     DeferredReport *m_report;
-    OwnerCallback<const QString &> m_onChanged;
+    OwnerCallback<void(const QString &)> m_onChanged;
 };
