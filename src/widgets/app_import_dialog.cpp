@@ -1,5 +1,6 @@
 #include "widgets/app_import_dialog.h"
 
+#include "core/failure_text.h"
 #include "core/future_result.h"
 #include "l10n/app_localizations.h"
 #include "theme/app_material.h"
@@ -27,7 +28,7 @@ QString errorText(const std::exception_ptr &error)
     try {
         std::rethrow_exception(error);
     } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
+        return failureText(e);
     } catch (...) {
         return QStringLiteral("unknown error");
     }

@@ -111,8 +111,9 @@ TEST_F(EffectParameterEditorTest, EachKindGetsItsEditorAndTheFrameShowsEditModeO
             EXPECT_EQ(frame->nameField() != nullptr, editMode);
             EXPECT_EQ(frame->nameLabel() != nullptr, !editMode);
             EXPECT_EQ(frame->removeButton() != nullptr, editMode);
-            if (auto *numeric = qobject_cast<EffectParameterNumeric *>(typedEditor))
+            if (auto *numeric = qobject_cast<EffectParameterNumeric *>(typedEditor)) {
                 EXPECT_EQ(numeric->minField() != nullptr, editMode);
+            }
             if (editMode) {
                 test::tap(frame->removeButton());
                 EXPECT_EQ(m_removals, 1);
