@@ -61,12 +61,32 @@ protected:
     // Everything under the temporary folder but the stage and the archive.
     QStringList outsideEntries() const
     {
-        QStringList entries = QDir(m_dir.path() + QStringLiteral("/work"))
-                                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        QStringList entries
+            = QDir(m_dir.path() + QStringLiteral("/work"))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
         entries.removeAll(QStringLiteral("stage"));
         return entries
-               + QDir(m_dir.path())
-                     .entryList({QStringLiteral("x*")}, QDir::AllEntries | QDir::System);
+            + QDir(m_dir.path()).entryList({QStringLiteral("x*")}, QDir::AllEntries | QDir::System);
+    }
+
+    // An archive of these entries, and the start of the refusal it must meet.
+    struct Refusal
+    {
+        const char *what;
+        QList<TarEntry> entries;
+        QString message;
+    };
+
+    // Each archive is refused with its message and leaves nothing outside the stage.
+    void expectRefused(const QList<Refusal> &cases)
+    {
+        for (const Refusal &c : cases) {
+            SCOPED_TRACE(c.what);
+            const auto error = extract(buildTar(c.entries));
+            ASSERT_TRUE(error);
+            EXPECT_TRUE(error->startsWith(c.message)) << error->toStdString();
+            EXPECT_EQ(outsideEntries(), QStringList());
+        }
     }
 
     QTemporaryDir m_dir;
@@ -99,12 +119,7 @@ TEST_F(ArchiveExtractorTest, UnpacksFilesFoldersAndLinksInside)
 
 TEST_F(ArchiveExtractorTest, RefusesEntriesThatReachOutsideTheStage)
 {
-    const struct
-    {
-        const char *what;
-        QList<TarEntry> entries;
-        QString message;
-    } cases[] = {
+    expectRefused({
         {"an absolute path",
          {{"/tmp/x-absolute", Type::file, "x"}},
          QStringLiteral("The update archive contains an absolute path: /tmp/x-absolute")},
@@ -138,14 +153,7 @@ TEST_F(ArchiveExtractorTest, RefusesEntriesThatReachOutsideTheStage)
          {{"pipe", Type::fifo}},
          QStringLiteral("The update archive contains an entry that is neither a file, a folder nor "
                         "a link: pipe")},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto error = extract(buildTar(c.entries));
-        ASSERT_TRUE(error);
-        EXPECT_TRUE(error->startsWith(c.message)) << error->toStdString();
-        EXPECT_EQ(outsideEntries(), QStringList());
-    }
+    });
 }
 
 // Each link was checked on its own when it was unpacked; followed to its end, it must lead to
@@ -154,12 +162,7 @@ TEST_F(ArchiveExtractorTest, RefusesLinksThatLeadNowhere)
 {
     const QString unfollowable
         = QStringLiteral("The update archive contains a link that cannot be followed: %1: ");
-    const struct
-    {
-        const char *what;
-        QList<TarEntry> entries;
-        QString message;
-    } cases[] = {
+    expectRefused({
         {"two links to each other",
          {{"a", Type::symlink, {}, "b"}, {"b", Type::symlink, {}, "a"}},
          unfollowable.arg(QStringLiteral("a"))},
@@ -175,14 +178,7 @@ TEST_F(ArchiveExtractorTest, RefusesLinksThatLeadNowhere)
         {"a link through a file",
          {{"README", Type::file, "read me"}, {"doc", Type::symlink, {}, "README/doc"}},
          QStringLiteral("The update archive links to a missing file: doc")},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto error = extract(buildTar(c.entries));
-        ASSERT_TRUE(error);
-        EXPECT_TRUE(error->startsWith(c.message)) << error->toStdString();
-        EXPECT_EQ(outsideEntries(), QStringList());
-    }
+    });
 }
 
 // A header whose checksum does not match is damaged: the reader says so, and that is the reason
