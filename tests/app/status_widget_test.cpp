@@ -173,6 +173,7 @@ TEST_F(StatusAtShutdown, NothingOpensTheStoreAgainOnceTheEngineIsToldToShutDown)
         });
     };
     startWith(std::nullopt);
+    // A folder in the state file's place cannot be read.
     blockSaves();
     restart();
     auto *status = new StatusWidget(new QWidget);
