@@ -1,6 +1,7 @@
 #include "app_lifecycle.h"
 
 #include "core/logging/logger.h"
+#include "core/provider_lookup.h"
 #include "quor/api/initialize.h"
 
 #include <QCoreApplication>
@@ -137,10 +138,17 @@ AppLifecycle::AppLifecycle(QWidget *child,
 
 AppLifecycle::~AppLifecycle() = default;
 
+bool AppLifecycle::shutdownBegun(const QWidget *widget)
+{
+    const AppLifecycle *lifecycle = findProvider<AppLifecycle>(widget);
+    return lifecycle && lifecycle->m_shutdownBegun;
+}
+
 QCoro::Task<> AppLifecycle::handleExitRequest()
 {
     const std::chrono::milliseconds timeout = m_shutdownTimeout;
     QFuture<void> shutdown;
+    m_shutdownBegun = true;
     try {
         shutdown = m_shutdown();
     } catch (const std::exception &e) {

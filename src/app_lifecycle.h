@@ -40,6 +40,10 @@ public:
 
     void setShutdownTimeout(std::chrono::milliseconds timeout) { m_shutdownTimeout = timeout; }
 
+    // Whether the lifecycle above `widget` has told the engine to shut down; from then on nothing
+    // may ask the engine for its state, which would open its store again. False without one.
+    static bool shutdownBegun(const QWidget *widget);
+
     // Completes once the application may exit: when the engine has shut down (or failed to),
     // or when the shutdown timeout has passed without an answer.
     QCoro::Task<> handleExitRequest();
@@ -50,5 +54,6 @@ private:
     Shutdown m_shutdown;
     QuitQuestion m_askBeforeQuit;
     std::chrono::milliseconds m_shutdownTimeout = defaultShutdownTimeout;
+    bool m_shutdownBegun = false;
     std::unique_ptr<Listener> m_listener;
 };

@@ -1,5 +1,6 @@
 #include "status_widget.h"
 
+#include "app_lifecycle.h"
 #include "app_services/app_events.h"
 #include "core/detached_task.h"
 #include "core/future_result.h"
@@ -110,6 +111,10 @@ QCoro::Task<> StatusWidget::initEngineStatus()
     m_eventSubscription = AppEvents::of(this)->listen(this, [this](const AppEvent &event) {
         if (event.is<AppEvent_EngineStatusChanged>())
             setEngineStatus(event.as<AppEvent_EngineStatusChanged>().field0());
+        // Events still come while the engine shuts down (its own "stopped" among them); a read
+        // then would open the store the shutdown closed.
+        if (AppLifecycle::shutdownBegun(this))
+            return;
         runDetached(refreshAudioDevice(),
                     statusWidgetLog(),
                     QStringLiteral("The audio device could not be read"));

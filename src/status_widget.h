@@ -18,7 +18,8 @@ class SignalGraph;
 
 // Shows its child with a small status panel over it in the bottom-left corner of the window's
 // content: the current audio input device, an icon for an engine problem, and the live signal
-// graph. The panel sits in a window layer above the pages.
+// graph. The panel sits in a window layer above the pages. Every application event reads the
+// device again, until the lifecycle above tells the engine to shut down.
 class StatusWidget final : public SingleChildProvider
 {
     Q_OBJECT

@@ -1,15 +1,19 @@
+#include "app_lifecycle.h"
 #include "app_services/app_events.h"
 #include "l10n/app_localizations.h"
+#include "quor/own_store_folder.h"
 #include "status_widget.h"
 #include "support/await.h"
 #include "support/engine_test.h"
 #include "support/log_capture.h"
+#include "support/task.h"
 #include "widgets/material_icons.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -153,6 +157,40 @@ TEST_F(Status, ThePanelSitsInTheBottomLeftCorner)
     events->resize(500, 300);
     QCoreApplication::processEvents();
     EXPECT_EQ(status->panel()->geometry(), QRect(20, 300 - 20 - 60, 250, 60));
+}
+
+// The panel in the shell's stack over the engine, started on a store it cannot read: each
+// opening of the store logs that failure.
+class StatusAtShutdown : public test::OwnStoreFolder
+{};
+
+TEST_F(StatusAtShutdown, NothingOpensTheStoreAgainOnceTheEngineIsToldToShutDown)
+{
+    test::LogCapture log;
+    const auto storeFailures = [&log] {
+        return std::count_if(log.records.begin(), log.records.end(), [](const LogRecord &r) {
+            return r.loggerName == u"quor.state" && r.message.contains(u"could not be read");
+        });
+    };
+    startWith(std::nullopt);
+    // A folder in the state file's place cannot be read.
+    blockSaves();
+    restart();
+    auto *status = new StatusWidget(new QWidget);
+    AppLifecycle lifecycle(new AppEvents(status));
+    test::waitUntil([&] { return status->engineStatus() && status->audioDevice(); });
+    test::waitUntil([&] { return storeFailures() == 1; });
+
+    test::awaitTask(lifecycle.handleExitRequest());
+    // The engine's own "stopped" event has reached the panel.
+    test::waitUntil([&] { return status->shownIcon() == MaterialIcons::pause; });
+    // A read that event started has run once a later call is answered, and what it logged has
+    // arrived once a later record has.
+    test::await(getEngineStatus());
+    test::EngineControls::get().emitLog("INFO", "kelvora.status_test", "after the shutdown");
+    test::waitUntil(
+        [&] { return log.contains(Level::INFO, QStringLiteral("after the shutdown")); });
+    EXPECT_EQ(storeFailures(), 1);
 }
 
 } // namespace
