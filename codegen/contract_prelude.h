@@ -111,6 +111,9 @@ QUOR_EXPORT int64_t quor_test_opaque_live_count(void);
 QUOR_EXPORT int64_t quor_test_store_save_count(void);
 /* Whether the fixture with this id is the one in edit mode. */
 QUOR_EXPORT bool quor_test_fixture_in_edit_mode(const char *fixture_id);
+/* What the scenes play, as JSON text: {"playing": the playing scene or null, "loaded": the scenes
+ * given by load, by id}; valid until the next call. */
+QUOR_EXPORT const char *quor_test_scene_playback(void);
 /* Plugs in (present) or unplugs a simulated MIDI input port with a text unique id, beside the
  * built-in ones. */
 QUOR_EXPORT void quor_test_midi_set_port(const char *name, const char *unique_id, bool present);

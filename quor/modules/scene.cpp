@@ -11,8 +11,10 @@
 #include "state/store.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -207,28 +209,42 @@ void play(const Scene &scene, const char *how)
     announce(scene, how);
 }
 
+// Applies `change` (true when it changed the scene) to the loaded and playing scenes once the
+// stored scenes' change that `lock` guards is saved: a refused save leaves the lights as they were.
+void changePlaybackOnceSaved(std::unique_lock<std::mutex> lock,
+                             std::function<bool(Scene &)> change,
+                             const char *how)
+{
+    state::store().keepLockedUntilSaved(std::move(lock), [change = std::move(change), how] {
+        Playback &live = playback();
+        for (auto &[id, scene] : live.loaded)
+            change(scene);
+        if (live.playing && change(*live.playing))
+            announce(*live.playing, how);
+    });
+}
+
+std::int64_t updateCopies(Scene &scene, const Effect &libraryEffect)
+{
+    std::int64_t replaced = 0;
+    for (auto &[fixtureId, mix] : scene.effectMixes)
+        replaced += effect_mix::updateEmbeddedCopies(mix, libraryEffect);
+    return replaced;
+}
+
 std::int64_t updateStoredCopies(const Effect &libraryEffect)
 {
     std::unique_lock lock(sceneMutex());
-    const auto update = [&libraryEffect](Scene &scene) {
-        std::int64_t replaced = 0;
-        for (auto &[fixtureId, mix] : scene.effectMixes)
-            replaced += effect_mix::updateEmbeddedCopies(mix, libraryEffect);
-        return replaced;
-    };
     Stored stored = Stored::read();
     std::int64_t replaced = 0;
     for (Scene &scene : stored.scenes)
-        replaced += update(scene);
+        replaced += updateCopies(scene, libraryEffect);
     if (replaced > 0)
         stored.write();
-    // Live content plays the new version at once.
-    Playback &live = playback();
-    for (auto &[id, scene] : live.loaded)
-        update(scene);
-    if (live.playing && update(*live.playing) > 0)
-        announce(*live.playing, "recompiled");
-    state::store().keepLockedUntilSaved(std::move(lock));
+    changePlaybackOnceSaved(
+        std::move(lock),
+        [libraryEffect](Scene &scene) { return updateCopies(scene, libraryEffect) > 0; },
+        "recompiled");
     return replaced;
 }
 
@@ -267,12 +283,13 @@ void sceneWrite(Scene that)
 {
     const std::lock_guard lock(sceneMutex());
     Stored stored = Stored::read();
-    playback().loaded.erase(that.id);
-    if (Scene *same = stored.find(that.id))
+    const std::int64_t id = that.id;
+    if (Scene *same = stored.find(id))
         *same = std::move(that);
     else
         stored.scenes.push_back(std::move(that));
     stored.write();
+    playback().loaded.erase(id);
 }
 
 void sceneDelete(Scene that)
@@ -309,13 +326,13 @@ void sceneActivateById(std::int64_t id)
         const std::lock_guard lock(sceneMutex());
         Stored stored = Stored::read();
         const Scene &scene = stored.require(id);
-        const auto loaded = playback().loaded.find(id);
-        play(loaded != playback().loaded.end() ? loaded->second : scene, "activated");
         if (stored.active != id) {
             stored.active = id;
             stored.write();
             changed = AppEvent_SceneChanged{id};
         }
+        const auto loaded = playback().loaded.find(id);
+        play(loaded != playback().loaded.end() ? loaded->second : scene, "activated");
     }
     if (changed)
         app_events::broadcast(*changed);
@@ -396,8 +413,9 @@ Scene sceneUpdateFixtureEffectMix(Scene that, std::string fixtureId, EffectMix e
 
 std::vector<SceneItem> removeFixtureFromAllScenes(const std::string &fixtureId)
 {
-    const auto same = [&fixtureId](const auto &item) { return item.first == fixtureId; };
-    const auto remove = [&same](Scene &scene) {
+    // Kept by value: the playing scenes change only once the change is saved.
+    const auto remove = [fixtureId](Scene &scene) {
+        const auto same = [&fixtureId](const auto &item) { return item.first == fixtureId; };
         const bool had = std::erase_if(scene.fixtures, same) > 0;
         return std::erase_if(scene.effectMixes, same) > 0 || had;
     };
@@ -410,12 +428,7 @@ std::vector<SceneItem> removeFixtureFromAllScenes(const std::string &fixtureId)
     }
     if (!touched.empty())
         stored.write();
-    Playback &live = playback();
-    for (auto &[id, scene] : live.loaded)
-        remove(scene);
-    if (live.playing && remove(*live.playing))
-        announce(*live.playing, "updated");
-    state::store().keepLockedUntilSaved(std::move(lock));
+    changePlaybackOnceSaved(std::move(lock), remove, "updated");
     return touched;
 }
 
@@ -429,3 +442,19 @@ Scene sceneAddFixture(Scene that, std::string fixtureId)
 }
 
 } // namespace quor::engine::scene
+
+extern "C" const char *quor_test_scene_playback(void)
+{
+    using namespace quor::engine::scene;
+    const std::lock_guard lock(sceneMutex());
+    const Playback &live = playback();
+    QJsonArray loaded;
+    for (const auto &[id, scene] : live.loaded)
+        loaded.append(sceneJson(scene));
+    const QJsonObject json{{QStringLiteral("playing"),
+                            live.playing ? QJsonValue(sceneJson(*live.playing)) : QJsonValue()},
+                           {QStringLiteral("loaded"), loaded}};
+    static std::string text;
+    text = QJsonDocument(json).toJson(QJsonDocument::Compact).toStdString();
+    return text.c_str();
+}

@@ -145,14 +145,24 @@ void Store::together(const std::function<void()> &change)
         throw;
     }
     s_gathered = nullptr;
-    // The kept locks are released after the save, whether it succeeds or throws.
+    // The kept locks are released after the save, whether it succeeds or throws; the follow-ups
+    // of a saved change run before that, still under them.
     saveGathered(gathered);
+    for (const std::function<void()> &followUp : gathered.onSaved)
+        followUp();
 }
 
-void Store::keepLockedUntilSaved(std::unique_lock<std::mutex> lock)
+void Store::keepLockedUntilSaved(std::unique_lock<std::mutex> lock,
+                                 const std::function<void()> &onSaved)
 {
-    if (s_gathered)
-        s_gathered->locks.push_back(std::move(lock));
+    if (!s_gathered) {
+        if (onSaved)
+            onSaved();
+        return;
+    }
+    s_gathered->locks.push_back(std::move(lock));
+    if (onSaved)
+        s_gathered->onSaved.push_back(onSaved);
 }
 
 void Store::saveGathered(const Gathered &gathered)

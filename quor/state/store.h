@@ -39,8 +39,11 @@ public:
     void together(const std::function<void()> &change);
     // Inside together(), holds `lock` until the change is saved, so that no other
     // read-modify-write of what it guards comes between the change's read and its save; a change
-    // must not take such a lock again. Outside, releases it at once.
-    void keepLockedUntilSaved(std::unique_lock<std::mutex> lock);
+    // must not take such a lock again. Outside, releases it at once. `onSaved` runs under the lock
+    // once the change is saved (outside together(), at once), and never when it is refused: what
+    // the lock guards beside the store follows only a saved change.
+    void keepLockedUntilSaved(std::unique_lock<std::mutex> lock,
+                              const std::function<void()> &onSaved = {});
 
     // Reads the document now unless it was read already.
     void load();
@@ -64,6 +67,7 @@ private:
     {
         std::map<QString, QJsonObject> sections;
         std::vector<std::unique_lock<std::mutex>> locks;
+        std::vector<std::function<void()>> onSaved;
     };
 
     void saveGathered(const Gathered &gathered);

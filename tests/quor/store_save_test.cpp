@@ -180,7 +180,7 @@ TEST_F(StoreRefusal, AChangeThatCannotBeSavedLeavesTheStateAsItWasAndTheEngineCl
                                            return listed.join(u'\n');
                                        }};
          }},
-        {"deleting a fixture named by a scene, which changes two sections",
+        {"deleting a fixture named by the playing scene, which changes two sections",
          [] {
              const StripFixture strip
                  = StripFixture::newFromFixture(Fixture::create(QStringLiteral("Kept")));
@@ -188,6 +188,7 @@ TEST_F(StoreRefusal, AChangeThatCannotBeSavedLeavesTheStateAsItWasAndTheEngineCl
              const Fixture fixture = strip.fixture();
              const Scene scene
                  = storeSaveScene(fixture.id(), test::sampleEffect(test::uniqueId("plain")));
+             test::await(Scene::activateById(scene.id()));
              return StoreRefusedChange{
                  [fixture] { return test::engineFailureMessage(fixture.delete_()); },
                  [id = scene.id()] {
@@ -198,17 +199,64 @@ TEST_F(StoreRefusal, AChangeThatCannotBeSavedLeavesTheStateAsItWasAndTheEngineCl
                      return stored.join(u'\n');
                  }};
          }},
+        {"activating another scene",
+         [] {
+             const Scene playing = storeSaveScene(QStringLiteral("strip"),
+                                                  test::sampleEffect(test::uniqueId("playing")));
+             const Scene other = storeSaveScene(QStringLiteral("strip"),
+                                                test::sampleEffect(test::uniqueId("other")));
+             test::await(Scene::activateById(playing.id()));
+             return StoreRefusedChange{
+                 [id = other.id()] { return test::engineFailureMessage(Scene::activateById(id)); },
+                 [] {
+                     return QString::number(test::await(Scene::activeSceneId()).value_or(-1));
+                 }};
+         }},
+        {"updating copies held by the playing scene",
+         [] {
+             const Effect library = test::sampleEffect(test::uniqueId("library"));
+             const Scene scene = storeSaveScene(QStringLiteral("strip"),
+                                                test::await(library.embed()));
+             test::await(Scene::activateById(scene.id()));
+             const Effect changed = library.copyWith({.name = QStringLiteral("Changed")});
+             return StoreRefusedChange{
+                 [changed] {
+                     return test::engineFailureMessage(changed.updateEmbeddedInstances());
+                 },
+                 [id = scene.id()] {
+                     return test::await(Scene::read(id)).toString();
+                 }};
+         }},
+        {"writing the playing scene's loaded edit",
+         [] {
+             const Scene scene = storeSaveScene(QStringLiteral("strip"),
+                                                test::sampleEffect(test::uniqueId("plain")));
+             test::await(Scene::activateById(scene.id()));
+             const Scene edited = scene.copyWith({.name = QStringLiteral("Edited")});
+             test::await(edited.load());
+             return StoreRefusedChange{
+                 [edited] { return test::engineFailureMessage(edited.write()); },
+                 [id = scene.id()] {
+                     return test::await(Scene::read(id)).toString();
+                 }};
+         }},
+    };
+    // What the lights play and the scenes loaded to be played.
+    const auto playback = [] {
+        return QString::fromUtf8(test::EngineControls::get().scenePlayback());
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         startWith(std::nullopt);
         const StoreRefusedChange change = c.prepare();
         const QString before = change.read();
+        const QString played = playback();
         blockSaves();
         const QString failure = change.fail();
         EXPECT_TRUE(failure.contains(QStringLiteral("engine state could not be saved")))
             << failure.toStdString();
         EXPECT_EQ(change.read().toStdString(), before.toStdString());
+        EXPECT_EQ(playback().toStdString(), played.toStdString());
         // Nothing refused is saved later, so closing has nothing left to save.
         EXPECT_NO_THROW(test::await(shutdownEngine()));
         unblockSaves();

@@ -85,6 +85,7 @@ EngineControls &EngineControls::get()
             symbol<decltype(&quor_test_midi_stream_count)>(h, "quor_test_midi_stream_count"),
             symbol<decltype(&quor_test_opaque_live_count)>(h, "quor_test_opaque_live_count"),
             symbol<decltype(&quor_test_store_save_count)>(h, "quor_test_store_save_count"),
+            symbol<decltype(&quor_test_scene_playback)>(h, "quor_test_scene_playback"),
         };
     }();
     return controls;

@@ -36,6 +36,7 @@ struct EngineControls
     decltype(&quor_test_midi_stream_count) midiStreamCount;
     decltype(&quor_test_opaque_live_count) opaqueLiveCount;
     decltype(&quor_test_store_save_count) storeSaveCount;
+    decltype(&quor_test_scene_playback) scenePlayback;
 };
 
 // Returns once every reply the engine has posted so far has been delivered: replies arrive in
