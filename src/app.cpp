@@ -71,7 +71,11 @@ App::App(AppEngineCalls calls, std::chrono::milliseconds delay, QWidget *parent)
 
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(delay);
-    connect(&m_saveTimer, &QTimer::timeout, this, [this] { writeWindowSize(m_pendingSize); });
+    connect(&m_saveTimer, &QTimer::timeout, this, [this] {
+        // Once the engine is told to shut down, a write would open its store again.
+        if (!AppLifecycle::shutdownBegun(m_shell))
+            writeWindowSize(m_pendingSize);
+    });
 
     readUIConfig();
     readOnboardingState();

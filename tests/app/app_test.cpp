@@ -1,4 +1,5 @@
 #include "app.h"
+#include "app_lifecycle.h"
 #include "app_main.h"
 #include "data/updates/app_updates.h"
 #include "platform/platform_services.h"
@@ -282,6 +283,24 @@ TEST_F(RootView, AFailedWriteKeepsTheStoredSizeAndTheNextResizeTriesAgain)
     window->resize(830, 630);
     test::waitUntil([&] { return engine->writes.size() == 2; });
     test::waitUntil([&] { return *app->uiConfig() == UIConfig(830, 630); });
+}
+
+TEST_F(RootView, ASizePendingWhenTheEngineIsToldToShutDownIsNotWritten)
+{
+    showWindow();
+    readStoredSize(window->size());
+    engine->completeInitialization();
+    test::waitUntil([&] { return app->engineReady(); });
+    window->resize(820, 620);
+    ASSERT_TRUE(app->isSavePending());
+
+    auto *lifecycle = qobject_cast<AppLifecycle *>(app->shell());
+    ASSERT_NE(lifecycle, nullptr);
+    auto exit = test::start(lifecycle->handleExitRequest());
+    EXPECT_EQ(engine->shutdowns, 1);
+    settle();
+    test::waitUntil([&] { return exit->done; });
+    EXPECT_TRUE(engine->writes.isEmpty());
 }
 
 TEST_F(RootView, TutorialProgressChangesAtOnceAndIsThenStored)
