@@ -145,8 +145,9 @@ TEST_F(AddPortsDialog, APortComingAndGoingKeepsTheFocusedRow)
     EXPECT_EQ(checkbox(QStringLiteral("Pad Controller")), pad.data()) << "the same row";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     ASSERT_FALSE(dialog.isNull());
-    ASSERT_FALSE(pad.isNull());
-    EXPECT_TRUE(pad->value());
+    AppCheckbox *row = checkbox(QStringLiteral("Pad Controller"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->value()) << "ticked by Space";
     EXPECT_TRUE(dialog->addButton()->isEnabled());
 }
 
