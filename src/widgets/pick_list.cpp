@@ -9,6 +9,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 PickList::PickList(Mode mode, QWidget *parent)
     : QWidget(parent)
     , m_mode(mode)
@@ -22,38 +25,70 @@ PickList::PickList(Mode mode, QWidget *parent)
 
 void PickList::setEntries(const QList<Entry> &entries)
 {
-    qDeleteAll(m_tiles);
-    m_tiles.clear();
-    qDeleteAll(m_checkboxes);
-    m_checkboxes.clear();
-    for (qsizetype index = 0; index < entries.size(); ++index) {
-        const Entry &entry = entries.at(index);
-        QWidget *row = m_mode == Mode::chooseOne ? tile(entry, index) : checkbox(entry);
-        // Before the stretch that keeps the rows at the top.
-        m_column->insertWidget(m_column->count() - 1, row);
-    }
+    QList<Row> previous = std::exchange(m_rows, {});
+    for (const Entry &entry : entries)
+        m_rows.append(takeRow(previous, entry));
+    // Gone before the rest is placed, so that the kept rows close up in their order.
+    for (const Row &gone : std::as_const(previous))
+        delete gone.widget;
+    placeRows();
+    setChosenIndex(m_chosenIndex);
 }
 
-QWidget *PickList::tile(const Entry &entry, qsizetype index)
+PickList::Row PickList::takeRow(QList<Row> &previous, const Entry &entry)
+{
+    const auto kept = std::find_if(previous.cbegin(), previous.cend(), [&entry](const Row &row) {
+        return row.key == entry.key && row.name == entry.name;
+    });
+    if (kept == previous.cend()) {
+        QWidget *widget
+            = m_mode == Mode::chooseOne ? static_cast<QWidget *>(tile(entry)) : checkbox(entry);
+        return {entry.key, entry.name, widget};
+    }
+    const Row row = *kept;
+    previous.erase(kept);
+    // The list takes the entry's leading widget however the row came.
+    if (m_mode == Mode::chooseOne)
+        static_cast<AppListTile *>(row.widget)->setLeading(entry.leading);
+    return row;
+}
+
+AppListTile *PickList::tile(const Entry &entry)
 {
     auto *tile = new AppListTile(entry.name);
     if (entry.leading)
         tile->setLeading(entry.leading);
     tile->setTappable(m_tappable);
-    tile->setSelected(m_chosenIndex == index);
-    connect(tile, &AppListTile::tapped, this, [this, index] { emit tapped(index); });
-    m_tiles.append(tile);
+    // Looked up on the tap, as rows arriving above move it down.
+    connect(tile, &AppListTile::tapped, this, [this, tile] { emit tapped(m_tiles.indexOf(tile)); });
     return tile;
 }
 
-QWidget *PickList::checkbox(const Entry &entry)
+AppCheckbox *PickList::checkbox(const Entry &entry)
 {
     auto *checkbox = new AppCheckbox(entry.ticked, CheckboxSize::regular, checkboxLabel(entry));
     if (m_mode == Mode::tickAny)
         checkbox->setContentsMargins(checkboxMargin);
     connect(checkbox, &AppCheckbox::valueChanged, this, &PickList::tickedChanged);
-    m_checkboxes.append(checkbox);
     return checkbox;
+}
+
+void PickList::placeRows()
+{
+    m_tiles.clear();
+    m_checkboxes.clear();
+    for (qsizetype index = 0; index < m_rows.size(); ++index) {
+        QWidget *row = m_rows.at(index).widget;
+        // Only a row out of its place moves; the stretch after the rows keeps them at the top.
+        if (m_column->indexOf(row) != index) {
+            m_column->removeWidget(row);
+            m_column->insertWidget(static_cast<int>(index), row);
+        }
+        if (m_mode == Mode::chooseOne)
+            m_tiles.append(static_cast<AppListTile *>(row));
+        else
+            m_checkboxes.append(static_cast<AppCheckbox *>(row));
+    }
 }
 
 QWidget *PickList::checkboxLabel(const Entry &entry) const

@@ -12,7 +12,9 @@ class AppListTile;
 class QVBoxLayout;
 
 // A scrolling list of named entries to pick from, one row per entry in the given order, in one
-// of two ways. A list to choose one shows a tile per entry and reports taps; the owner decides
+// of two ways. Setting the entries again keeps the row of every entry that stays, with its focus
+// and its tick, so that a list refreshed while the user works in it changes only where the
+// entries did. A list to choose one shows a tile per entry and reports taps; the owner decides
 // which row shows as chosen. A list to tick shows a checkbox per entry, labelled with its name
 // cut to the row; a click anywhere on a row toggles it.
 class PickList final : public QWidget
@@ -30,10 +32,13 @@ public:
 
     struct Entry
     {
+        // Tells apart entries of the same name. A row stays while an entry of its key and its
+        // name does.
+        QString key = {};
         QString name;
         // In front of the name on a tile; the list takes it.
         QWidget *leading = nullptr;
-        // Whether the entry's checkbox starts ticked.
+        // Whether the entry's new checkbox starts ticked; a kept row keeps its tick.
         bool ticked = false;
     };
 
@@ -69,12 +74,22 @@ signals:
     void tickedChanged();
 
 private:
-    QWidget *tile(const Entry &entry, qsizetype index);
-    QWidget *checkbox(const Entry &entry);
+    struct Row
+    {
+        QString key;
+        QString name;
+        QWidget *widget;
+    };
+
+    Row takeRow(QList<Row> &previous, const Entry &entry);
+    AppListTile *tile(const Entry &entry);
+    AppCheckbox *checkbox(const Entry &entry);
     QWidget *checkboxLabel(const Entry &entry) const;
+    void placeRows();
     bool isTicked(qsizetype index) const;
 
     Mode m_mode;
+    QList<Row> m_rows;
     std::optional<qsizetype> m_chosenIndex;
     bool m_tappable = true;
     QList<AppListTile *> m_tiles;

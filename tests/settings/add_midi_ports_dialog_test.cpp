@@ -7,6 +7,7 @@
 #include "widgets/app_checkbox.h"
 #include "widgets/app_list_tile_text.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -30,6 +31,7 @@ protected:
     void TearDown() override
     {
         test::EngineControls::get().midiSetPort("Late Port", "late-port", false);
+        test::EngineControls::get().midiSetPort("A Port", "a-port", false);
         AppLocalizations::setCurrent(QLocale(QStringLiteral("en")));
     }
 
@@ -122,6 +124,31 @@ TEST_F(AddPortsDialog, AnUnpluggedPortIsNeverHandedOver)
     QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
     ASSERT_TRUE(handedOver.has_value());
     EXPECT_TRUE(handedOver->isEmpty());
+}
+
+// A port plugged in and out again leaves the other rows as they were: the one the keyboard is
+// on still takes Space.
+TEST_F(AddPortsDialog, APortComingAndGoingKeepsTheFocusedRow)
+{
+    auto &controls = test::EngineControls::get();
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QPointer<AppCheckbox> pad = checkbox(QStringLiteral("Pad Controller"));
+    ASSERT_FALSE(pad.isNull());
+    pad->setFocus(Qt::TabFocusReason);
+
+    // "A Port" sorts first, so that every row below it moves.
+    for (const bool plugged : {true, false}) {
+        controls.midiSetPort("A Port", "a-port", plugged);
+        test::waitUntil([&] { return (checkbox(QStringLiteral("A Port")) != nullptr) == plugged; });
+    }
+    EXPECT_EQ(checkbox(QStringLiteral("Pad Controller")), pad.data()) << "the same row";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_FALSE(dialog.isNull());
+    AppCheckbox *row = checkbox(QStringLiteral("Pad Controller"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->value()) << "ticked by Space";
+    EXPECT_TRUE(dialog->addButton()->isEnabled());
 }
 
 TEST_F(AddPortsDialog, UntickingTheLastPortDisablesAdd)

@@ -174,7 +174,9 @@ void AddMidiPortsDialog::buildMidiPortList()
     m_shownPorts = ports;
     QList<PickList::Entry> entries;
     for (const MidiPortId &port : ports)
-        entries.append({.name = port.name(), .ticked = m_choices.value(port, false)});
+        entries.append({.key = port.uniqueId().toString(),
+                        .name = port.name(),
+                        .ticked = m_choices.value(port, false)});
     m_list->setEntries(entries);
 }
 
