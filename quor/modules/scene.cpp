@@ -415,7 +415,9 @@ std::vector<SceneItem> removeFixtureFromAllScenes(const std::string &fixtureId)
 {
     // Kept by value: the playing scenes change only once the change is saved.
     const auto remove = [fixtureId](Scene &scene) {
-        const auto same = [&fixtureId](const auto &item) { return item.first == fixtureId; };
+        const auto same = [&fixtureId](const auto &item) {
+            return item.first == fixtureId;
+        };
         const bool had = std::erase_if(scene.fixtures, same) > 0;
         return std::erase_if(scene.effectMixes, same) > 0 || had;
     };

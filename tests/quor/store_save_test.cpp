@@ -215,17 +215,17 @@ TEST_F(StoreRefusal, AChangeThatCannotBeSavedLeavesTheStateAsItWasAndTheEngineCl
         {"updating copies held by the playing scene",
          [] {
              const Effect library = test::sampleEffect(test::uniqueId("library"));
-             const Scene scene = storeSaveScene(QStringLiteral("strip"),
-                                                test::await(library.embed()));
+             const Scene scene
+                 = storeSaveScene(QStringLiteral("strip"), test::await(library.embed()));
              test::await(Scene::activateById(scene.id()));
              const Effect changed = library.copyWith({.name = QStringLiteral("Changed")});
-             return StoreRefusedChange{
-                 [changed] {
-                     return test::engineFailureMessage(changed.updateEmbeddedInstances());
-                 },
-                 [id = scene.id()] {
-                     return test::await(Scene::read(id)).toString();
-                 }};
+             return StoreRefusedChange{[changed] {
+                                           return test::engineFailureMessage(
+                                               changed.updateEmbeddedInstances());
+                                       },
+                                       [id = scene.id()] {
+                                           return test::await(Scene::read(id)).toString();
+                                       }};
          }},
         {"writing the playing scene's loaded edit",
          [] {
