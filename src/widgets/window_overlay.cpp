@@ -95,14 +95,17 @@ private:
 // moves, shrinks or goes, the toolkit repaints everything beneath the part it leaves. Where the
 // layer's mask merely shrinks, only the area widget is repainted, not the opaque surfaces of the
 // page on it, which would go on showing the old box and shadow.
+// It lies inside a modal layer, above the barrier that layer paints. A floating layer takes input
+// on its content only, so its decoration lies on the area just beneath it, outside its mask.
 class WindowOverlay::DecorationPane final : public QWidget
 {
 public:
-    DecorationPane(const BoxDecoration &decoration, QWidget *layer)
-        : QWidget(layer)
+    DecorationPane(const BoxDecoration &decoration, QWidget *parent)
+        : QWidget(parent)
         , m_decoration(decoration)
     {
-        // Presses on the shadow reach the layer, as presses beside the content do.
+        // Presses on the shadow reach what lies beneath it: the barrier of a modal layer, the
+        // page under a floating one.
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -164,6 +167,8 @@ WindowOverlay::~WindowOverlay()
     disconnect(qApp, &QApplication::focusChanged, this, &WindowOverlay::keepFocusInside);
     if (m_content)
         disconnect(m_content, &QObject::destroyed, this, &WindowOverlay::dismiss);
+    // A floating layer's decoration is the area's child, not this one's.
+    delete m_decorationPane.data();
 }
 
 void WindowOverlay::keepPanel(QWidget *owner,
@@ -181,7 +186,7 @@ void WindowOverlay::keepPanel(QWidget *owner,
         // The panel's text looks as it would inside the owner, which may set its own font.
         layer->setFont(owner->font());
         layer->setDecoration(decoration);
-        layer->anchorContent(corner, margin);
+        layer->anchorContent(corner, QMargins(margin, margin, margin, margin));
         layer->followOpener();
     };
     if (owner->isVisible())
@@ -209,17 +214,20 @@ void WindowOverlay::setDecoration(const BoxDecoration &decoration)
 {
     if (m_decorationPane) {
         m_decorationPane->setDecoration(decoration);
-    } else {
+    } else if (m_kind == Kind::modal) {
         m_decorationPane = new DecorationPane(decoration, this);
         m_decorationPane->lower();
+    } else {
+        m_decorationPane = new DecorationPane(decoration, parentWidget());
+        m_decorationPane->stackUnder(this);
     }
     followContent();
 }
 
-void WindowOverlay::anchorContent(Qt::Alignment corner, int margin)
+void WindowOverlay::anchorContent(Qt::Alignment corner, const QMargins &margins)
 {
     m_anchor = corner;
-    m_anchorMargin = margin;
+    m_anchorMargins = margins;
     placeContent();
 }
 
@@ -255,25 +263,30 @@ void WindowOverlay::followArea()
 
 void WindowOverlay::placeContent()
 {
-    if (!m_anchor || !m_content)
-        return;
-    const QSize free = size() - m_content->size();
-    const auto offset = [this](Qt::Alignment start, Qt::Alignment end, int space) {
-        if (m_anchor & start)
-            return m_anchorMargin;
-        if (m_anchor & end)
-            return space - m_anchorMargin;
-        return space / 2;
-    };
-    m_content->move(offset(Qt::AlignLeft, Qt::AlignRight, free.width()),
-                    offset(Qt::AlignTop, Qt::AlignBottom, free.height()));
+    if (m_anchor && m_content)
+        m_content->move(anchoredPosition(m_anchor, m_anchorMargins));
 }
 
-QRect WindowOverlay::decoratedRect() const
+QPoint WindowOverlay::anchoredPosition(Qt::Alignment corner, const QMargins &margins) const
+{
+    const QSize free = size() - m_content->size();
+    const auto offset
+        = [corner](Qt::Alignment start, int before, Qt::Alignment end, int after, int space) {
+              if (corner & start)
+                  return before;
+              if (corner & end)
+                  return space - after;
+              return space / 2;
+          };
+    return {offset(Qt::AlignLeft, margins.left(), Qt::AlignRight, margins.right(), free.width()),
+            offset(Qt::AlignTop, margins.top(), Qt::AlignBottom, margins.bottom(), free.height())};
+}
+
+QRect WindowOverlay::decoratedRectAt(Qt::Alignment corner, const QMargins &margins) const
 {
     if (!m_content)
         return {};
-    const QRect box = m_content->geometry();
+    const QRect box(anchoredPosition(corner, margins), m_content->size());
     return m_decorationPane ? box.marginsAdded(m_decorationPane->outset()) : box;
 }
 
@@ -282,16 +295,16 @@ void WindowOverlay::followContent()
     // The pane first: the area it leaves is repainted through the mask it had until now.
     if (m_decorationPane && m_content) {
         m_decorationPane->surround(m_content->geometry());
-        m_decorationPane->setVisible(!m_content->isHidden());
+        m_decorationPane->setVisible(!isHidden() && !m_content->isHidden());
     }
     updateMask();
 }
 
 void WindowOverlay::updateMask()
 {
-    // Only the content and its decoration take input and paint; presses elsewhere reach the page.
-    if (m_kind == Kind::floating)
-        setMask(QRegion(decoratedRect()));
+    // Only the content takes input; presses elsewhere, the shadow included, reach the page.
+    if (m_kind == Kind::floating && m_content)
+        setMask(QRegion(m_content->geometry()));
 }
 
 void WindowOverlay::watchSiblings()
@@ -346,6 +359,13 @@ bool WindowOverlay::eventFilter(QObject *watched, QEvent *event)
 
 bool WindowOverlay::event(QEvent *event)
 {
+    // A floating layer's decoration, on the area, goes where the layer goes.
+    if (m_decorationPane && m_decorationPane->parentWidget() != this) {
+        if (event->type() == QEvent::ZOrderChange)
+            m_decorationPane->stackUnder(this);
+        else if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            followContent();
+    }
     // The page beneath a modal layer gets no pointer input at all.
     if (m_kind == Kind::modal) {
         switch (event->type()) {

@@ -12,9 +12,9 @@
 // decoration (rounded box, shadow) is painted behind the content.
 //
 // A modal layer dims the page, takes every press outside its content (barrierPressed) and keeps
-// the keyboard focus inside. A floating layer takes input only over its content and decoration
-// (and nothing at all when the content is transparent for the mouse), so presses elsewhere reach
-// the page.
+// the keyboard focus inside. A floating layer takes input only over its content (and nothing at
+// all when the content is transparent for the mouse), so presses elsewhere, on its shadow too,
+// reach the page.
 //
 // Provider lookups from the content continue at the opener, the widget that opened the layer.
 //
@@ -55,6 +55,12 @@ public:
     QWidget *content() const { return m_content; }
     QWidget *opener() const { return m_opener; }
     void setDecoration(const BoxDecoration &decoration);
+    // Keeps the content in the `corner` of the area, `margins` from its edges, whenever the area
+    // or the content changes size.
+    void anchorContent(Qt::Alignment corner, const QMargins &margins);
+    // Where the content and its decoration would lie in the `corner` of the area, `margins` from
+    // its edges, at the sizes they have now.
+    QRect decoratedRectAt(Qt::Alignment corner, const QMargins &margins) const;
 
     // Hides the layer and deletes it later, content and all; it may be called from inside an
     // event of the content.
@@ -76,17 +82,14 @@ protected:
 private:
     class DecorationPane;
 
-    // Keeps the content in the `corner` of the area, `margin` from its edges, whenever the area or
-    // the content changes size.
-    void anchorContent(Qt::Alignment corner, int margin);
     // Shows and hides the layer with its opener, and dismisses it when the opener goes.
     void followOpener();
     void followArea();
     void placeContent();
+    QPoint anchoredPosition(Qt::Alignment corner, const QMargins &margins) const;
     // Puts the decoration around the content where it now is, then takes input only there.
     void followContent();
     void updateMask();
-    QRect decoratedRect() const;
     void keepFocusInside(QWidget *old, QWidget *now);
     void watchSiblings();
 
@@ -94,8 +97,8 @@ private:
     QPointer<QWidget> m_content;
     Kind m_kind;
     quint64 m_sequence;
-    DecorationPane *m_decorationPane = nullptr;
+    QPointer<DecorationPane> m_decorationPane;
     Qt::Alignment m_anchor;
-    int m_anchorMargin = 0;
+    QMargins m_anchorMargins;
     bool m_dismissed = false;
 };

@@ -1,16 +1,19 @@
 #include "app_rail.h"
+#include "app_services/onboarding_targets.h"
 #include "data/edited_scene.h"
 #include "data/settings_request.h"
 #include "onboarding_card.h"
 #include "onboarding_overlay.h"
 #include "onboarding_snapshot.h"
 #include "onboarding_tutorial.h"
+#include "support/await.h"
 #include "widgets/app_button.h"
 #include "widgets/app_icon_button.h"
 #include "widgets/window_overlay.h"
 
 #include <QLabel>
 #include <QPromise>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -435,6 +438,84 @@ TEST_F(OnboardingOverlayTest, TheCardSitsInTheBottomRightCornerAndTakesInputOnly
     QTest::mouseClick(o.card()->closeButton(), Qt::LeftButton);
     EXPECT_EQ(o.card(), nullptr);
     EXPECT_FALSE(layer->isVisible());
+}
+
+// A control that the step asks for stays free: the card rises along the right edge until it and
+// its shadow are clear of every such control, and stays in its corner for anything else.
+TEST_F(OnboardingOverlayTest, TheCardRisesClearOfTheControlsItsStepAsksFor)
+{
+    struct Target
+    {
+        QRect geometry;
+        Step step = Step::welcome;
+        bool shown = true;
+    };
+    const struct
+    {
+        const char *name;
+        QList<Target> targets;
+        // The top of the highest control the card had to clear; none for the corner.
+        std::optional<int> clearAbove;
+    } cases[] = {
+        {"no control", {}, std::nullopt},
+        {"a control under the card", {{QRect(700, 540, 60, 30)}}, 540},
+        {"a control under the card once it has risen",
+         {{QRect(700, 540, 60, 30)}, {QRect(470, 420, 60, 40)}},
+         420},
+        {"a control beside the card", {{QRect(100, 540, 60, 30)}}, std::nullopt},
+        {"a control of another step", {{QRect(700, 540, 60, 30), Step::audio}}, std::nullopt},
+        {"a hidden control", {{QRect(700, 540, 60, 30), Step::welcome, false}}, std::nullopt},
+        {"a control with no room above it", {{QRect(700, 100, 60, 480)}}, std::nullopt},
+    };
+    const QMargins shadow = OnboardingCard::decoration().outset();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        OnboardingOverlay &o = make(false, std::nullopt);
+        for (const Target &target : c.targets) {
+            auto *control = new QPushButton(host.get());
+            control->setGeometry(target.geometry);
+            control->setVisible(target.shown);
+            OnboardingTargets::instance().mark(control, target.step);
+        }
+        ASSERT_NE(o.card(), nullptr);
+        const QRect box = o.card()->geometry();
+        EXPECT_EQ(box.right() + 1, host->width() - OnboardingOverlay::cardMargin);
+        if (c.clearAbove)
+            EXPECT_EQ(box.bottom() + shadow.bottom() + 1, *c.clearAbove);
+        else
+            EXPECT_EQ(box.bottom() + 1, host->height() - OnboardingOverlay::cardMargin);
+    }
+}
+
+// The card follows the step's control as it comes, moves and goes, and as the window resizes.
+TEST_F(OnboardingOverlayTest, TheCardFollowsTheControlsItsStepAsksFor)
+{
+    OnboardingOverlay &o = make(false, std::nullopt);
+    auto *control = new QPushButton(host.get());
+    control->setGeometry(100, 540, 60, 30);
+    control->show();
+    OnboardingTargets::instance().mark(control, Step::welcome);
+    const auto cardBottom = [&o] {
+        return o.card()->geometry().bottom() + 1;
+    };
+    const int corner = host->height() - OnboardingOverlay::cardMargin;
+    ASSERT_EQ(cardBottom(), corner);
+
+    control->move(700, 540);
+    EXPECT_LT(cardBottom(), 540);
+    control->hide();
+    EXPECT_EQ(cardBottom(), corner);
+    control->show();
+    EXPECT_LT(cardBottom(), 540);
+    host->resize(800, 900);
+    test::waitUntil([&] { return WindowOverlay::of(o.card())->height() == 900; });
+    EXPECT_EQ(cardBottom(), 900 - OnboardingOverlay::cardMargin);
+    host->resize(800, 600);
+    test::waitUntil([&] { return WindowOverlay::of(o.card())->height() == 600; });
+    EXPECT_LT(cardBottom(), 540);
+    o.tutorial().goOn();
+    ASSERT_EQ(o.tutorial().step(), Step::audio);
+    EXPECT_EQ(cardBottom(), corner);
 }
 
 } // namespace

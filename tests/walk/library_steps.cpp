@@ -19,14 +19,11 @@ const AppLocalizations &libraryStepsTexts()
     return AppLocalizations::of();
 }
 
-// Opens a tab of the library and starts creating an entry there: the name prompt stays open with
-// the name typed, for its picture.
+// The name prompt stays open with the name typed, for its picture.
 WalkStep libraryStepsStartCreating(const QString &stepName, QString (*tab)(), const QString &name)
 {
     return {stepName, [tab, name](WalkUser &user) {
-                user.clickText(tab());
-                user.clickNamed(QStringLiteral("create"));
-                user.typeName(name);
+                walkStartCreatingLibraryEntry(user, tab(), name);
             }};
 }
 
@@ -93,6 +90,13 @@ void libraryStepsEffectMix(WalkUser &user)
 }
 
 } // namespace
+
+void walkStartCreatingLibraryEntry(WalkUser &user, const QString &tab, const QString &name)
+{
+    user.clickText(tab);
+    user.clickNamed(QStringLiteral("create"));
+    user.typeName(name);
+}
 
 QList<WalkStep> librarySteps()
 {

@@ -12,7 +12,8 @@ stop() {
 }
 trap stop EXIT
 mkfifo "$folder/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$folder/display" 2>"$folder/log" &
+# The screen holds the largest window the walk gives itself (1440×900) whole.
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$folder/display" 2>"$folder/log" &
 server=$!
 read -r display <"$folder/display" || true
 if [[ -z ${display:-} ]]; then

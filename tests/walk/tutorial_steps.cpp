@@ -6,6 +6,7 @@
 #include "pages/devices/fixture_devices.h"
 #include "pages/fixtures/add_fixture_dialog.h"
 #include "pages/fixtures/fixtures.h"
+#include "pages/mixes/effect_mix_editor.h"
 #include "pages/scene_editor/add_scene_fixture_dialog.h"
 #include "pages/scene_editor/effect_mix_setup.h"
 #include "pages/scene_editor/fixture_pane.h"
@@ -35,6 +36,7 @@ namespace {
 
 const QString tutorialStepsFixtureName = QStringLiteral("Tutorial Strip");
 const QString tutorialStepsSceneName = QStringLiteral("Tutorial Scene");
+const QString tutorialStepsMixName = QStringLiteral("Mix A");
 
 const AppLocalizations &tutorialStepsTexts()
 {
@@ -172,16 +174,60 @@ void tutorialStepsSceneFixture(WalkUser &user)
     user.waitForNoDialog();
 }
 
-// A new home has no effect mix in its library: the fixture gets a blank one.
+// Before making the scene the user puts a mix in the library, which the scene editor then offers.
+void tutorialStepsLibraryMix(WalkUser &user)
+{
+    tutorialStepsCard(user, OnboardingStep::scene, tutorialStepsTexts().createAScene());
+    user.clickText(tutorialStepsTexts().library());
+    walkStartCreatingLibraryEntry(user, tutorialStepsTexts().effectMix(2), tutorialStepsMixName);
+    user.confirmName();
+    user.waitFor<EffectMixEditor>(QStringLiteral("the editor of ") + tutorialStepsMixName);
+    user.clickText(tutorialStepsTexts().scene(2));
+}
+
+EffectMixSetup *tutorialStepsSetup(WalkUser &user)
+{
+    return user.waitFor<EffectMixSetup>(QStringLiteral("the effect-mix setup"));
+}
+
+// The setup lists the library's mix; the user selects it.
 void tutorialStepsEffectMix(WalkUser &user)
 {
     tutorialStepsCard(user, OnboardingStep::effectMix, tutorialStepsTexts().selectAnEffectMix());
-    SceneEditor *editor = tutorialStepsEditor(user);
-    user.chooseDropDownEntry(editor->fixturePane()->dropDown(), tutorialStepsFixtureName);
-    user.waitUntil(QStringLiteral("the effect-mix setup"), [editor] {
-        return editor->effectMixSetup() && WalkUser::isShown(editor->effectMixSetup());
+    user.chooseDropDownEntry(tutorialStepsEditor(user)->fixturePane()->dropDown(),
+                             tutorialStepsFixtureName);
+    EffectMixSetup *setup = tutorialStepsSetup(user);
+    user.waitUntil(QStringLiteral("the setup listing ") + tutorialStepsMixName, [setup] {
+        return setup->rows().size() == 1
+            && setup->rows().first()->text()->title() == tutorialStepsMixName;
     });
-    user.click(editor->effectMixSetup()->blankButton());
+    user.click(setup->rows().first());
+    user.waitUntil(QStringLiteral("Load enabled"),
+                   [setup] { return setup->loadButton()->isEnabled(); });
+}
+
+// The card, still asking for a mix, leaves the setup's Load free to press at this window size.
+WalkStep tutorialStepsLoadFree(QSize size)
+{
+    return {QStringLiteral("tutorial-effect-mix-%1x%2").arg(size.width()).arg(size.height()),
+            [size](WalkUser &user) {
+                user.resizeWindow(size);
+                AppButton *load = tutorialStepsSetup(user)->loadButton();
+                user.waitUntil(QStringLiteral("Load free of the card"), [load] {
+                    return WalkUser::isShown(load) && WalkUser::isUncovered(load);
+                });
+                tutorialStepsCard(
+                    user, OnboardingStep::effectMix, tutorialStepsTexts().selectAnEffectMix());
+            }};
+}
+
+// Load gives the fixture a copy of the library's mix.
+void tutorialStepsLoad(WalkUser &user)
+{
+    user.click(tutorialStepsSetup(user)->loadButton());
+    SceneEditor *editor = tutorialStepsEditor(user);
+    user.waitUntil(QStringLiteral("the fixture's copy of ") + tutorialStepsMixName,
+                   [editor] { return !editor->effectMixSetup() && editor->fixturePreview(); });
 }
 
 void tutorialStepsActivate(WalkUser &user)
@@ -221,9 +267,15 @@ QList<WalkStep> tutorialSteps()
         {QStringLiteral("tutorial-audio"), &tutorialStepsAudio},
         {QStringLiteral("tutorial-fixture-device"), &tutorialStepsFixtureDevice},
         {QStringLiteral("tutorial-fixture"), &tutorialStepsFixture},
+        {QStringLiteral("tutorial-library-mix"), &tutorialStepsLibraryMix},
         {QStringLiteral("tutorial-scene"), &tutorialStepsScene},
         {QStringLiteral("tutorial-scene-fixture"), &tutorialStepsSceneFixture},
         {QStringLiteral("tutorial-effect-mix"), &tutorialStepsEffectMix},
+        // The window's first size last, for the steps after.
+        tutorialStepsLoadFree(QSize(1000, 700)),
+        tutorialStepsLoadFree(QSize(1440, 900)),
+        tutorialStepsLoadFree(QSize(1280, 800)),
+        {QStringLiteral("tutorial-effect-mix-load"), &tutorialStepsLoad},
         {QStringLiteral("tutorial-activate"), &tutorialStepsActivate},
         {QStringLiteral("tutorial-enjoy"), &tutorialStepsEnjoy},
     };

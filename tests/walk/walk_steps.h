@@ -11,9 +11,13 @@
 // A first start, up to the tutorial's first card.
 QList<WalkStep> startSteps();
 QList<WalkStep> dismissTutorialSteps();
-// Follows the tutorial's cards from the first to the last, doing only what each card asks.
+// Follows the tutorial's cards from the first to the last, doing what each card asks, with a mix
+// made in the library for the scene's fixture to load.
 QList<WalkStep> tutorialSteps();
 QList<WalkStep> librarySteps();
+// Opens the library's tab `tab` (the library shown) and starts creating an entry there: the name
+// prompt open with `name` typed.
+void walkStartCreatingLibraryEntry(WalkUser &user, const QString &tab, const QString &name);
 QList<WalkStep> settingsSteps();
 QList<WalkStep> fixtureSteps();
 QList<WalkStep> sceneSteps();

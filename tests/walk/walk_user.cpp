@@ -32,6 +32,13 @@ QString walkUserTextOf(const QWidget *widget)
     return {};
 }
 
+// The widget that a press on the centre of `widget` reaches.
+const QWidget *walkUserPressed(const QWidget *widget)
+{
+    const QWidget *top = widget->window();
+    return top->childAt(widget->mapTo(top, widget->rect().center()));
+}
+
 } // namespace
 
 WalkUser::WalkUser(QMainWindow *window)
@@ -68,13 +75,17 @@ QWidget *WalkUser::waitForText(const QString &text, const QWidget *root) const
         root);
 }
 
+bool WalkUser::isUncovered(const QWidget *widget)
+{
+    const QWidget *hit = walkUserPressed(widget);
+    return hit == widget || widget->isAncestorOf(hit);
+}
+
 // A user clicks what is on top: a widget under a dialog or another widget cannot be clicked.
 void WalkUser::click(QWidget *widget) const
 {
-    QWidget *top = widget->window();
-    const QPoint centre = widget->mapTo(top, widget->rect().center());
-    QWidget *hit = top->childAt(centre);
-    if (hit != widget && !widget->isAncestorOf(hit)) {
+    if (!isUncovered(widget)) {
+        const QWidget *hit = walkUserPressed(widget);
         const QString covering
             = hit ? QString::fromLatin1(hit->metaObject()->className()) : QStringLiteral("nothing");
         throw std::runtime_error(QStringLiteral("%1 \"%2\" is covered by %3")
@@ -183,6 +194,14 @@ void WalkUser::confirmName() const
               [prompt] { return prompt->submitButton()->isEnabled(); });
     click(prompt->submitButton());
     waitForNoDialog();
+}
+
+void WalkUser::resizeWindow(QSize size) const
+{
+    m_window->resize(size);
+    waitUntil(QStringLiteral("the window at %1x%2").arg(size.width()).arg(size.height()),
+              [this, size] { return m_window->size() == size; });
+    settle();
 }
 
 void WalkUser::settle() const

@@ -56,6 +56,7 @@ public:
     // The shown button or label showing exactly this text.
     QWidget *waitForText(const QString &text, const QWidget *root = nullptr) const;
 
+    // Throws when something lies over the widget's centre, where a user's press would land.
     void click(QWidget *widget) const;
     void clickText(const QString &text, const QWidget *root = nullptr) const;
     void clickNamed(const QString &objectName, const QWidget *root = nullptr) const;
@@ -70,6 +71,9 @@ public:
     // Presses on `from`, moves the mouse by `offset` in steps as a hand does, and releases.
     void drag(QWidget *from, QPoint offset) const;
 
+    // Resizes the window as a user does by its edges.
+    void resizeWindow(QSize size) const;
+
     void waitForNoDialog() const;
     // Types into the name prompt, waiting for it to open.
     void typeName(const QString &name) const;
@@ -81,6 +85,8 @@ public:
     void settle() const;
 
     static bool isShown(const QWidget *widget);
+    // A press on the widget's centre reaches it: nothing lies over it there.
+    static bool isUncovered(const QWidget *widget);
 
 private:
     QMainWindow *m_window;

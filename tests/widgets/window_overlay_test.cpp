@@ -1,7 +1,10 @@
 #include "support/await.h"
+#include "widgets/box_decoration.h"
 #include "widgets/window_overlay.h"
 
+#include <QGridLayout>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -124,6 +127,70 @@ TEST(WindowOverlayTest, AKeptPanelOpensInTheWindowItsOwnerIsFirstShownIn)
     EXPECT_EQ(layer->parentWidget(), &window);
     EXPECT_EQ(layer->size(), window.size());
     EXPECT_TRUE(panel->isVisible());
+}
+
+// Only the panel's box takes presses: on its shadow they reach the page's button beneath, as a
+// user's presses beside the box do.
+TEST(WindowOverlayTest, PressesOnAKeptPanelsShadowReachThePage)
+{
+    QWidget window;
+    auto *grid = new QGridLayout(&window);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    QList<QPushButton *> pressed;
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            auto *button = new QPushButton;
+            button->setMinimumSize(1, 1);
+            button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+            QObject::connect(
+                button, &QPushButton::pressed, [&pressed, button] { pressed.append(button); });
+            grid->addWidget(button, row, column);
+        }
+    }
+    auto *owner = new QWidget(&window);
+    owner->resize(0, 0);
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto *panel = new QWidget;
+    panel->resize(120, 60);
+    const BoxDecoration decoration{
+        .color = Qt::white,
+        .shadow = BoxShadow{.color = Qt::black, .blur = 16, .offset = QPointF(0, 4)}};
+    WindowOverlay::keepPanel(owner, panel, decoration, Qt::AlignRight | Qt::AlignBottom, 40);
+    ASSERT_NE(WindowOverlay::of(panel), nullptr);
+    const QRect box(panel->mapTo(&window, QPoint(0, 0)), panel->size());
+    const QMargins shadow = decoration.outset();
+    ASSERT_GT(shadow.left(), 2);
+    ASSERT_GT(shadow.top(), 2);
+
+    const struct
+    {
+        const char *name;
+        QPoint at;
+        bool reachesPage;
+    } cases[] = {
+        {"on the shadow left of the box",
+         QPoint(box.left() - shadow.left() / 2, box.center().y()),
+         true},
+        {"on the shadow above the box",
+         QPoint(box.center().x(), box.top() - shadow.top() / 2),
+         true},
+        {"on the shadow below the box",
+         QPoint(box.center().x(), box.bottom() + shadow.bottom() / 2),
+         true},
+        {"inside the box", box.center(), false},
+        {"on the box's edge", box.topLeft(), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        pressed.clear();
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, c.at);
+        EXPECT_EQ(pressed.size(), c.reachesPage ? 1 : 0);
+        if (c.reachesPage && !pressed.isEmpty())
+            EXPECT_TRUE(pressed.first()->geometry().contains(c.at));
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "pages/scene_editor/effect_mix_setup.h"
 
+#include "app_services/onboarding_targets.h"
 #include "core/detached_task.h"
 #include "core/future_result.h"
 #include "core/logging/logger.h"
@@ -33,6 +34,9 @@ EffectMixSetup::EffectMixSetup(OnEffectMix onEffectMix, QWidget *parent)
     m_blankButton = new AppButton(QStringLiteral("Blank effect mix"), AppButtonStyle::primary);
     m_loadButton = new AppButton(AppLocalizations::of(this).load(), AppButtonStyle::primary);
     m_loadButton->setEnabled(false);
+    // What the tutorial's step for a first mix asks the user to press.
+    OnboardingTargets::instance().mark(m_blankButton, OnboardingStep::effectMix);
+    OnboardingTargets::instance().mark(m_loadButton, OnboardingStep::effectMix);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(innerMargin, innerMargin, innerMargin, innerMargin);
@@ -76,6 +80,7 @@ QCoro::Task<> EffectMixSetup::readEffectMixes()
         auto *row = new AppListTile(m_effectMixes.at(index).name());
         row->setTappable(true);
         connect(row, &AppListTile::tapped, this, [this, index] { select(index); });
+        OnboardingTargets::instance().mark(row, OnboardingStep::effectMix);
         m_list->insertWidget(m_list->count() - 1, row);
         m_rows.append(row);
     }
