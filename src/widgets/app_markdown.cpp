@@ -458,7 +458,8 @@ void collectLongWords(const QTextBlock &block, QList<Replacement> &replacements)
 {
     constexpr qsizetype pieceLength = 16;
     const QString text = block.text();
-    if (text.size() <= AppMarkdown::maxWordLength)
+    // A code block's lines never wrap but scroll: breaks would only end up in code copied out.
+    if (text.size() <= AppMarkdown::maxWordLength || block.blockFormat().nonBreakableLines())
         return;
     FormatsAlong formats(block);
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
