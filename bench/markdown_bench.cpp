@@ -62,21 +62,20 @@ BENCHMARK(markdownLongParagraphPages)
     ->Arg(24)
     ->Arg(1024);
 
-// One paragraph of `unit` repeated up to the most a view shows.
-QString repeatedToTheLimit(const QString &unit)
+// `unit` repeated up to `length` characters.
+QString repeatedTo(const QString &unit, qsizetype length)
 {
     QString text;
-    text.reserve(AppMarkdown::maxTextLength + unit.size());
-    while (text.size() + unit.size() <= AppMarkdown::maxTextLength)
+    text.reserve(length + unit.size());
+    while (text.size() + unit.size() <= length)
         text += unit;
     return text;
 }
 
-// Release notes of one paragraph of short inline spans, as the user meets them: building the
-// view, its first paint, and a resize of the window with the paint that follows.
-void markdownOneParagraphOfSpans(benchmark::State &state, const QString &unit)
+// Release notes as the user meets them: building the view, its first paint, and a resize of the
+// window with the paint that follows.
+void markdownReleaseNotes(benchmark::State &state, const QString &text)
 {
-    const QString text = repeatedToTheLimit(unit);
     for (auto _ : state) {
         auto start = Clock::now();
         AppMarkdown view(text, AppReleaseNotesDialog::markdownStyle());
@@ -92,26 +91,48 @@ void markdownOneParagraphOfSpans(benchmark::State &state, const QString &unit)
         state.counters["resize_ms"] = millisSince(start);
     }
 }
-BENCHMARK_CAPTURE(markdownOneParagraphOfSpans, emphasisWithoutSpaces, QStringLiteral("*a*b"))
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK_CAPTURE(markdownOneParagraphOfSpans, codeWithoutSpaces, QStringLiteral("`a`b"))
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK_CAPTURE(markdownOneParagraphOfSpans, openersWithoutSpaces, QStringLiteral("*["))
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK_CAPTURE(markdownOneParagraphOfSpans, lettersWithoutSpaces, QStringLiteral("ab"))
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-// Words with as many formats as a word keeps, with a space after each.
-BENCHMARK_CAPTURE(markdownOneParagraphOfSpans,
-                  wordsAtTheBound,
-                  QStringLiteral("*a*b").repeated(AppMarkdown::maxFormatsPerWord / 2) + u' ')
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK_CAPTURE(markdownOneParagraphOfSpans, emphasisWithSpaces, QStringLiteral("*a* b "))
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+
+// Release notes of `unit` repeated up to `length` characters: shapes that once froze the window,
+// and ordinary ones.
+const bool releaseNotesRegistered = [] {
+    constexpr qsizetype shown = AppMarkdown::maxTextLength;
+    const struct
+    {
+        const char *name;
+        QString unit;
+        qsizetype length;
+    } shapes[] = {
+        // One paragraph of short inline spans.
+        {"emphasisWithoutSpaces", QStringLiteral("*a*b"), shown},
+        {"codeWithoutSpaces", QStringLiteral("`a`b"), shown},
+        {"openersWithoutSpaces", QStringLiteral("*["), shown},
+        {"lettersWithoutSpaces", QStringLiteral("ab"), shown},
+        // Words with as many formats as a word keeps, with a space after each.
+        {"wordsAtTheBound",
+         QStringLiteral("*a*b").repeated(AppMarkdown::maxFormatsPerWord / 2) + u' ',
+         shown},
+        {"emphasisWithSpaces", QStringLiteral("*a* b "), shown},
+        // One word whose letters change script at every character.
+        {"latinGreek", QStringLiteral("aα"), shown},
+        {"latinHebrew", QStringLiteral("aא"), shown},
+        {"latinArabic", QStringLiteral("aب"), shown},
+        {"cyrillicGreek", QStringLiteral("бα"), shown},
+        // One list of as many items as fit.
+        {"listItems", QStringLiteral("- a\n"), shown},
+        // One paragraph of images, none of which is loaded.
+        {"images", QStringLiteral("![a](x)b"), shown},
+        // Texts of a megabyte, of which the view shows the start.
+        {"latinGreek1MB", QStringLiteral("aα"), 1024 * 1024},
+        {"listItems1MB", QStringLiteral("- a\n"), 1024 * 1024},
+    };
+    for (const auto &shape : shapes) {
+        benchmark::RegisterBenchmark((std::string("markdownReleaseNotes/") + shape.name).c_str(),
+                                     markdownReleaseNotes,
+                                     repeatedTo(shape.unit, shape.length))
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
+    return true;
+}();
 
 } // namespace

@@ -159,7 +159,7 @@ QString capped(const QString &markdown)
 }
 
 // Each custom bold run as marked, escaped text that survives the Markdown parser;
-// applyBoldRuns() turns the marks into styled spans afterwards.
+// collectBoldRuns() turns the marks into styled spans afterwards.
 QString markBoldRuns(const QString &markdown)
 {
     QString out;
@@ -254,6 +254,84 @@ struct Replacement
     QTextCharFormat format;
 };
 
+// Makes the replacements that `collect` finds in each block, in one pass over the text.
+template<typename Collect>
+void replaceInBlocks(QTextDocument &doc, Collect collect)
+{
+    QList<Replacement> replacements;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        collect(block, replacements);
+    // From the end, so that each replacement leaves the positions before it as they were.
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    for (auto it = replacements.crbegin(); it != replacements.crend(); ++it) {
+        cursor.setPosition(it->start);
+        cursor.setPosition(it->end, QTextCursor::KeepAnchor);
+        cursor.insertText(it->text, it->format);
+    }
+    cursor.endEditBlock();
+}
+
+// The formats of a block's text, asked for at offsets that only grow.
+class FormatsAlong
+{
+public:
+    explicit FormatsAlong(const QTextBlock &block)
+        : m_position(block.position())
+        , m_fragment(block.begin())
+    {
+        advance();
+    }
+
+    QTextCharFormat at(qsizetype offset)
+    {
+        while (m_end <= m_position + int(offset)) {
+            ++m_fragment;
+            advance();
+        }
+        return m_format;
+    }
+
+private:
+    // A fragment is made of all the document's pieces in one format side by side, which it counts
+    // again each time it is asked for its length: that is asked once.
+    void advance()
+    {
+        const QTextFragment fragment = m_fragment.fragment();
+        m_end = fragment.position() + fragment.length();
+        m_format = fragment.charFormat();
+    }
+
+    int m_position;
+    QTextBlock::iterator m_fragment;
+    int m_end = 0;
+    QTextCharFormat m_format;
+};
+
+// The replacements that show each image of a block as its alternative text, in the text's format.
+// Images are never loaded, and each drawn as the placeholder of a missing one cost a text of many
+// of them seconds to show.
+void collectImages(const QTextBlock &block, QList<Replacement> &replacements)
+{
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.charFormat().isImageFormat())
+            continue;
+        QTextCharFormat text = fragment.charFormat();
+        const QString alternative = text.stringProperty(QTextFormat::ImageAltText);
+        for (const int image : {QTextFormat::ObjectType,
+                                QTextFormat::ImageName,
+                                QTextFormat::ImageTitle,
+                                QTextFormat::ImageAltText})
+            text.clearProperty(image);
+        // Equal images side by side share a fragment.
+        replacements.append({fragment.position(),
+                             fragment.position() + fragment.length(),
+                             alternative.repeated(fragment.length()),
+                             text});
+    }
+}
+
 // The replacements that turn the marks of one block into custom bold runs, in the block's order.
 // A start mark pairs with the next end mark in the block; a mark without a partner (a code span
 // that ends inside the run moved it) shows the asterisks again.
@@ -263,17 +341,10 @@ void collectBoldRuns(const QTextBlock &block, QList<Replacement> &replacements)
     qsizetype end = text.indexOf(boldEnd);
     if (end < 0 && !text.contains(boldStart))
         return;
-    // The fragment holding a position; the positions asked for only grow.
-    QTextBlock::iterator fragment = block.begin();
-    const auto formatAt = [&](qsizetype offset) {
-        const int position = block.position() + int(offset);
-        while (fragment.fragment().position() + fragment.fragment().length() <= position)
-            ++fragment;
-        return fragment.fragment().charFormat();
-    };
+    FormatsAlong formats(block);
     const auto asterisks = [&](qsizetype offset) {
         const int position = block.position() + int(offset);
-        replacements.append({position, position + 1, QStringLiteral("**"), formatAt(offset)});
+        replacements.append({position, position + 1, QStringLiteral("**"), formats.at(offset)});
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == boldEnd) {
@@ -288,7 +359,7 @@ void collectBoldRuns(const QTextBlock &block, QList<Replacement> &replacements)
             asterisks(i);
             continue;
         }
-        const QTextCharFormat format = formatAt(i);
+        const QTextCharFormat format = formats.at(i);
         const QStringView inner = QStringView(text).sliced(i + 1, end - i - 1);
         const int start = block.position() + int(i);
         const int stop = block.position() + int(end) + 1;
@@ -307,21 +378,23 @@ void collectBoldRuns(const QTextBlock &block, QList<Replacement> &replacements)
     }
 }
 
-// Turns the marks that markBoldRuns() left into styled spans, in one pass over the text.
-void applyBoldRuns(QTextDocument &doc)
+// A stretch of text from one point where a line may break to the next.
+struct Word
 {
-    QList<Replacement> replacements;
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
-        collectBoldRuns(block, replacements);
-    // From the end, so that each replacement leaves the positions before it as they were.
-    QTextCursor cursor(&doc);
-    cursor.beginEditBlock();
-    for (auto it = replacements.crbegin(); it != replacements.crend(); ++it) {
-        cursor.setPosition(it->start);
-        cursor.setPosition(it->end, QTextCursor::KeepAnchor);
-        cursor.insertText(it->text, it->format);
+    qsizetype start;
+    qsizetype end;
+};
+
+QList<Word> words(const QString &text)
+{
+    QList<Word> words;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    for (qsizetype end = breaks.toNextBoundary(); end >= 0; end = breaks.toNextBoundary()) {
+        words.append({start, end});
+        start = end;
     }
-    cursor.endEditBlock();
+    return words;
 }
 
 // The offsets in a block's text where one format gives way to another.
@@ -350,19 +423,17 @@ void collectCrowdedWords(const QTextBlock &block,
         return;
     const QTextCharFormat plain
         = styledFormat(block, block.charFormat(), style).value_or(block.charFormat());
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, block.text());
     qsizetype firstChange = 0;
-    qsizetype start = 0;
-    for (qsizetype end = breaks.toNextBoundary(); end >= 0; end = breaks.toNextBoundary()) {
-        while (firstChange < changes.size() && changes[firstChange] <= start)
+    for (const Word &word : words(block.text())) {
+        while (firstChange < changes.size() && changes[firstChange] <= word.start)
             ++firstChange;
         // The word starts in one format and takes another at each change inside it.
         const qsizetype beyondLimit = firstChange + limit - 1;
-        if (beyondLimit < changes.size() && changes[beyondLimit] < end) {
-            edits.append(
-                {block.position() + changes[beyondLimit - 1], block.position() + int(end), plain});
+        if (beyondLimit < changes.size() && changes[beyondLimit] < word.end) {
+            edits.append({block.position() + changes[beyondLimit - 1],
+                          block.position() + int(word.end),
+                          plain});
         }
-        start = end;
     }
 }
 
@@ -378,6 +449,85 @@ void plainCrowdedWords(QTextDocument &doc, const AppMarkdownStyle &style)
     QTextCursor cursor(&doc);
     cursor.beginEditBlock();
     applyCharEdits(cursor, edits);
+    cursor.endEditBlock();
+}
+
+// The points that let a line end inside each word of the block longer than maxWordLength: one
+// after every few characters, between two graphemes.
+void collectLongWords(const QTextBlock &block, QList<Replacement> &replacements)
+{
+    constexpr qsizetype pieceLength = 16;
+    const QString text = block.text();
+    // A code block's lines never wrap but scroll: breaks would only end up in code copied out.
+    if (text.size() <= AppMarkdown::maxWordLength || block.blockFormat().nonBreakableLines())
+        return;
+    FormatsAlong formats(block);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (const Word &word : words(text)) {
+        if (word.end - word.start <= AppMarkdown::maxWordLength)
+            continue;
+        graphemes.setPosition(word.start);
+        qsizetype pieceStart = word.start;
+        for (qsizetype at = graphemes.toNextBoundary(); at >= 0 && at < word.end;
+             at = graphemes.toNextBoundary()) {
+            if (at - pieceStart < pieceLength)
+                continue;
+            const int position = block.position() + int(at);
+            replacements.append(
+                {position, position, QString(AppMarkdown::wordBreak), formats.at(at)});
+            pieceStart = at;
+        }
+    }
+}
+
+// The start of the line that holds the first list item beyond maxListItems, or -1 where there is
+// none. Qt's Markdown reader sorts a list's items again as it adds each one: a list of 16,000
+// took seconds to read. Every line that starts like a list item counts, in a code block too, and
+// each marker of a line that opens nested lists.
+qsizetype listItemsEnd(const QString &markdown)
+{
+    static const QRegularExpression marker(
+        QStringLiteral("(?:^|\\G)[ \\t>]*(?:[-+*]|\\d{1,9}[.)])(?:[ \\t]+|$)"),
+        QRegularExpression::MultilineOption);
+    int items = 0;
+    auto it = marker.globalMatch(markdown);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        if (++items <= AppMarkdown::maxListItems)
+            continue;
+        Logger::get(QStringLiteral("kelvora.widgets"))
+            .warning(QStringLiteral("A Markdown text has more than %1 list items: from the line "
+                                    "of the next one on, it is shown as plain text")
+                         .arg(AppMarkdown::maxListItems));
+        return markdown.lastIndexOf(u'\n', match.capturedStart()) + 1;
+    }
+    return -1;
+}
+
+void readMarkdown(QTextDocument &doc, const QString &markdown)
+{
+    // Outside an edit block every piece the parser inserts lays its paragraph out again.
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
+    doc.setMarkdown(markdown,
+                    QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub
+                                                    | QTextDocument::MarkdownNoHTML));
+    edit.endEditBlock();
+}
+
+// Adds `text` to the end of the document as plain paragraphs, one a line, outside any list.
+void appendPlain(QTextDocument &doc, const QString &text)
+{
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::End);
+    if (doc.isEmpty()) {
+        cursor.setBlockFormat(QTextBlockFormat());
+        cursor.setCharFormat(QTextCharFormat());
+    } else {
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    }
+    cursor.insertText(text);
     cursor.endEditBlock();
 }
 
@@ -442,17 +592,17 @@ void AppMarkdown::setMarkdownText(const QString &markdown)
     styled->setUndoRedoEnabled(false);
     styled->setDefaultFont(m_style.paragraph);
     const QString shownText = capped(markdown);
-    // Outside an edit block every piece the parser inserts lays its paragraph out again.
-    QTextCursor edit(styled);
-    edit.beginEditBlock();
-    styled->setMarkdown(m_style.customBold ? markBoldRuns(shownText) : shownText,
-                        QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub
-                                                        | QTextDocument::MarkdownNoHTML));
-    edit.endEditBlock();
+    const qsizetype plainFrom = listItemsEnd(shownText);
+    const QString read = shownText.left(plainFrom);
+    readMarkdown(*styled, m_style.customBold ? markBoldRuns(read) : read);
+    if (plainFrom >= 0)
+        appendPlain(*styled, shownText.mid(plainFrom));
+    replaceInBlocks(*styled, collectImages);
     applyStyle(*styled, m_style);
     if (m_style.customBold)
-        applyBoldRuns(*styled);
+        replaceInBlocks(*styled, collectBoldRuns);
     plainCrowdedWords(*styled, m_style);
+    replaceInBlocks(*styled, collectLongWords);
     // The view deletes only the document it made itself; the earlier ones are this view's.
     const QPointer<QTextDocument> shown = document();
     setDocument(styled);

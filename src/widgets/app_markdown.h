@@ -52,6 +52,13 @@ public:
     // A word, text with no point where a line may break, shows at most this many formats: the
     // rest of it is plain.
     static constexpr int maxFormatsPerWord = 32;
+    // A longer word may end a line after every few characters, at an invisible break: Qt lays a
+    // line out by measuring the whole word from the line's start, which took seconds for a word
+    // of 64 KB, and a word of a few thousand characters came out as one clipped line.
+    static constexpr qsizetype maxWordLength = 256;
+    static constexpr QChar wordBreak = QChar(0x200B);
+    // Beyond this many list items, the rest of a text is shown as plain text.
+    static constexpr int maxListItems = 2000;
 
     explicit AppMarkdown(const QString &markdown,
                          const AppMarkdownStyle &style = AppMarkdownStyle::standard(),

@@ -6,14 +6,18 @@
 #include "widgets/app_markdown.h"
 #include "widgets/app_release_notes_dialog.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -260,7 +264,7 @@ TEST_F(MarkdownTest, AWordCrowdedWithFormatsShowsTheRestPlain)
         AppMarkdown view(markdown, c.style);
         const QTextDocument *doc = view.document();
         ASSERT_EQ(doc->blockCount(), 1);
-        EXPECT_EQ(doc->toPlainText(), text);
+        EXPECT_EQ(doc->toPlainText().remove(AppMarkdown::wordBreak), text);
 
         const QTextBlock block = doc->begin();
         const QList<QTextCharFormat> word = formatsFrom(block, int(before.size()));
@@ -336,11 +340,101 @@ TEST_F(MarkdownTest, ATextBeyondTheLimitIsShownUpToItAndSaysSo)
         AppMarkdown view(c.markdown, AppReleaseNotesDialog::markdownStyle());
         const QTextDocument *doc = view.document();
         ASSERT_EQ(doc->blockCount(), c.shown + (c.cut ? 1 : 0));
-        EXPECT_EQ(doc->findBlockByNumber(c.shown - 1).text(), c.lastShown);
+        EXPECT_EQ(doc->findBlockByNumber(c.shown - 1).text().remove(AppMarkdown::wordBreak),
+                  c.lastShown);
         if (c.cut) {
             EXPECT_EQ(doc->lastBlock().text(), QStringLiteral("…"));
         }
         EXPECT_EQ(warnings.size(), c.cut ? 1 : 0);
+    }
+}
+
+// The longest stretch of a block's text with no point where a line may break.
+qsizetype longestWord(const QString &text)
+{
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype longest = 0;
+    qsizetype start = 0;
+    for (qsizetype end = breaks.toNextBoundary(); end >= 0; end = breaks.toNextBoundary()) {
+        longest = std::max(longest, end - start);
+        start = end;
+    }
+    return longest;
+}
+
+// What a view holds of a text's shape, and whether it can all be read.
+struct Shown
+{
+    QString text;
+    qsizetype longestWord = 0;
+    int listItems = 0;
+    int images = 0;
+    // Lines wider than the view, which cut their text off at its edge.
+    int clippedLines = 0;
+};
+
+Shown shownAfterAResize(const QString &markdown)
+{
+    AppMarkdown view(markdown, AppReleaseNotesDialog::markdownStyle());
+    view.resize(600, 400);
+    test::render(&view);
+    view.resize(450, 400);
+    test::render(&view);
+    const QTextDocument *doc = view.document();
+    // Every line laid out, not only those on the screen.
+    doc->documentLayout()->documentSize();
+    Shown shown;
+    shown.text = doc->toPlainText().remove(AppMarkdown::wordBreak);
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        shown.longestWord = std::max(shown.longestWord, longestWord(block.text()));
+        shown.listItems += block.textList() ? 1 : 0;
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            shown.images += it.fragment().charFormat().isImageFormat() ? 1 : 0;
+        for (int i = 0; i < block.layout()->lineCount(); ++i)
+            shown.clippedLines
+                += block.layout()->lineAt(i).naturalTextWidth() > doc->textWidth() ? 1 : 0;
+    }
+    return shown;
+}
+
+// Release notes of 64 KB of one shape (a word whose letters change script, list items, images)
+// froze the window for seconds, and a word of a few thousand such letters came out, after a
+// resize, as one line far wider than the view. Every shape is shown within bounds, each of its
+// characters there to be scrolled to.
+TEST_F(MarkdownTest, EveryShapeIsShownWithinBoundsAndWhole)
+{
+    // A word of a few thousand letters that change script at every character.
+    const auto word = [](const QString &pair) {
+        return QStringLiteral("before %1 after").arg(pair.repeated(2000));
+    };
+    constexpr int items = AppMarkdown::maxListItems;
+    constexpr int allItems = AppMarkdown::maxTextLength / 4;
+    const struct
+    {
+        const char *name;
+        QString markdown;
+        QString text;
+        int listItems;
+    } cases[] = {
+        {"latin and greek", word("aα"), word("aα"), 0},
+        {"latin and hebrew", word("aא"), word("aא"), 0},
+        {"latin and arabic", word("aب"), word("aب"), 0},
+        {"cyrillic and greek", word("бα"), word("бα"), 0},
+        {"list items",
+         QString("- a\n").repeated(allItems),
+         QString("a\n").repeated(items) + QString("- a\n").repeated(allItems - items),
+         items},
+        {"images", QString("![a](x)b").repeated(100), QString("ab").repeated(100), 0},
+        {"an image without text", "![](x)b", "b", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Shown shown = shownAfterAResize(c.markdown);
+        EXPECT_EQ(shown.text, c.text);
+        EXPECT_LE(shown.longestWord, AppMarkdown::maxWordLength);
+        EXPECT_EQ(shown.listItems, c.listItems);
+        EXPECT_EQ(shown.images, 0);
+        EXPECT_EQ(shown.clippedLines, 0);
     }
 }
 
