@@ -1,7 +1,7 @@
 #include "data/updates/resumable_download.h"
 #include "release_fixture.h"
 #include "support/await.h"
-#include "test_http_server.h"
+#include "support/test_http_server.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

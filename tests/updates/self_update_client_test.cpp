@@ -4,7 +4,7 @@
 #include "platform/platform_services.h"
 #include "release_fixture.h"
 #include "support/await.h"
-#include "test_http_server.h"
+#include "support/test_http_server.h"
 
 #include <QDir>
 #include <QFileInfo>
