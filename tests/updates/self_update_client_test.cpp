@@ -566,8 +566,8 @@ TEST_F(SelfUpdateClientTest, RedirectsAwayFromThisMachineAreRefused)
          feedArchivePath,
          unspecified(QStringLiteral("/elsewhere/kelvora-1.3.0.tar.gz")),
          {},
-         QStringLiteral("The update archive was redirected to http://0.0.0.0:%1, an address the "
-                        "updater may not use.")
+         QStringLiteral("The update could not be downloaded: it was redirected to "
+                        "http://0.0.0.0:%1, an address the updater may not use.")
              .arg(m_server.url(QString()).port())},
     };
     m_server.serve(QStringLiteral("/elsewhere/app-archive.json"),
@@ -666,6 +666,39 @@ TEST_F(SelfUpdateClientTest, AnswersWithoutTheDocumentSayWhatTheServerDid)
             m_server.removeRedirect(hop.arg(i));
         m_server.serve(feedPath, feed);
         publish(payload());
+    }
+}
+
+// A redirect is followed on its headers: its body, however long, is neither waited for nor kept,
+// so the server gets to send no more of it than the connection's buffers take.
+TEST_F(SelfUpdateClientTest, RedirectsAreFollowedWithoutWaitingForTheirBodies)
+{
+    const qint64 bodyBytes = qint64(256) << 20;
+    const struct
+    {
+        const char *what;
+        QString path;
+        QString mirror;
+    } cases[] = {
+        {"the feed",
+         QStringLiteral("/feed/app-archive.json"),
+         QStringLiteral("/mirror/app-archive.json")},
+        {"the descriptor", descriptorPath, QStringLiteral("/mirror/release.json")},
+        {"the archive", feedArchivePath, QStringLiteral("/mirror/kelvora-1.3.0.tar.gz")},
+    };
+    m_server.serve(QStringLiteral("/mirror/app-archive.json"),
+                   R"({"channels": {"stable": {"descriptor": "stable/release.json"}}})");
+    m_server.serve(QStringLiteral("/mirror/release.json"), m_key.envelope(payload()));
+    m_server.serve(QStringLiteral("/mirror/kelvora-1.3.0.tar.gz"), m_archive);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_server.redirect(c.path, m_server.url(c.mirror), 302, bodyBytes);
+        const auto client = startClient();
+        EXPECT_EQ(client->state().kind(), Kind::available) << errorText(*client).toStdString();
+        EXPECT_EQ(downloadError(*client), QString());
+        EXPECT_EQ(m_server.requestCount(c.mirror), 1);
+        EXPECT_LT(m_server.sentRedirectBytes(c.path), bodyBytes / 8);
+        m_server.removeRedirect(c.path);
     }
 }
 

@@ -43,6 +43,11 @@ std::optional<ContentRange> parseContentRange(const QByteArray &header)
     return range;
 }
 
+QString notDownloaded(const QString &reason)
+{
+    return QStringLiteral("The update could not be downloaded: %1").arg(reason);
+}
+
 } // namespace
 
 ResumableDownload::ResumableDownload(QNetworkAccessManager *network,
@@ -154,14 +159,8 @@ void ResumableDownload::onReplyFinished()
     if (!m_request || m_finished)
         return;
     const UpdateRequest *current = m_request;
-    if (const auto &refused = current->refusedRedirect()) {
-        fail(QStringLiteral("The update archive was redirected to %1, an address the updater may "
-                            "not use.")
-                 .arg(*refused));
-        return;
-    }
-    if (current->tooManyRedirects()) {
-        fail(QStringLiteral("The update archive was redirected too many times."));
+    if (const auto &redirect = current->redirectFailure()) {
+        fail(notDownloaded(*redirect));
         return;
     }
     const QNetworkReply *reply = current->reply();
@@ -182,7 +181,7 @@ void ResumableDownload::onReplyFinished()
         m_stalledAttempts = 0;
     } else if (++m_stalledAttempts >= maxStalledAttempts) {
         fail(answered ? QStringLiteral("The update download keeps breaking off.")
-                      : QStringLiteral("The update could not be downloaded: %1").arg(reason));
+                      : notDownloaded(reason));
         return;
     }
     resumableDownloadLog().info(
