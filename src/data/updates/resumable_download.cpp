@@ -48,6 +48,20 @@ QString notDownloaded(const QString &reason)
     return QStringLiteral("The update could not be downloaded: %1").arg(reason);
 }
 
+// The size of the whole file as an answer of this status gives it, or -1 when it does not say.
+qint64 announcedSize(const QNetworkReply &reply, int status)
+{
+    if (status == 200) {
+        const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+        return length.isValid() ? length.toLongLong() : -1;
+    }
+    if (status == 206) {
+        const auto range = parseContentRange(reply.rawHeader("Content-Range"));
+        return range ? range->total : -1;
+    }
+    return -1;
+}
+
 } // namespace
 
 ResumableDownload::ResumableDownload(QNetworkAccessManager *network,
@@ -101,6 +115,13 @@ bool ResumableDownload::acceptResponse()
     if (!status.isValid())
         return true;
     const int code = status.toInt();
+    // A server that cannot resume inside the file (416), or that says the whole file is shorter,
+    // has all of it: more attempts would bring no more bytes.
+    const qint64 announced = announcedSize(*reply, code);
+    if ((code == 416 && m_received > 0) || (announced >= 0 && announced < m_size)) {
+        fail(QStringLiteral("The update archive is shorter than its release says."));
+        return false;
+    }
     if (code == 200) {
         if (m_received > 0) {
             resumableDownloadLog().info(
