@@ -5,28 +5,44 @@
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <sys/resource.h>
 
 namespace {
 
 // How long the updater takes to reach the answer behind a redirect whose body never ends, how
 // much of that body the server got to send, and the peak resident memory of the process (run it
-// alone, under /usr/bin/time -v for the whole program). A request still waiting after 20 s is
-// stopped, and the run says it did not get the answer.
+// alone, under /usr/bin/time -v for the whole program). The server has a thread of its own, as a
+// server elsewhere would, so that its sending does not hold up the request. A request still
+// waiting after 20 s is stopped, and the run says it did not get the answer.
 void updateRequestThroughEndlessRedirect(benchmark::State &state)
 {
     constexpr qint64 patienceMs = 20000;
     const QString start = QStringLiteral("/start");
-    TestHttpServer server;
-    server.redirect(start, server.url(QStringLiteral("/next")), 302, TestHttpServer::endless);
-    server.serve(QStringLiteral("/next"), "the answer");
+    QThread serverThread;
+    serverThread.start();
+    QObject serverSide;
+    serverSide.moveToThread(&serverThread);
+    std::unique_ptr<TestHttpServer> server;
+    QMetaObject::invokeMethod(
+        &serverSide,
+        [&] {
+            server = std::make_unique<TestHttpServer>();
+            server->redirect(
+                start, server->url(QStringLiteral("/next")), 302, TestHttpServer::endless);
+            server->serve(QStringLiteral("/next"), "the answer");
+        },
+        Qt::BlockingQueuedConnection);
+    const QUrl address = server->url(start);
+
     QNetworkAccessManager network;
     bool answered = true;
     for (auto _ : state) {
-        auto *request = new UpdateRequest(network, QNetworkRequest(server.url(start)));
+        auto *request = new UpdateRequest(network, QNetworkRequest(address));
         bool finished = false;
         QObject::connect(request, &UpdateRequest::finished, [&finished] { finished = true; });
         QElapsedTimer clock;
@@ -39,11 +55,22 @@ void updateRequestThroughEndlessRedirect(benchmark::State &state)
         answered = answered && finished && request->reply()->readAll() == "the answer";
         delete request;
     }
+
+    qint64 sent = 0;
+    QMetaObject::invokeMethod(
+        &serverSide,
+        [&] {
+            sent = server->sentRedirectBytes(start);
+            server.reset();
+        },
+        Qt::BlockingQueuedConnection);
+    serverThread.quit();
+    serverThread.wait();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["answered"] = answered ? 1 : 0;
     state.counters["redirect_mb_sent_each"]
-        = double(server.sentRedirectBytes(start)) / double(1 << 20) / double(state.iterations());
+        = double(sent) / double(1 << 20) / double(state.iterations());
     state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(updateRequestThroughEndlessRedirect)->Unit(benchmark::kMillisecond);

@@ -12,11 +12,9 @@
 
 namespace {
 
-// The most body bytes a reply may hold unread here; the redirects' bodies are far longer.
-constexpr qint64 bufferBound = 64 * 1024;
-
 // Notes the most body bytes any of its replies held unread. A reply that holds more than the
-// bound is stopped, so that a body piling up fails the test at once instead of filling the memory.
+// request's read buffer is stopped, so that a body piling up fails the test at once instead of
+// filling the memory.
 class BufferWatch final : public QNetworkAccessManager
 {
 public:
@@ -29,7 +27,7 @@ protected:
         QNetworkReply *reply = QNetworkAccessManager::createRequest(operation, request, data);
         connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
             mostBuffered = std::max(mostBuffered, reply->bytesAvailable());
-            if (reply->bytesAvailable() > bufferBound)
+            if (reply->bytesAvailable() > UpdateRequest::readBufferBytes)
                 reply->abort();
         });
         return reply;
@@ -69,7 +67,7 @@ TEST(UpdateRequestTest, FollowsUpToFiveRedirectsWithoutKeepingTheirBodies)
         test::waitUntil([&] { return finished; });
 
         EXPECT_EQ(request->redirectFailure(), c.failure);
-        EXPECT_LE(network.mostBuffered, bufferBound);
+        EXPECT_LE(network.mostBuffered, UpdateRequest::readBufferBytes);
         EXPECT_EQ(server.requestCount(hop(c.hops)), c.failure ? 0 : 1);
         if (!c.failure) {
             EXPECT_EQ(request->reply()->error(), QNetworkReply::NoError);

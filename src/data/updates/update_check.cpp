@@ -86,6 +86,10 @@ bool UpdateCheck::runningVersionUnsupported(const ReleaseDescriptor &release) co
     return QVersionNumber::fromString(m_appVersion) < release.minimumSupportedVersion();
 }
 
+// The document is read once its answer has ended, so all of it must fit in what the request holds
+// unread, and one byte past the bound with it.
+static_assert(UpdateCheck::maxDocumentBytes < UpdateRequest::readBufferBytes);
+
 QCoro::Task<QByteArray> UpdateCheck::fetch(QUrl address, QString failure)
 {
     QNetworkRequest request(address);

@@ -40,6 +40,7 @@ void UpdateRequest::get()
 {
     m_reply = m_network->get(m_request);
     m_reply->setParent(this);
+    m_reply->setReadBufferSize(readBufferBytes);
     // A redirect's reply is dropped on its headers, before any of its body is read out, so
     // whatever the reply passes on belongs to the answer.
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &UpdateRequest::onMetaDataChanged);

@@ -15,7 +15,9 @@ class QNetworkReply;
 // isAllowedUpdateAddress() accepts and never from https to plain http (the rule is about where
 // the bytes come from, which a redirect changes), and at most maxRedirects hops in a row.
 // A redirect is followed or refused as soon as its headers are in, and its reply is dropped then:
-// its body is no answer, and a server may send one without end.
+// its body is no answer, and a server may send one without end. No reply holds more than
+// readBufferBytes unread: the network waits until the reader of the answer takes them (on
+// readyRead), and a redirect's body stops there until its reply is gone.
 // It is the network manager's child, as a reply is, and goes with it; its replies are its own.
 class UpdateRequest final : public QObject
 {
@@ -23,6 +25,7 @@ class UpdateRequest final : public QObject
 
 public:
     static constexpr int maxRedirects = 5;
+    static constexpr qint64 readBufferBytes = 1024 * 1024;
 
     // Starts at once.
     UpdateRequest(QNetworkAccessManager &network, QNetworkRequest request);
