@@ -1,7 +1,7 @@
 #include "data/updates/resumable_download.h"
 #include "release_fixture.h"
 #include "support/await.h"
-#include "test_http_server.h"
+#include "support/test_http_server.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -161,7 +161,7 @@ TEST_F(ResumableDownloadTest, FollowsRedirectsButNotInALoop)
          std::nullopt},
         {"a loop",
          {archivePath, QStringLiteral("/hop1"), archivePath},
-         QStringLiteral("The update archive was redirected too many times.")},
+         QStringLiteral("The update could not be downloaded: it was redirected too many times.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -194,12 +194,12 @@ TEST_F(ResumableDownloadTest, FollowsOnlyRedirectsToAddressesTheUpdaterMayUse)
     } cases[] = {
         {"another host over http",
          QUrl(QStringLiteral("http://updates.example.invalid/archive.tar")),
-         QStringLiteral("The update archive was redirected to http://updates.example.invalid, an "
-                        "address the updater may not use.")},
+         QStringLiteral("The update could not be downloaded: it was redirected to "
+                        "http://updates.example.invalid, an address the updater may not use.")},
         {"a non-loopback address over http",
          unspecified,
-         QStringLiteral("The update archive was redirected to http://0.0.0.0:%1, an address the "
-                        "updater may not use.")
+         QStringLiteral("The update could not be downloaded: it was redirected to "
+                        "http://0.0.0.0:%1, an address the updater may not use.")
              .arg(unspecified.port())},
         {"this machine", m_server.url(QStringLiteral("/moved.tar")), std::nullopt},
     };

@@ -4,7 +4,7 @@
 #include "platform/platform_services.h"
 #include "release_fixture.h"
 #include "support/await.h"
-#include "test_http_server.h"
+#include "support/test_http_server.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -93,6 +94,13 @@ protected:
     void publish(const QJsonObject &fields)
     {
         m_server.serve(descriptorPath, m_key.envelope(fields));
+    }
+    // Serves the archive as the release's and publishes a release of it.
+    void publishArchive(const QByteArray &archive)
+    {
+        m_server.serve(feedArchivePath, archive);
+        publish(releasePayload(
+            QStringLiteral("1.3.0"), QStringLiteral("kelvora-1.3.0.tar.gz"), archive));
     }
 
     // A client as the application makes it, for an install of version `appVersion` in
@@ -566,8 +574,8 @@ TEST_F(SelfUpdateClientTest, RedirectsAwayFromThisMachineAreRefused)
          feedArchivePath,
          unspecified(QStringLiteral("/elsewhere/kelvora-1.3.0.tar.gz")),
          {},
-         QStringLiteral("The update archive was redirected to http://0.0.0.0:%1, an address the "
-                        "updater may not use.")
+         QStringLiteral("The update could not be downloaded: it was redirected to "
+                        "http://0.0.0.0:%1, an address the updater may not use.")
              .arg(m_server.url(QString()).port())},
     };
     m_server.serve(QStringLiteral("/elsewhere/app-archive.json"),
@@ -666,6 +674,168 @@ TEST_F(SelfUpdateClientTest, AnswersWithoutTheDocumentSayWhatTheServerDid)
             m_server.removeRedirect(hop.arg(i));
         m_server.serve(feedPath, feed);
         publish(payload());
+    }
+}
+
+// A redirect is followed on its headers: its body, however long, is neither waited for nor kept,
+// so the server gets to send no more of it than the connection's buffers take.
+TEST_F(SelfUpdateClientTest, RedirectsAreFollowedWithoutWaitingForTheirBodies)
+{
+    const qint64 bodyBytes = qint64(256) << 20;
+    const struct
+    {
+        const char *what;
+        QString path;
+        QString mirror;
+    } cases[] = {
+        {"the feed",
+         QStringLiteral("/feed/app-archive.json"),
+         QStringLiteral("/mirror/app-archive.json")},
+        {"the descriptor", descriptorPath, QStringLiteral("/mirror/release.json")},
+        {"the archive", feedArchivePath, QStringLiteral("/mirror/kelvora-1.3.0.tar.gz")},
+    };
+    m_server.serve(QStringLiteral("/mirror/app-archive.json"),
+                   R"({"channels": {"stable": {"descriptor": "stable/release.json"}}})");
+    m_server.serve(QStringLiteral("/mirror/release.json"), m_key.envelope(payload()));
+    m_server.serve(QStringLiteral("/mirror/kelvora-1.3.0.tar.gz"), m_archive);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_server.redirect(c.path, m_server.url(c.mirror), 302, bodyBytes);
+        const auto client = startClient();
+        EXPECT_EQ(client->state().kind(), Kind::available) << errorText(*client).toStdString();
+        EXPECT_EQ(downloadError(*client), QString());
+        EXPECT_EQ(m_server.requestCount(c.mirror), 1);
+        EXPECT_LT(m_server.sentRedirectBytes(c.path), bodyBytes / 8);
+        m_server.removeRedirect(c.path);
+    }
+}
+
+// Each failure says what went wrong, after no more requests than it took to see it.
+TEST_F(SelfUpdateClientTest, FailuresSayWhatHappened)
+{
+    using Type = TarEntry::Type;
+    const QString feedPath = QStringLiteral("/feed/app-archive.json");
+    QJsonObject longer = payload();
+    QJsonObject archive = longer.value(QStringLiteral("archive")).toObject();
+    archive.insert(QStringLiteral("size"), m_archive.size() + 1000);
+    longer.insert(QStringLiteral("archive"), archive);
+    const QByteArray hardLinkToLink
+        = buildTar({{"bin/kelvora", Type::file, "new program", {}, 0755},
+                    {"lib/libkelvora.so", Type::symlink, {}, "../bin/kelvora"},
+                    {"lib/copy", Type::hardlink, {}, "lib/libkelvora.so"}});
+    const QByteArray longPath
+        = buildTar({{"bin/" + QByteArray("d/").repeated(2046) + "../x", Type::file, "x"}});
+    const auto withoutAddress = [this](const QString &path, int status) {
+        return [this, path, status] {
+            m_server.redirect(path, QUrl(), status);
+        };
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void()> arrange;
+        // Whose requests are counted.
+        QString path;
+        int requests;
+        QString checkError;
+        // Once the check has found the release.
+        QString downloadError;
+    } cases[] = {
+        {"the feed, 301 without an address",
+         withoutAddress(feedPath, 301),
+         feedPath,
+         1,
+         QStringLiteral("The update feed could not be read: the server answered 301 without an "
+                        "address to follow."),
+         {}},
+        {"the feed, 302 without an address",
+         withoutAddress(feedPath, 302),
+         feedPath,
+         1,
+         QStringLiteral("The update feed could not be read: the server answered 302 without an "
+                        "address to follow."),
+         {}},
+        {"the descriptor, 303 without an address",
+         withoutAddress(descriptorPath, 303),
+         descriptorPath,
+         1,
+         QStringLiteral("The release descriptor could not be read: the server answered 303 "
+                        "without an address to follow."),
+         {}},
+        {"the descriptor, 307 without an address",
+         withoutAddress(descriptorPath, 307),
+         descriptorPath,
+         1,
+         QStringLiteral("The release descriptor could not be read: the server answered 307 "
+                        "without an address to follow."),
+         {}},
+        {"the archive, 308 without an address",
+         withoutAddress(feedArchivePath, 308),
+         feedArchivePath,
+         1,
+         {},
+         QStringLiteral("The update could not be downloaded: the server answered 308 without an "
+                        "address to follow.")},
+        {"the feed, redirected to a file",
+         [&] { m_server.redirect(feedPath, QUrl(QStringLiteral("file:///etc/passwd"))); },
+         feedPath,
+         1,
+         QStringLiteral("The update feed could not be read: it was redirected to "
+                        "file:///etc/passwd, an address the updater may not use."),
+         {}},
+        {"the descriptor, redirected to data",
+         [&] {
+             m_server.redirect(descriptorPath, QUrl(QStringLiteral("data:text/plain,release")));
+         },
+         descriptorPath,
+         1,
+         QStringLiteral("The release descriptor could not be read: it was redirected to "
+                        "data:text/plain,release, an address the updater may not use."),
+         {}},
+        {"a whole archive shorter than its release says",
+         [&] { publish(longer); },
+         feedArchivePath,
+         1,
+         {},
+         QStringLiteral("The update archive is shorter than its release says.")},
+        {"a resume answered 416",
+         [&] {
+             m_server.cutAfter(feedArchivePath, m_archive.size() / 2);
+             m_server.setRangeMode(TestHttpServer::RangeMode::refuse);
+         },
+         feedArchivePath,
+         2,
+         {},
+         QStringLiteral("The update archive is shorter than its release says.")},
+        {"a hard link to a link",
+         [&] { publishArchive(hardLinkToLink); },
+         feedArchivePath,
+         1,
+         {},
+         QStringLiteral("The update archive contains a hard link to a folder or link: lib/copy")},
+        {"an entry path of 4 KB",
+         [&] { publishArchive(longPath); },
+         feedArchivePath,
+         1,
+         {},
+         QStringLiteral("The update archive contains a path with \"..\": bin/")
+             + QStringLiteral("d/").repeated(28) + QStringLiteral("…/")
+             + QStringLiteral("d/").repeated(27) + QStringLiteral("../x")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        const int before = m_server.requestCount(c.path);
+        const auto client = startClient();
+        EXPECT_EQ(errorText(*client), c.checkError);
+        if (c.checkError.isEmpty()) {
+            EXPECT_EQ(downloadError(*client), c.downloadError);
+        }
+        EXPECT_EQ(m_server.requestCount(c.path) - before, c.requests);
+        for (const QString &path : {feedPath, descriptorPath, feedArchivePath})
+            m_server.removeRedirect(path);
+        m_server.setRangeMode(TestHttpServer::RangeMode::honour);
+        publishArchive(m_archive);
     }
 }
 

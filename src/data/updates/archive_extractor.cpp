@@ -1,6 +1,7 @@
 #include "data/updates/archive_extractor.h"
 
 #include "data/updates/decompressed_stream.h"
+#include "data/updates/elided_text.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,7 +40,7 @@ struct Rejected
 
 QString shown(const QByteArray &path)
 {
-    return QString::fromUtf8(path);
+    return elidedInTheMiddle(QString::fromUtf8(path));
 }
 
 QString systemError()
@@ -256,9 +257,13 @@ void ArchiveExtractor::nextEntry()
     if (const char *hardlink = archive_entry_hardlink(entry)) {
         const QByteArray source = preparePath(m_root, relativeComponents(hardlink), false);
         struct stat status;
-        if (!inspect(source, status) || !S_ISREG(status.st_mode))
+        if (!inspect(source, status))
             rejectArchive(QStringLiteral("The update archive links to a missing file: %1")
                               .arg(shown(hardlink)));
+        if (!S_ISREG(status.st_mode))
+            rejectArchive(
+                QStringLiteral("The update archive contains a hard link to a folder or link: %1")
+                    .arg(shown(entryPath)));
         clearPath(target);
         if (::link(source.constData(), target.constData()) != 0)
             rejectArchive(QStringLiteral("The update could not be unpacked: %1: %2")
@@ -359,7 +364,7 @@ void ArchiveExtractor::checkLinks() const
     // end inside the folder. Any failure to follow one refuses the archive: a loop, for one,
     // resolves to nothing that could be checked.
     for (const QByteArray &link : m_links) {
-        const QString name = QFile::decodeName(link.mid(m_root.size() + 1));
+        const QString name = shown(link.mid(m_root.size() + 1));
         const std::unique_ptr<char, decltype(&std::free)> resolved(
             ::realpath(link.constData(), nullptr), &std::free);
         if (!resolved) {

@@ -43,6 +43,25 @@ std::optional<ContentRange> parseContentRange(const QByteArray &header)
     return range;
 }
 
+QString notDownloaded(const QString &reason)
+{
+    return QStringLiteral("The update could not be downloaded: %1").arg(reason);
+}
+
+// The size of the whole file as an answer of this status gives it, or -1 when it does not say.
+qint64 announcedSize(const QNetworkReply &reply, int status)
+{
+    if (status == 200) {
+        const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+        return length.isValid() ? length.toLongLong() : -1;
+    }
+    if (status == 206) {
+        const auto range = parseContentRange(reply.rawHeader("Content-Range"));
+        return range ? range->total : -1;
+    }
+    return -1;
+}
+
 } // namespace
 
 ResumableDownload::ResumableDownload(QNetworkAccessManager *network,
@@ -96,6 +115,13 @@ bool ResumableDownload::acceptResponse()
     if (!status.isValid())
         return true;
     const int code = status.toInt();
+    // A server that cannot resume inside the file (416), or that says the whole file is shorter,
+    // has all of it: more attempts would bring no more bytes.
+    const qint64 announced = announcedSize(*reply, code);
+    if ((code == 416 && m_received > 0) || (announced >= 0 && announced < m_size)) {
+        fail(QStringLiteral("The update archive is shorter than its release says."));
+        return false;
+    }
     if (code == 200) {
         if (m_received > 0) {
             resumableDownloadLog().info(
@@ -154,14 +180,8 @@ void ResumableDownload::onReplyFinished()
     if (!m_request || m_finished)
         return;
     const UpdateRequest *current = m_request;
-    if (const auto &refused = current->refusedRedirect()) {
-        fail(QStringLiteral("The update archive was redirected to %1, an address the updater may "
-                            "not use.")
-                 .arg(*refused));
-        return;
-    }
-    if (current->tooManyRedirects()) {
-        fail(QStringLiteral("The update archive was redirected too many times."));
+    if (const auto &redirect = current->redirectFailure()) {
+        fail(notDownloaded(*redirect));
         return;
     }
     const QNetworkReply *reply = current->reply();
@@ -182,7 +202,7 @@ void ResumableDownload::onReplyFinished()
         m_stalledAttempts = 0;
     } else if (++m_stalledAttempts >= maxStalledAttempts) {
         fail(answered ? QStringLiteral("The update download keeps breaking off.")
-                      : QStringLiteral("The update could not be downloaded: %1").arg(reason));
+                      : notDownloaded(reason));
         return;
     }
     resumableDownloadLog().info(

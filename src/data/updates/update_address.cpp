@@ -1,5 +1,7 @@
 #include "data/updates/update_address.h"
 
+#include "data/updates/elided_text.h"
+
 #include <QHostAddress>
 #include <QRegularExpression>
 
@@ -19,8 +21,13 @@ bool isAllowedUpdateAddress(const QUrl &address)
 
 QString redactedAddress(const QUrl &address)
 {
-    if (!address.isValid() || address.host().isEmpty())
+    if (!address.isValid() || address.isEmpty())
         return QStringLiteral("(none)");
+    if (address.host().isEmpty()) {
+        return elidedInTheMiddle(
+            address.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                .toString());
+    }
     return address
         .adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
         .toString();

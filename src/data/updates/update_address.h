@@ -9,7 +9,9 @@
 bool isAllowedUpdateAddress(const QUrl &address);
 
 // The address without user name, password, path, query or fragment ("https://host:port"), for
-// texts that may be shown or sent on: those parts can carry access tokens.
+// texts that may be shown or sent on: those parts can carry access tokens. An address without a
+// host (file:, data:) is named by its scheme and path, shortened: the path is all it has to say
+// where it leads.
 QString redactedAddress(const QUrl &address);
 
 // The text with every web address in it reduced to redactedAddress().

@@ -86,6 +86,10 @@ bool UpdateCheck::runningVersionUnsupported(const ReleaseDescriptor &release) co
     return QVersionNumber::fromString(m_appVersion) < release.minimumSupportedVersion();
 }
 
+// The document is read once its answer has ended, so all of it must fit in what the request holds
+// unread, and one byte past the bound with it.
+static_assert(UpdateCheck::maxDocumentBytes < UpdateRequest::readBufferBytes);
+
 QCoro::Task<QByteArray> UpdateCheck::fetch(QUrl address, QString failure)
 {
     QNetworkRequest request(address);
@@ -102,13 +106,8 @@ QCoro::Task<QByteArray> UpdateCheck::fetch(QUrl address, QString failure)
     QNetworkReply *reply = get->reply();
     if (get->property("tooLarge").toBool())
         throw UpdateError(failure.arg(QStringLiteral("the answer is too large.")));
-    if (const auto refused = get->refusedRedirect()) {
-        throw UpdateError(failure.arg(
-            QStringLiteral("it was redirected to %1, an address the updater may not use.")
-                .arg(*refused)));
-    }
-    if (get->tooManyRedirects())
-        throw UpdateError(failure.arg(QStringLiteral("it was redirected too many times.")));
+    if (const auto &redirect = get->redirectFailure())
+        throw UpdateError(failure.arg(*redirect));
     // Only a full answer is the document; any other status says why there is none.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() != 200) {

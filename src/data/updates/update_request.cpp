@@ -33,49 +33,59 @@ UpdateRequest::UpdateRequest(QNetworkAccessManager &network, QNetworkRequest req
 
 void UpdateRequest::abort()
 {
-    m_aborted = true;
-    if (m_reply)
-        m_reply->abort();
+    m_reply->abort();
 }
 
 void UpdateRequest::get()
 {
     m_reply = m_network->get(m_request);
     m_reply->setParent(this);
-    // A redirect's own body is not the answer, and neither is its progress.
-    connect(m_reply, &QNetworkReply::readyRead, this, [this] {
-        if (!isRedirect())
-            emit readyRead();
-    });
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        if (!isRedirect())
-            emit downloadProgress(received, total);
-    });
-    connect(m_reply, &QNetworkReply::finished, this, &UpdateRequest::onReplyFinished);
+    m_reply->setReadBufferSize(readBufferBytes);
+    // A redirect's reply is dropped on its headers, before any of its body is read out, so
+    // whatever the reply passes on belongs to the answer.
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &UpdateRequest::onMetaDataChanged);
+    connect(m_reply, &QNetworkReply::readyRead, this, &UpdateRequest::readyRead);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &UpdateRequest::downloadProgress);
+    connect(m_reply, &QNetworkReply::finished, this, &UpdateRequest::finished);
 }
 
-bool UpdateRequest::isRedirect() const
+void UpdateRequest::onMetaDataChanged()
 {
-    return m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid();
-}
-
-void UpdateRequest::onReplyFinished()
-{
-    if (!m_aborted && m_reply->error() == QNetworkReply::NoError && isRedirect()) {
-        const QUrl from = m_reply->url();
-        const QUrl to = from.resolved(
-            m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
-        if (!mayRedirect(from, to)) {
-            m_refusedRedirect = redactedAddress(to);
-        } else if (++m_redirects > maxRedirects) {
-            m_tooManyRedirects = true;
-        } else {
-            m_reply->disconnect(this);
-            m_reply->deleteLater();
-            m_request.setUrl(to);
-            get();
-            return;
-        }
+    // Set for the redirect statuses only, to an empty address when the answer names none.
+    const QVariant target = m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
+    if (!target.isValid())
+        return;
+    if (target.toUrl().isEmpty()) {
+        refuse(QStringLiteral("the server answered %1 without an address to follow.")
+                   .arg(m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()));
+        return;
     }
+    const QUrl from = m_reply->url();
+    const QUrl to = from.resolved(target.toUrl());
+    if (!mayRedirect(from, to)) {
+        refuse(QStringLiteral("it was redirected to %1, an address the updater may not use.")
+                   .arg(redactedAddress(to)));
+    } else if (++m_redirects > maxRedirects) {
+        refuse(QStringLiteral("it was redirected too many times."));
+    } else {
+        follow(to);
+    }
+}
+
+void UpdateRequest::follow(const QUrl &to)
+{
+    QNetworkReply *hop = std::exchange(m_reply, nullptr);
+    hop->disconnect(this);
+    hop->abort();
+    hop->deleteLater();
+    m_request.setUrl(to);
+    get();
+}
+
+void UpdateRequest::refuse(const QString &failure)
+{
+    m_redirectFailure = failure;
+    m_reply->disconnect(this);
+    m_reply->abort();
     emit finished();
 }

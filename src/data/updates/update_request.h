@@ -14,6 +14,10 @@ class QNetworkReply;
 // verified following loses the answer after a few hops. A hop is taken only to an address that
 // isAllowedUpdateAddress() accepts and never from https to plain http (the rule is about where
 // the bytes come from, which a redirect changes), and at most maxRedirects hops in a row.
+// A redirect is followed or refused as soon as its headers are in, and its reply is dropped then:
+// its body is no answer, and a server may send one without end. No reply holds more than
+// readBufferBytes unread: the network waits until the reader of the answer takes them (on
+// readyRead), and a redirect's body stops there until its reply is gone.
 // It is the network manager's child, as a reply is, and goes with it; its replies are its own.
 class UpdateRequest final : public QObject
 {
@@ -21,17 +25,17 @@ class UpdateRequest final : public QObject
 
 public:
     static constexpr int maxRedirects = 5;
+    static constexpr qint64 readBufferBytes = 1024 * 1024;
 
     // Starts at once.
     UpdateRequest(QNetworkAccessManager &network, QNetworkRequest request);
 
     // The reply of the current hop; once finished, the final answer (or the redirect that was not
-    // followed).
+    // followed, already stopped).
     QNetworkReply *reply() const { return m_reply; }
-    // Once finished: where a refused redirect led (reduced by redactedAddress()), or none.
-    const std::optional<QString> &refusedRedirect() const { return m_refusedRedirect; }
-    // Once finished: the redirects went on past maxRedirects.
-    bool tooManyRedirects() const { return m_tooManyRedirects; }
+    // Once finished: why a redirect was not followed, as the end of a sentence ("it was
+    // redirected too many times."), or none.
+    const std::optional<QString> &redirectFailure() const { return m_redirectFailure; }
 
     // Stops the request; finished() follows unless it has already been emitted.
     void abort();
@@ -44,14 +48,13 @@ signals:
 
 private:
     void get();
-    void onReplyFinished();
-    bool isRedirect() const;
+    void onMetaDataChanged();
+    void follow(const QUrl &to);
+    void refuse(const QString &failure);
 
     QNetworkAccessManager *m_network;
     QNetworkRequest m_request;
     QNetworkReply *m_reply = nullptr;
     int m_redirects = 0;
-    bool m_aborted = false;
-    std::optional<QString> m_refusedRedirect;
-    bool m_tooManyRedirects = false;
+    std::optional<QString> m_redirectFailure;
 };

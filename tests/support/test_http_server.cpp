@@ -1,9 +1,11 @@
-#include "test_http_server.h"
+#include "support/test_http_server.h"
 
 #include <QHostAddress>
 #include <QRegularExpression>
 #include <QTcpSocket>
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 TestHttpServer::TestHttpServer()
@@ -23,9 +25,12 @@ void TestHttpServer::serve(const QString &path, const QByteArray &body, int stat
     m_resources.insert(path, {body, status});
 }
 
-void TestHttpServer::redirect(const QString &path, const QUrl &location, int status)
+void TestHttpServer::redirect(const QString &path,
+                              const QUrl &location,
+                              int status,
+                              qint64 bodyBytes)
 {
-    m_redirects.insert(path, {location, status});
+    m_redirects.insert(path, {location, status, bodyBytes});
 }
 
 void TestHttpServer::cutAfter(const QString &path, qint64 bytes, int times)
@@ -69,18 +74,21 @@ void TestHttpServer::read(QTcpSocket *socket)
     answer(socket, requestLine.value(1), range);
 }
 
-void TestHttpServer::answer(QTcpSocket *socket, const QByteArray &pathBytes, const QByteArray &range)
+void TestHttpServer::answer(QTcpSocket *socket,
+                            const QByteArray &pathBytes,
+                            const QByteArray &range)
 {
     const QString path = QString::fromLatin1(pathBytes);
     m_requests[path].append(range);
 
+    if (const auto redirect = m_redirects.constFind(path); redirect != m_redirects.cend()) {
+        answerRedirect(socket, path, *redirect);
+        return;
+    }
     QByteArray head;
     QByteArray body;
     const auto found = m_resources.constFind(path);
-    if (const auto redirect = m_redirects.constFind(path); redirect != m_redirects.cend()) {
-        head = "HTTP/1.1 " + QByteArray::number(redirect->second)
-            + " Redirect\r\nLocation: " + redirect->first.toEncoded() + "\r\n";
-    } else if (found == m_resources.cend()) {
+    if (found == m_resources.cend()) {
         body = "not found";
         head = "HTTP/1.1 404 Not Found\r\n";
     } else if (found->status != 200) {
@@ -91,17 +99,21 @@ void TestHttpServer::answer(QTcpSocket *socket, const QByteArray &pathBytes, con
         static const QRegularExpression rangePattern(QStringLiteral("^bytes=(\\d+)-$"));
         const QRegularExpressionMatch match = rangePattern.match(QString::fromLatin1(range));
         const qint64 first = match.hasMatch() ? match.captured(1).toLongLong() : -1;
-        if (m_rangeMode == RangeMode::honour && first >= 0 && first < body.size()) {
+        if (m_rangeMode == RangeMode::refuse && first >= 0) {
+            head = "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */"
+                + QByteArray::number(body.size()) + "\r\n";
+            body.clear();
+        } else if (m_rangeMode == RangeMode::honour && first >= 0 && first < body.size()) {
             head = "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes "
-                   + QByteArray::number(first) + '-' + QByteArray::number(body.size() - 1) + '/'
-                   + QByteArray::number(body.size()) + "\r\n";
+                + QByteArray::number(first) + '-' + QByteArray::number(body.size() - 1) + '/'
+                + QByteArray::number(body.size()) + "\r\n";
             body = body.mid(first);
         } else {
             head = "HTTP/1.1 200 OK\r\n";
         }
     }
     head += "Content-Length: " + QByteArray::number(body.size())
-            + "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
+        + "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
 
     Cut &cut = m_cuts[path];
     if (cut.times > 0) {
@@ -110,4 +122,37 @@ void TestHttpServer::answer(QTcpSocket *socket, const QByteArray &pathBytes, con
     }
     socket->write(head + body);
     socket->disconnectFromHost();
+}
+
+void TestHttpServer::answerRedirect(QTcpSocket *socket,
+                                    const QString &path,
+                                    const Redirect &redirect)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(redirect.status) + " Redirect\r\n";
+    if (!redirect.location.isEmpty())
+        head += "Location: " + redirect.location.toEncoded() + "\r\n";
+    if (redirect.bodyBytes != endless)
+        head += "Content-Length: " + QByteArray::number(redirect.bodyBytes) + "\r\n";
+    socket->write(head + "Content-Type: text/plain\r\nConnection: close\r\n\r\n");
+
+    // The body goes a piece at a time, as the connection takes it, so that the server holds one
+    // piece however long the body is.
+    static const QByteArray piece(64 * 1024, 'r');
+    const auto left = std::make_shared<qint64>(redirect.bodyBytes);
+    const auto send = [socket, left] {
+        while (*left != 0 && socket->bytesToWrite() < piece.size()) {
+            const qint64 size
+                = *left == endless ? piece.size() : std::min(*left, qint64(piece.size()));
+            socket->write(piece.constData(), size);
+            if (*left != endless)
+                *left -= size;
+        }
+        if (*left == 0)
+            socket->disconnectFromHost();
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, [this, path, send](qint64 written) {
+        m_sentRedirectBytes[path] += written;
+        send();
+    });
+    send();
 }
