@@ -181,6 +181,14 @@ void App::buildShell()
         stack, m_calls.shutdownEngine, [navigation] { return navigation->requestNavigation(); });
     applyDefaultTextStyle(lifecycle);
 
+    // A size changed just before quitting is written while the engine still takes writes.
+    connect(lifecycle, &AppLifecycle::shutdownBeginning, this, [this] {
+        if (m_saveTimer.isActive()) {
+            m_saveTimer.stop();
+            writeWindowSize(m_pendingSize);
+        }
+    });
+
     m_home = home;
     m_shell = lifecycle;
     setContent(lifecycle);

@@ -148,6 +148,8 @@ QCoro::Task<> AppLifecycle::handleExitRequest()
 {
     const std::chrono::milliseconds timeout = m_shutdownTimeout;
     QFuture<void> shutdown;
+    if (!m_shutdownBegun)
+        emit shutdownBeginning();
     m_shutdownBegun = true;
     try {
         shutdown = m_shutdown();

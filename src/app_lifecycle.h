@@ -48,6 +48,11 @@ public:
     // or when the shutdown timeout has passed without an answer.
     QCoro::Task<> handleExitRequest();
 
+signals:
+    // Emitted once, just before the engine is told to shut down: the last moment at which a
+    // pending write still reaches the engine's store.
+    void shutdownBeginning();
+
 private:
     class Listener;
 

@@ -44,6 +44,7 @@ public:
         };
         calls.writeUIConfig = [this](const UIConfig &config) {
             writes.append(config);
+            writtenAfterShutdown = writtenAfterShutdown || shutdowns > 0;
             return failWrites ? test::failedFuture<void>("disk full") : QtFuture::makeReadyFuture();
         };
         calls.writeOnboardingState = [this](const OnboardingState &state) {
@@ -75,6 +76,7 @@ public:
     QList<UIConfig> writes;
     QList<OnboardingState> onboardingWrites;
     bool failWrites = false;
+    bool writtenAfterShutdown = false;
     int shutdowns = 0;
 };
 
@@ -285,7 +287,7 @@ TEST_F(RootView, AFailedWriteKeepsTheStoredSizeAndTheNextResizeTriesAgain)
     test::waitUntil([&] { return *app->uiConfig() == UIConfig(830, 630); });
 }
 
-TEST_F(RootView, ASizePendingWhenTheEngineIsToldToShutDownIsNotWritten)
+TEST_F(RootView, ASizePendingWhenTheEngineIsToldToShutDownIsWrittenFirst)
 {
     showWindow();
     readStoredSize(window->size());
@@ -298,9 +300,11 @@ TEST_F(RootView, ASizePendingWhenTheEngineIsToldToShutDownIsNotWritten)
     ASSERT_NE(lifecycle, nullptr);
     auto exit = test::start(lifecycle->handleExitRequest());
     EXPECT_EQ(engine->shutdowns, 1);
+    EXPECT_EQ(engine->writes, QList<UIConfig>{UIConfig(820, 620)});
     settle();
     test::waitUntil([&] { return exit->done; });
-    EXPECT_TRUE(engine->writes.isEmpty());
+    EXPECT_EQ(engine->writes.size(), 1);
+    EXPECT_FALSE(engine->writtenAfterShutdown);
 }
 
 TEST_F(RootView, TutorialProgressChangesAtOnceAndIsThenStored)
