@@ -6,6 +6,7 @@
 #include "modules/effect_mix.h"
 #include "modules/embedded_effect_updates.h"
 #include "modules/json_fields.h"
+#include "quor_contract.h"
 #include "runtime/engine_log.h"
 #include "runtime/errors.h"
 #include "state/store.h"
