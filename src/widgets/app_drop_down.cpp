@@ -254,8 +254,8 @@ private:
         const qsizetype last = m_entries.size() - 1;
         const qsizetype current = m_entries.indexOf(qobject_cast<QAbstractButton *>(focusWidget()));
         const qsizetype step = key == Qt::Key_Down ? 1 : -1;
-        const qsizetype next = current < 0 ? (step > 0 ? 0 : last)
-                                           : std::clamp(current + step, qsizetype(0), last);
+        const qsizetype next
+            = current < 0 ? (step > 0 ? 0 : last) : std::clamp(current + step, qsizetype(0), last);
         m_entries[next]->setFocus(Qt::TabFocusReason);
         // With the column's padding, so that the first and last entries show their edge.
         m_scroll->ensureWidgetVisible(m_entries[next], 0, menuVerticalPadding);
