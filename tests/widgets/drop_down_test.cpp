@@ -339,6 +339,8 @@ TEST_F(DropDownTest, KeysMoveThroughEveryEntryOfAScrollingMenu)
     };
 
     auto *dropDown = place(new AppDropDown(items));
+    // Keys go to the active window; an X server without a window manager activates none itself.
+    m_window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
