@@ -194,11 +194,14 @@ public:
         m_columnLayout->setContentsMargins(0, menuVerticalPadding, 0, menuVerticalPadding);
         m_columnLayout->setSpacing(0);
 
-        QScrollArea *scroll = transparentScrollArea(m_column);
+        m_scroll = transparentScrollArea(m_column);
+        // An arrow key that an entry passes up reaches the scroll area before the menu, and a
+        // scroll area scrolls on arrows: the menu takes them there.
+        m_scroll->installEventFilter(this);
         auto *layout = new QVBoxLayout(this);
         // Inside the edge, which the entries must not cover.
         layout->setContentsMargins(1, 1, 1, 1);
-        layout->addWidget(scroll);
+        layout->addWidget(m_scroll);
         setFocusPolicy(Qt::StrongFocus);
     }
 
@@ -223,31 +226,45 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        switch (event->key()) {
-        case Qt::Key_Escape:
+        if (event->key() == Qt::Key_Escape)
             m_onEscape();
-            return;
-        case Qt::Key_Up:
-        case Qt::Key_Down: {
-            if (m_entries.isEmpty())
-                return;
-            const qsizetype last = m_entries.size() - 1;
-            const qsizetype current = m_entries.indexOf(
-                qobject_cast<QAbstractButton *>(focusWidget()));
-            const qsizetype step = event->key() == Qt::Key_Down ? 1 : -1;
-            const qsizetype next = current < 0 ? (step > 0 ? 0 : last)
-                                               : std::clamp(current + step, qsizetype(0), last);
-            m_entries[next]->setFocus(Qt::TabFocusReason);
-            return;
-        }
-        default:
+        else if (!moveFocus(event->key()))
             QWidget::keyPressEvent(event);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_scroll && event->type() == QEvent::KeyPress
+            && moveFocus(static_cast<QKeyEvent *>(event)->key())) {
+            event->accept();
+            return true;
         }
+        return QWidget::eventFilter(watched, event);
     }
 
 private:
+    // Up and Down move the focus one entry, stopping at the ends, and scroll it into view;
+    // false for any other key.
+    bool moveFocus(int key)
+    {
+        if (key != Qt::Key_Up && key != Qt::Key_Down)
+            return false;
+        if (m_entries.isEmpty())
+            return true;
+        const qsizetype last = m_entries.size() - 1;
+        const qsizetype current = m_entries.indexOf(qobject_cast<QAbstractButton *>(focusWidget()));
+        const qsizetype step = key == Qt::Key_Down ? 1 : -1;
+        const qsizetype next
+            = current < 0 ? (step > 0 ? 0 : last) : std::clamp(current + step, qsizetype(0), last);
+        m_entries[next]->setFocus(Qt::TabFocusReason);
+        // With the column's padding, so that the first and last entries show their edge.
+        m_scroll->ensureWidgetVisible(m_entries[next], 0, menuVerticalPadding);
+        return true;
+    }
+
     std::function<void()> m_onEscape;
     QWidget *m_column;
+    QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_columnLayout;
     QList<QAbstractButton *> m_entries;
 };

@@ -8,8 +8,11 @@
 #include "widgets/elided_label.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLayout>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -277,6 +281,105 @@ TEST_F(DropDownTest, EntryWidgetsAndFillWidth)
     ASSERT_NE(dot, nullptr);
     // The trailing widget sits at the entry's right end.
     EXPECT_EQ(dot->geometry().right(), entries[2]->width() - AppDropDown::entryPadding.right() - 1);
+}
+
+// The indices from `from` to `to`, both included, counting up or down.
+QList<int> indices(int from, int to)
+{
+    QList<int> run;
+    for (int i = from;; i += from <= to ? 1 : -1) {
+        run.append(i);
+        if (i == to)
+            return run;
+    }
+}
+
+QList<Qt::Key> repeated(Qt::Key key, int times)
+{
+    return QList<Qt::Key>(times, key);
+}
+
+// Keys go to whatever has the focus, as a keyboard sends them, through a menu taller than the
+// window so that it scrolls.
+TEST_F(DropDownTest, KeysMoveThroughEveryEntryOfAScrollingMenu)
+{
+    constexpr int count = 30;
+    constexpr int last = count - 1;
+    QList<AppDropDownItem> items;
+    for (int i = 0; i < count; ++i)
+        items.append({QVariant(i), QStringLiteral("Entry %1").arg(i), {}, {}});
+    const auto down = Qt::Key_Down;
+    const auto up = Qt::Key_Up;
+    const struct
+    {
+        const char *name;
+        QList<Qt::Key> keys;
+        // The focused entry after each arrow key.
+        QList<int> focused;
+        // The value chosen at the end; none when the menu closes without a choice.
+        std::optional<int> chosen;
+    } cases[] = {
+        {"down, down, return chooses the second", {down, down, Qt::Key_Return}, {0, 1}, 1},
+        {"down runs through every entry and stops at the last",
+         repeated(down, count + 2) << Qt::Key_Enter,
+         indices(0, last) << last << last,
+         last},
+        {"up runs back through every entry and stops at the first",
+         repeated(down, count) + repeated(up, count + 1) << Qt::Key_Return,
+         indices(0, last) + indices(last - 1, 0) << 0 << 0,
+         0},
+        {"down then up chooses the entry reached",
+         repeated(down, 20) + repeated(up, 5) << Qt::Key_Return,
+         indices(0, 19) + indices(18, 14),
+         14},
+        {"escape closes without a choice",
+         repeated(down, 3) << Qt::Key_Escape,
+         indices(0, 2),
+         std::nullopt},
+    };
+
+    auto *dropDown = place(new AppDropDown(items));
+    // Keys go to the active window; an X server without a window manager activates none itself.
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy selected(dropDown, &AppDropDown::selected);
+        QTest::mouseClick(dropDown->button(), Qt::LeftButton);
+        test::deliverPostedEvents();
+        ASSERT_TRUE(dropDown->isMenuOpen());
+        const auto entries = dropDown->menuEntries();
+        const auto *scroll = dropDown->menu()->findChild<QScrollArea *>();
+        ASSERT_NE(scroll, nullptr);
+        ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the menu does not scroll";
+
+        QList<int> focused;
+        for (const Qt::Key key : c.keys) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            if (key != Qt::Key_Up && key != Qt::Key_Down)
+                continue;
+            auto *entry = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+            const qsizetype index = entries.indexOf(entry);
+            focused.append(int(index));
+            if (index < 0)
+                continue;
+            const QWidget *viewport = scroll->viewport();
+            const QRect shown(entry->mapTo(viewport, QPoint(0, 0)), entry->size());
+            EXPECT_TRUE(viewport->rect().contains(shown))
+                << "entry " << index << " at " << shown.y() << " outside a viewport of height "
+                << viewport->height();
+        }
+        EXPECT_EQ(focused, c.focused);
+        EXPECT_FALSE(dropDown->isMenuOpen());
+        if (c.chosen) {
+            ASSERT_EQ(selected.count(), 1);
+            EXPECT_EQ(selected[0][0].toInt(), *c.chosen);
+        } else {
+            EXPECT_EQ(selected.count(), 0);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), dropDown->button());
+        settle();
+    }
 }
 
 // The button and the open menu are dark grey boxes on the page.
