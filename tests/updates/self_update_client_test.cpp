@@ -826,10 +826,11 @@ TEST_F(SelfUpdateClientTest, FailuresSayWhatHappened)
         SCOPED_TRACE(c.what);
         c.arrange();
         const int before = m_server.requestCount(c.path);
-        const auto client = startClient();
-        EXPECT_EQ(errorText(*client), c.checkError);
+        std::unique_ptr<SelfUpdateClient> client;
+        ASSERT_NO_THROW(client = startClient());
+        EXPECT_EQ(errorText(*client).toStdString(), c.checkError.toStdString());
         if (c.checkError.isEmpty()) {
-            EXPECT_EQ(downloadError(*client), c.downloadError);
+            EXPECT_EQ(downloadError(*client).toStdString(), c.downloadError.toStdString());
         }
         EXPECT_EQ(m_server.requestCount(c.path) - before, c.requests);
         for (const QString &path : {feedPath, descriptorPath, feedArchivePath})
