@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -118,6 +119,9 @@ protected:
         options.platform = QStringLiteral("linux-x86_64");
         options.appVersion = appVersion;
         options.restart = [this](const LinuxInstallHandOff &) { ++m_restarts; };
+        // No answer here may end by falling silent: a failure that waits for the idle timeout
+        // fails the wait instead.
+        options.idleTimeout = std::chrono::hours(1);
         auto client = std::make_unique<SelfUpdateClient>(std::move(options));
         m_kinds.clear();
         QObject::connect(client.get(),
@@ -705,12 +709,13 @@ TEST_F(SelfUpdateClientTest, RedirectsAreFollowedWithoutWaitingForTheirBodies)
         EXPECT_EQ(client->state().kind(), Kind::available) << errorText(*client).toStdString();
         EXPECT_EQ(downloadError(*client), QString());
         EXPECT_EQ(m_server.requestCount(c.mirror), 1);
-        EXPECT_LT(m_server.sentRedirectBytes(c.path), bodyBytes / 8);
+        EXPECT_LT(m_server.sentStreamedBytes(c.path), bodyBytes / 8);
         m_server.removeRedirect(c.path);
     }
 }
 
-// Each failure says what went wrong, after no more requests than it took to see it.
+// Each failure says what went wrong, after no more requests than it took to see it. An answer
+// above the bound is refused as it arrives: these clients never reach the idle timeout.
 TEST_F(SelfUpdateClientTest, FailuresSayWhatHappened)
 {
     using Type = TarEntry::Type;
@@ -783,6 +788,18 @@ TEST_F(SelfUpdateClientTest, FailuresSayWhatHappened)
          QStringLiteral("The update feed could not be read: it was redirected to "
                         "file:///etc/passwd, an address the updater may not use."),
          {}},
+        {"the feed, 3 MB",
+         [&] { m_server.stream(feedPath, qint64(3) << 20); },
+         feedPath,
+         1,
+         QStringLiteral("The update feed could not be read: the answer is too large."),
+         {}},
+        {"the descriptor, without end",
+         [&] { m_server.stream(descriptorPath, TestHttpServer::endless); },
+         descriptorPath,
+         1,
+         QStringLiteral("The release descriptor could not be read: the answer is too large."),
+         {}},
         {"the descriptor, redirected to data",
          [&] {
              m_server.redirect(descriptorPath, QUrl(QStringLiteral("data:text/plain,release")));
@@ -833,8 +850,10 @@ TEST_F(SelfUpdateClientTest, FailuresSayWhatHappened)
             EXPECT_EQ(downloadError(*client).toStdString(), c.downloadError.toStdString());
         }
         EXPECT_EQ(m_server.requestCount(c.path) - before, c.requests);
-        for (const QString &path : {feedPath, descriptorPath, feedArchivePath})
+        for (const QString &path : {feedPath, descriptorPath, feedArchivePath}) {
             m_server.removeRedirect(path);
+            m_server.removeStream(path);
+        }
         m_server.setRangeMode(TestHttpServer::RangeMode::honour);
         publishArchive(m_archive);
     }
