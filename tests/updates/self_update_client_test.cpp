@@ -143,6 +143,14 @@ protected:
         return client.state().error() ? client.state().error()->message() : QString();
     }
 
+    // The error as the client's problem report for the log names it.
+    static QString reportedError(const UpdateClient &client)
+    {
+        static const QRegularExpression errorLine(QStringLiteral("^Error: (.*)$"),
+                                                  QRegularExpression::MultilineOption);
+        return errorLine.match(client.state().problemReport().toPlainText()).captured(1);
+    }
+
     static std::shared_ptr<const ManualCheckResult> check(UpdateClient &client)
     {
         return test::await(client.checkManually());
@@ -599,6 +607,9 @@ TEST_F(SelfUpdateClientTest, RedirectsAwayFromThisMachineAreRefused)
             EXPECT_EQ(errorText(*client), c.downloadError);
             EXPECT_FALSE(QFileInfo::exists(stagePath()));
         }
+        if (client->state().kind() == Kind::failed) {
+            EXPECT_EQ(reportedError(*client).toStdString(), errorText(*client).toStdString());
+        }
         m_server.removeRedirect(c.path);
     }
     EXPECT_EQ(m_server.requestCount(QStringLiteral("/mirror/app-archive.json")), 1);
@@ -714,8 +725,9 @@ TEST_F(SelfUpdateClientTest, RedirectsAreFollowedWithoutWaitingForTheirBodies)
     }
 }
 
-// Each failure says what went wrong, after no more requests than it took to see it. An answer
-// above the bound is refused as it arrives: these clients never reach the idle timeout.
+// Each failure says what went wrong, after no more requests than it took to see it, and the
+// problem report says it in the same words. An answer above the bound is refused as it arrives:
+// these clients never reach the idle timeout.
 TEST_F(SelfUpdateClientTest, FailuresSayWhatHappened)
 {
     using Type = TarEntry::Type;
@@ -849,6 +861,7 @@ TEST_F(SelfUpdateClientTest, FailuresSayWhatHappened)
         if (c.checkError.isEmpty()) {
             EXPECT_EQ(downloadError(*client).toStdString(), c.downloadError.toStdString());
         }
+        EXPECT_EQ(reportedError(*client).toStdString(), errorText(*client).toStdString());
         EXPECT_EQ(m_server.requestCount(c.path) - before, c.requests);
         for (const QString &path : {feedPath, descriptorPath, feedArchivePath}) {
             m_server.removeRedirect(path);
