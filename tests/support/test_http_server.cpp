@@ -25,6 +25,11 @@ void TestHttpServer::serve(const QString &path, const QByteArray &body, int stat
     m_resources.insert(path, {body, status});
 }
 
+void TestHttpServer::stream(const QString &path, qint64 bodyBytes)
+{
+    m_streams.insert(path, bodyBytes);
+}
+
 void TestHttpServer::redirect(const QString &path,
                               const QUrl &location,
                               int status,
@@ -85,6 +90,10 @@ void TestHttpServer::answer(QTcpSocket *socket,
         answerRedirect(socket, path, *redirect);
         return;
     }
+    if (const auto streamed = m_streams.constFind(path); streamed != m_streams.cend()) {
+        streamBody(socket, path, "HTTP/1.1 200 OK\r\n", *streamed);
+        return;
+    }
     QByteArray head;
     QByteArray body;
     const auto found = m_resources.constFind(path);
@@ -131,14 +140,22 @@ void TestHttpServer::answerRedirect(QTcpSocket *socket,
     QByteArray head = "HTTP/1.1 " + QByteArray::number(redirect.status) + " Redirect\r\n";
     if (!redirect.location.isEmpty())
         head += "Location: " + redirect.location.toEncoded() + "\r\n";
-    if (redirect.bodyBytes != endless)
-        head += "Content-Length: " + QByteArray::number(redirect.bodyBytes) + "\r\n";
+    streamBody(socket, path, head, redirect.bodyBytes);
+}
+
+void TestHttpServer::streamBody(QTcpSocket *socket,
+                                const QString &path,
+                                QByteArray head,
+                                qint64 bodyBytes)
+{
+    if (bodyBytes != endless)
+        head += "Content-Length: " + QByteArray::number(bodyBytes) + "\r\n";
     socket->write(head + "Content-Type: text/plain\r\nConnection: close\r\n\r\n");
 
     // The body goes a piece at a time, as the connection takes it, so that the server holds one
     // piece however long the body is.
     static const QByteArray piece(64 * 1024, 'r');
-    const auto left = std::make_shared<qint64>(redirect.bodyBytes);
+    const auto left = std::make_shared<qint64>(bodyBytes);
     const auto send = [socket, left] {
         while (*left != 0 && socket->bytesToWrite() < piece.size()) {
             const qint64 size
@@ -151,7 +168,7 @@ void TestHttpServer::answerRedirect(QTcpSocket *socket,
             socket->disconnectFromHost();
     };
     connect(socket, &QTcpSocket::bytesWritten, socket, [this, path, send](qint64 written) {
-        m_sentRedirectBytes[path] += written;
+        m_sentStreamedBytes[path] += written;
         send();
     });
     send();

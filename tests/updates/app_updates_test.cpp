@@ -2,6 +2,7 @@
 #include "data/updates/app_updates.h"
 #include "data/updates/json_file_update_recovery_store.h"
 #include "data/updates/update_failure_log.h"
+#include "l10n/app_localizations.h"
 #include "platform/platform_services.h"
 #include "release_fixture.h"
 #include "support/await.h"
@@ -10,11 +11,16 @@
 #include "widgets/updates/app_update_dialog.h"
 #include "widgets/updates/app_update_dialog_listener.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -376,6 +382,9 @@ TEST_F(AppUpdatesTest, TheDialogShowsEachStateWithItsTextsAndButtons)
                     EXPECT_EQ(label->textFormat(), Qt::PlainText);
                 }
             }
+            // A text view shows its text as it is.
+            for (const QPlainTextEdit *view : dialog.body()->findChildren<QPlainTextEdit *>())
+                found = found || view->toPlainText() == c.body;
             EXPECT_TRUE(found);
         }
     }
@@ -392,6 +401,59 @@ TEST_F(AppUpdatesTest, TheProgressBarFollowsTheDownloadAndRunsWithoutATotal)
     m_client->setState(UpdateState::downloading(50, 200));
     EXPECT_EQ(dialog.progressBar(), bar);
     EXPECT_EQ(bar->value(), 0.25);
+}
+
+// The lines the view lays its text out in; each must fit the width the view shows.
+QStringList shownLines(const QPlainTextEdit &view)
+{
+    QStringList lines;
+    const int width = view.viewport()->width();
+    for (QTextBlock block = view.document()->firstBlock(); block.isValid(); block = block.next()) {
+        view.document()->documentLayout()->blockBoundingRect(block);
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const QString text = block.text().mid(line.textStart(), line.textLength());
+            EXPECT_LE(line.naturalTextWidth(), width) << text.toStdString();
+            lines.append(text);
+        }
+    }
+    return lines;
+}
+
+// A failure that names a long path shows all of it: a run too long for a line is broken inside
+// rather than cut off at the dialog's edge, whatever the language.
+TEST_F(AppUpdatesTest, TheDialogShowsTheWholeFailureTextHoweverLongItsWords)
+{
+    showWindow();
+    const QString failure
+        = QStringLiteral(
+              "The update archive contains a hard link to a folder or link: share/cache/")
+        + QStringLiteral("0123456789abcdef").repeated(4) + QStringLiteral(".bin");
+    for (const char *language : {"en", "fr"}) {
+        SCOPED_TRACE(language);
+        AppLocalizations::setCurrent(QLocale(QString::fromLatin1(language)));
+        m_client->setState(UpdateState::available(QStringLiteral("1.3.0"), false));
+        test::waitUntil([&] { return updateDialog() != nullptr; });
+        m_client->setState(failedWith(failure));
+        settle();
+        AppUpdateDialog *content = updateDialog();
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(content->titleLabel()->text(), AppLocalizations::of().updateFailed());
+
+        const auto *view = content->body()->findChild<QPlainTextEdit *>();
+        ASSERT_NE(view, nullptr) << "no view shows the failure";
+        EXPECT_TRUE(view->textInteractionFlags() & Qt::TextSelectableByMouse);
+        const QWidget *dialog = openDialogs().first();
+        EXPECT_TRUE(dialog->rect().contains(QRect(view->mapTo(dialog, QPoint()), view->size())));
+        const QStringList lines = shownLines(*view);
+        EXPECT_GT(lines.size(), 1);
+        EXPECT_EQ(lines.join(QString()).toStdString(), failure.toStdString());
+
+        click(content, AppLocalizations::of().close());
+        settle();
+        EXPECT_TRUE(openDialogs().isEmpty());
+    }
 }
 
 TEST_F(AppUpdatesTest, TheDialogButtonsAskTheClient)

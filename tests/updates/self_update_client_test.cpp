@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -118,6 +119,9 @@ protected:
         options.platform = QStringLiteral("linux-x86_64");
         options.appVersion = appVersion;
         options.restart = [this](const LinuxInstallHandOff &) { ++m_restarts; };
+        // No answer here may end by falling silent: a failure that waits for the idle timeout
+        // fails the wait instead.
+        options.idleTimeout = std::chrono::hours(1);
         auto client = std::make_unique<SelfUpdateClient>(std::move(options));
         m_kinds.clear();
         QObject::connect(client.get(),
@@ -137,6 +141,14 @@ protected:
     static QString errorText(const UpdateClient &client)
     {
         return client.state().error() ? client.state().error()->message() : QString();
+    }
+
+    // The error as the client's problem report for the log names it.
+    static QString reportedError(const UpdateClient &client)
+    {
+        static const QRegularExpression errorLine(QStringLiteral("^Error: (.*)$"),
+                                                  QRegularExpression::MultilineOption);
+        return errorLine.match(client.state().problemReport().toPlainText()).captured(1);
     }
 
     static std::shared_ptr<const ManualCheckResult> check(UpdateClient &client)
@@ -595,6 +607,9 @@ TEST_F(SelfUpdateClientTest, RedirectsAwayFromThisMachineAreRefused)
             EXPECT_EQ(errorText(*client), c.downloadError);
             EXPECT_FALSE(QFileInfo::exists(stagePath()));
         }
+        if (client->state().kind() == Kind::failed) {
+            EXPECT_EQ(reportedError(*client).toStdString(), errorText(*client).toStdString());
+        }
         m_server.removeRedirect(c.path);
     }
     EXPECT_EQ(m_server.requestCount(QStringLiteral("/mirror/app-archive.json")), 1);
@@ -705,12 +720,14 @@ TEST_F(SelfUpdateClientTest, RedirectsAreFollowedWithoutWaitingForTheirBodies)
         EXPECT_EQ(client->state().kind(), Kind::available) << errorText(*client).toStdString();
         EXPECT_EQ(downloadError(*client), QString());
         EXPECT_EQ(m_server.requestCount(c.mirror), 1);
-        EXPECT_LT(m_server.sentRedirectBytes(c.path), bodyBytes / 8);
+        EXPECT_LT(m_server.sentStreamedBytes(c.path), bodyBytes / 8);
         m_server.removeRedirect(c.path);
     }
 }
 
-// Each failure says what went wrong, after no more requests than it took to see it.
+// Each failure says what went wrong, after no more requests than it took to see it, and the
+// problem report says it in the same words. An answer above the bound is refused as it arrives:
+// these clients never reach the idle timeout.
 TEST_F(SelfUpdateClientTest, FailuresSayWhatHappened)
 {
     using Type = TarEntry::Type;
@@ -783,6 +800,18 @@ TEST_F(SelfUpdateClientTest, FailuresSayWhatHappened)
          QStringLiteral("The update feed could not be read: it was redirected to "
                         "file:///etc/passwd, an address the updater may not use."),
          {}},
+        {"the feed, 3 MB",
+         [&] { m_server.stream(feedPath, qint64(3) << 20); },
+         feedPath,
+         1,
+         QStringLiteral("The update feed could not be read: the answer is too large."),
+         {}},
+        {"the descriptor, without end",
+         [&] { m_server.stream(descriptorPath, TestHttpServer::endless); },
+         descriptorPath,
+         1,
+         QStringLiteral("The release descriptor could not be read: the answer is too large."),
+         {}},
         {"the descriptor, redirected to data",
          [&] {
              m_server.redirect(descriptorPath, QUrl(QStringLiteral("data:text/plain,release")));
@@ -826,14 +855,18 @@ TEST_F(SelfUpdateClientTest, FailuresSayWhatHappened)
         SCOPED_TRACE(c.what);
         c.arrange();
         const int before = m_server.requestCount(c.path);
-        const auto client = startClient();
-        EXPECT_EQ(errorText(*client), c.checkError);
+        std::unique_ptr<SelfUpdateClient> client;
+        ASSERT_NO_THROW(client = startClient());
+        EXPECT_EQ(errorText(*client).toStdString(), c.checkError.toStdString());
         if (c.checkError.isEmpty()) {
-            EXPECT_EQ(downloadError(*client), c.downloadError);
+            EXPECT_EQ(downloadError(*client).toStdString(), c.downloadError.toStdString());
         }
+        EXPECT_EQ(reportedError(*client).toStdString(), errorText(*client).toStdString());
         EXPECT_EQ(m_server.requestCount(c.path) - before, c.requests);
-        for (const QString &path : {feedPath, descriptorPath, feedArchivePath})
+        for (const QString &path : {feedPath, descriptorPath, feedArchivePath}) {
             m_server.removeRedirect(path);
+            m_server.removeStream(path);
+        }
         m_server.setRangeMode(TestHttpServer::RangeMode::honour);
         publishArchive(m_archive);
     }

@@ -64,7 +64,7 @@ TEST(UpdateRequestTest, FollowsUpToFiveRedirectsWithoutKeepingTheirBodies)
         auto *request = new UpdateRequest(network, QNetworkRequest(server.url(hop(0))));
         bool finished = false;
         QObject::connect(request, &UpdateRequest::finished, [&finished] { finished = true; });
-        test::waitUntil([&] { return finished; });
+        ASSERT_NO_THROW(test::waitUntil([&] { return finished; }));
 
         EXPECT_EQ(request->redirectFailure(), c.failure);
         EXPECT_LE(network.mostBuffered, UpdateRequest::readBufferBytes);

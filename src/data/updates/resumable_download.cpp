@@ -97,7 +97,6 @@ void ResumableDownload::request()
         return;
     }
     QNetworkRequest request(m_address);
-    request.setTransferTimeout(transferTimeoutMs);
     // Ranges count the bytes as sent, so the body must not be decompressed on the way.
     request.setRawHeader("Accept-Encoding", "identity");
     if (m_received > 0)

@@ -15,14 +15,14 @@ class UpdateRequest;
 // A server that answers a Range request with the whole file (200 instead of 206) or with another
 // range starts the file over. It hashes the bytes as they arrive, so the file is never read back.
 // Gives up after a few attempts in a row that bring the download no further, and as soon as the
-// server sends more than the expected size.
+// server sends more than the expected size. An answer that stays silent for the network manager's
+// transfer timeout breaks off like a cut connection.
 class ResumableDownload final : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int maxStalledAttempts = 3;
-    static constexpr int transferTimeoutMs = 30000;
 
     ResumableDownload(QNetworkAccessManager *network,
                       const QUrl &address,

@@ -73,6 +73,7 @@ SelfUpdateClient::SelfUpdateClient(Options options, QObject *parent)
                                   m_steps,
                                   this))
 {
+    m_network->setTransferTimeout(int(m_options.idleTimeout.count()));
     connect(m_staging, &UpdateStaging::progress, this, [this](qint64 received, qint64 total) {
         setState(UpdateState::downloading(received, total));
     });

@@ -11,6 +11,7 @@
 #include <QCoro/QCoroTask>
 #include <QPromise>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,6 +55,8 @@ public:
         // Starts the new version once this one has quit; by default the installer's restart
         // shell followed by the normal quit. Throws an UpdateError when it cannot.
         std::function<void(const LinuxInstallHandOff &)> restart{};
+        // How long any answer from the network may stay silent before it fails.
+        std::chrono::milliseconds idleTimeout = std::chrono::seconds(30);
     };
 
     explicit SelfUpdateClient(Options options, QObject *parent = nullptr);

@@ -33,20 +33,38 @@ QString redactedAddress(const QUrl &address)
         .toString();
 }
 
+namespace {
+
+// An address found in a text, named as redactedAddress() names it (so as the failure texts that
+// are shown name it), with "/…" where something after the host was left out. What cannot be read
+// as an address is not named at all.
+QString redactedInText(const QString &found)
+{
+    const QUrl address(found, QUrl::TolerantMode);
+    if (!address.isValid())
+        return QStringLiteral("(address)");
+    const QString redacted = redactedAddress(address);
+    if (address.host().isEmpty()
+        || redacted == address.adjusted(QUrl::StripTrailingSlash).toString()) {
+        return redacted;
+    }
+    return redacted + QStringLiteral("/…");
+}
+
+} // namespace
+
 QString redactAddresses(const QString &text)
 {
+    // Punctuation that ends the address's sentence is no part of it.
     static const QRegularExpression addressPattern(
-        QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://[^\\s\"'<>]+"));
+        QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://[^\\s\"'<>]*[^\\s\"'<>.,;:!?)\\]}]"));
     QString result;
     qsizetype last = 0;
     QRegularExpressionMatchIterator matches = addressPattern.globalMatch(text);
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
         result += QStringView(text).mid(last, match.capturedStart() - last);
-        const QUrl url(match.captured(), QUrl::TolerantMode);
-        result += url.isValid() && !url.host().isEmpty()
-                      ? redactedAddress(url) + QStringLiteral("/…")
-                      : QStringLiteral("(address)");
+        result += redactedInText(match.captured());
         last = match.capturedEnd();
     }
     result += QStringView(text).mid(last);

@@ -14,5 +14,7 @@ bool isAllowedUpdateAddress(const QUrl &address);
 // where it leads.
 QString redactedAddress(const QUrl &address);
 
-// The text with every web address in it reduced to redactedAddress().
+// The text with every address in it ("scheme://…") reduced to redactedAddress(), followed by "/…"
+// where that left out more than a closing "/". Punctuation that ends a sentence after an address
+// stays in the text.
 QString redactAddresses(const QString &text);

@@ -1,6 +1,5 @@
 #include "data/updates/update_check.h"
 
-#include "data/updates/resumable_download.h"
 #include "data/updates/update_address.h"
 #include "data/updates/update_feed.h"
 #include "data/updates/update_request.h"
@@ -92,11 +91,12 @@ static_assert(UpdateCheck::maxDocumentBytes < UpdateRequest::readBufferBytes);
 
 QCoro::Task<QByteArray> UpdateCheck::fetch(QUrl address, QString failure)
 {
-    QNetworkRequest request(address);
-    request.setTransferTimeout(ResumableDownload::transferTimeoutMs);
-    auto *get = new UpdateRequest(*m_network, request);
-    connect(get, &UpdateRequest::downloadProgress, get, [get](qint64 received, qint64) {
-        if (received > maxDocumentBytes) {
+    auto *get = new UpdateRequest(*m_network, QNetworkRequest(address));
+    // Checked as the bytes arrive: nothing is read before the end, so what the reply holds is all
+    // of the answer so far. (Download progress is no measure: Qt reports it only now and then,
+    // and not at all once the read buffer is full.)
+    connect(get, &UpdateRequest::readyRead, get, [get] {
+        if (get->reply()->bytesAvailable() > maxDocumentBytes) {
             get->setProperty("tooLarge", true);
             get->abort();
         }

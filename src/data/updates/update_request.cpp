@@ -45,7 +45,6 @@ void UpdateRequest::get()
     // whatever the reply passes on belongs to the answer.
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &UpdateRequest::onMetaDataChanged);
     connect(m_reply, &QNetworkReply::readyRead, this, &UpdateRequest::readyRead);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, &UpdateRequest::downloadProgress);
     connect(m_reply, &QNetworkReply::finished, this, &UpdateRequest::finished);
 }
 

@@ -43,7 +43,6 @@ public:
 signals:
     // As the reply's signals, for the final answer only.
     void readyRead();
-    void downloadProgress(qint64 received, qint64 total);
     void finished();
 
 private:

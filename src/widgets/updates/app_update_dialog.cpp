@@ -14,7 +14,9 @@
 #include "widgets/dialog_buttons.h"
 
 #include <QLabel>
-#include <QScrollArea>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -46,19 +48,21 @@ std::optional<double> progressValue(const UpdateState &state)
     return static_cast<double>(state.receivedBytes()) / static_cast<double>(state.totalBytes());
 }
 
-// The failure's full text, selectable and scrolled, since it can be long.
+// The failure's full text: selectable, scrolled, since it can be long, and wrapped inside a run
+// too long for a line (a path or an address), so that all of it can be read.
 QWidget *errorReport(const UpdateState &state)
 {
-    QLabel *error = plainLabel(state.error() ? state.error()->toString() : QString());
+    auto *error = new QPlainTextEdit(state.error() ? state.error()->toString() : QString());
+    error->setReadOnly(true);
+    error->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     error->setFont(AppMaterial::themeData().textTheme.bodySmall);
-    error->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    error->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(error);
-    return scroll;
+    error->setFrameShape(QFrame::NoFrame);
+    error->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // It reads as the dialog's text, not as a field to type in.
+    error->viewport()->setAutoFillBackground(false);
+    error->document()->setDocumentMargin(0);
+    error->setFocusPolicy(Qt::ClickFocus);
+    return error;
 }
 
 QString contentKey(const UpdateState &state)
