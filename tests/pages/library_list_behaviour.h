@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QScrollBar>
 
+#include <functional>
+#include <map>
 #include <string_view>
 
 // What every library list does, whatever it lists, run once for each kind of list. A kind states
@@ -40,6 +42,16 @@ QList<T> storedItems()
     QList<T> items;
     for (const auto &entry : await(T::list()))
         items.append(await(T::read(entry.id())));
+    return items;
+}
+
+// The stored items of a kind by their ids.
+template<class Kind>
+std::map<QString, typename Kind::Item> storedById()
+{
+    std::map<QString, typename Kind::Item> items;
+    for (const auto &item : Kind::stored())
+        items.emplace(item.id(), item);
     return items;
 }
 
@@ -492,6 +504,43 @@ protected:
         LibraryListTest::import(paths, QString::fromLatin1(Kind::fileExtension));
     }
 
+    // Exports the row "a" from its menu to a new file and gives the file's path.
+    QString exportA()
+    {
+        const QString target = this->path(fileName(QStringLiteral("export")));
+        QFile::remove(target);
+        this->fileDialogs->saveAnswer = target;
+        this->chooseAction(QStringLiteral("a"), QStringLiteral("Export"));
+        waitUntil([&] { return QFileInfo(target).size() > 0; });
+        return target;
+    }
+
+    // What the user may do to the row "a" between its export and the import.
+    void deleteA()
+    {
+        this->chooseAction(QStringLiteral("a"), QStringLiteral("Delete"));
+        this->window->clickDialogButton(QStringLiteral("Delete"));
+        this->window->waitForNoDialog();
+        this->waitForRows(0);
+    }
+
+    void renameA()
+    {
+        this->chooseAction(QStringLiteral("a"), QStringLiteral("Rename"));
+        this->enterName(QStringLiteral("Edited"), QStringLiteral("Rename"));
+        waitUntil([&] { return this->rowNames() == QStringList{"Edited"}; });
+    }
+
+    // Edits the content in the editor and saves it.
+    void editA()
+    {
+        this->select(QStringLiteral("a"));
+        this->editedEditor();
+        PageWindow::click(this->titlePane()->saveButton());
+        waitUntil([&] { return !this->session()->isDirty(); });
+        EXPECT_TRUE(Kind::hasTheEdit(this->stored(QStringLiteral("a"))));
+    }
+
     // Exports the row "a" to `target`, which fails, and checks that the user is told `failure`.
     void expectAFailedExport(const QString &target, const QString &failure)
     {
@@ -586,6 +635,74 @@ TYPED_TEST_P(LibraryFileListBehaviour, TheSecondOfThreeFailingCanBeSkippedOrEndT
     }
 }
 
+// An export, then a change in the app, then the export imported again: what the user changed
+// since is never replaced. The same item is left as it is, unwritten; a different one keeps its
+// id and the file's item is stored beside it under a fresh id.
+TYPED_TEST_P(LibraryFileListBehaviour, ImportingAnOlderExportKeepsWhatWasChangedSince)
+{
+    enum class Stored { underItsId, notAgain, beside };
+    const struct
+    {
+        const char *name;
+        std::function<void()> change;
+        Stored stored;
+    } cases[] = {
+        {"new id", [this] { this->deleteA(); }, Stored::underItsId},
+        {"same id, edited name", [this] { this->renameA(); }, Stored::beside},
+        {"same id, edited content", [this] { this->editA(); }, Stored::beside},
+        {"same id, same content", [] {}, Stored::notAgain},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto original = TypeParam::withContent(QStringLiteral("a"), QStringLiteral("A"));
+        this->show({original});
+        const QString file = this->exportA();
+        c.change();
+        const auto before = storedById<TypeParam>();
+        // Nothing may be written when nothing is new.
+        if (c.stored == Stored::notAgain)
+            scriptReply(TypeParam::writeOperation, R"([1, "disk full"])");
+
+        this->import({file});
+        waitUntil([&] {
+            const ImportDialogState state = this->importDialog()->state();
+            return state == ImportDialogState::finished || state == ImportDialogState::showError;
+        });
+        deliverPostedEvents();
+        ASSERT_EQ(this->importDialog()->state(), ImportDialogState::finished)
+            << this->visibleDialogText().toStdString();
+        EXPECT_TRUE(this->visibleDialogText().contains(u"1 file imported."));
+        this->window->clickDialogButton(QStringLiteral("Finish"));
+        this->window->waitForNoDialog();
+        auto after = storedById<TypeParam>();
+        this->waitForRows(qsizetype(after.size()));
+
+        // What was stored is stored as it was.
+        for (const auto &[id, item] : before) {
+            const auto kept = after.extract(id);
+            EXPECT_TRUE(!kept.empty() && kept.mapped() == item) << id.toStdString();
+        }
+        switch (c.stored) {
+        case Stored::underItsId:
+            EXPECT_EQ(after.size(), 1U);
+            for (const auto &[id, item] : after)
+                EXPECT_EQ(item, original);
+            break;
+        case Stored::notAgain:
+            EXPECT_TRUE(after.empty());
+            // The failure scripted for a write is still waiting for one.
+            EXPECT_ANY_THROW(await(original.write()));
+            break;
+        case Stored::beside:
+            EXPECT_EQ(after.size(), 1U);
+            for (const auto &[id, item] : after)
+                EXPECT_EQ(item, original.copyWith({.id = id}));
+            break;
+        }
+        this->window.reset();
+    }
+}
+
 TYPED_TEST_P(LibraryFileListBehaviour, FilesThatAreNotItemsEachShowTheirErrorAndStoreNothing)
 {
     this->show({});
@@ -660,6 +777,7 @@ REGISTER_TYPED_TEST_SUITE_P(LibraryFileListBehaviour,
                             AFailedExportRemovesTheEmptyFileAndSaysWhy,
                             AnExportTheSaveDialogCannotWriteSaysWhy,
                             TheSecondOfThreeFailingCanBeSkippedOrEndTheImport,
+                            ImportingAnOlderExportKeepsWhatWasChangedSince,
                             FilesThatAreNotItemsEachShowTheirErrorAndStoreNothing,
                             AFailedReadOfTheListIsLoggedAsSuch);
 

@@ -178,7 +178,7 @@ public:
         const std::optional<T> stored = co_await readStored(id);
         if (!stored)
             co_return;
-        const QString newId = T::create().id();
+        const QString newId = freshId();
         const T copy = m_config.duplicate ? m_config.duplicate(*stored, newId, name)
                                           : stored->copyWith({.id = newId, .name = name});
         co_await resultOf(copy.write());
@@ -239,7 +239,9 @@ public:
         const Logger *log = &m_page->log();
         showAppImportDialog(
             m_page,
-            [log](const QString &path) { return futureOf(importFile(path, log)); },
+            [log, list = m_config.list, read = m_config.read](const QString &path) {
+                return futureOf(importFile(path, list, read, log));
+            },
             [this, page] {
                 if (page)
                     page->run(refresh(), listFailed());
@@ -363,12 +365,37 @@ private:
         co_return co_await resultOf(PlatformServices::fileDialogs().openFiles(extensions, true));
     }
 
-    // Stores the file's item under the id it carries; a failure is the file's error text.
-    static QCoro::Task<std::optional<QString>> importFile(QString path, const Logger *log)
+    // An id that no stored item has, as the engine makes them for new items.
+    static QString freshId() { return T::create().id(); }
+
+    // The stored item with this id, if one has it.
+    static QCoro::Task<std::optional<T>>
+    storedWithId(QString id, decltype(Config::list) list, decltype(Config::read) read)
+    {
+        const QList<Item> items = co_await resultOf(list());
+        const bool taken = std::any_of(
+            items.begin(), items.end(), [&](const Item &item) { return item.id() == id; });
+        if (!taken)
+            co_return std::nullopt;
+        co_return co_await resultOf(read(id));
+    }
+
+    // Stores the file's item under the id it carries, unless an item is stored under that id
+    // already: that one is never replaced. The same item is not written again; a different one
+    // (edited since the export, say) stays, and the file's item is stored beside it under a fresh
+    // id. A failure is the file's error text.
+    static QCoro::Task<std::optional<QString>> importFile(QString path,
+                                                          decltype(Config::list) list,
+                                                          decltype(Config::read) read,
+                                                          const Logger *log)
     {
         try {
             const T item = co_await resultOf(T::readFromFile(path));
-            co_await resultOf(item.write());
+            const std::optional<T> stored = co_await storedWithId(item.id(), list, read);
+            if (stored != item) {
+                const T imported = stored ? item.copyWith({.id = freshId()}) : item;
+                co_await resultOf(imported.write());
+            }
         } catch (const std::exception &e) {
             log->warning(QStringLiteral("Could not import %1").arg(path),
                          LogError::fromException(e));
