@@ -223,7 +223,9 @@ FaultCase faultCasesMixExport()
             }};
 }
 
-// Imports a file holding "Walk Mix"; the import dialog stops at the file, and the user cancels.
+// Imports a file holding a copy of "Walk Mix" under an id of its own, which the import stores
+// (the mix itself it would leave as stored, unwritten); the import dialog stops at the file, and
+// the user cancels.
 FaultCase faultCasesMixImport(const char *operation, const QString &what)
 {
     return {operation,
@@ -236,7 +238,9 @@ FaultCase faultCasesMixImport(const char *operation, const QString &what)
                     const QList<EffectMixItem> mixes = test::await(EffectMix::list());
                     if (mixes.isEmpty())
                         throw std::runtime_error("the library keeps no effect mix");
-                    test::await(test::await(EffectMix::read(mixes.first().id())).writeToFile(path));
+                    const EffectMix stored = test::await(EffectMix::read(mixes.first().id()));
+                    test::await(
+                        stored.copyWith({.id = EffectMix::create().id()}).writeToFile(path));
                 }
                 WalkFileDialogs::installed().answerOpen({path});
                 user.clickText(faultCasesTexts().library());
