@@ -19,7 +19,7 @@
 namespace {
 
 // What the lights play and the scenes loaded to be played, as the engine tells its tests.
-QJsonObject playback()
+QJsonObject playbackJson()
 {
     return QJsonDocument::fromJson(test::EngineControls::get().scenePlayback()).object();
 }
@@ -27,7 +27,7 @@ QJsonObject playback()
 // The scene the lights play as JSON text, "null" when they play none.
 std::string playing()
 {
-    const QJsonValue scene = playback().value(QStringLiteral("playing"));
+    const QJsonValue scene = playbackJson().value(QStringLiteral("playing"));
     return scene.isObject()
         ? QJsonDocument(scene.toObject()).toJson(QJsonDocument::Compact).toStdString()
         : "null";
@@ -98,7 +98,7 @@ TEST_F(ScenePlaybackStart, TheStoredActiveScenePlaysAsStoredFromTheEnginesStart)
     test::await(other.copyWith({.name = QStringLiteral("Loaded")}).load());
     restart();
     EXPECT_EQ(playing(), asStored);
-    EXPECT_TRUE(playback().value(QStringLiteral("loaded")).toArray().isEmpty());
+    EXPECT_TRUE(playbackJson().value(QStringLiteral("loaded")).toArray().isEmpty());
     EXPECT_EQ(marked(), QString::number(active.id()));
 }
 
@@ -193,8 +193,9 @@ TEST_F(ScenePlayback, ActivatingTheActiveSceneAgainKeepsWhatPlaysAndWritesAndLog
     // A note for another scene plays that scene as stored, and then one for the first its stored
     // version.
     note(2);
-    EXPECT_EQ(playback().value(QStringLiteral("playing")).toObject().value(QStringLiteral("name")),
-              QStringLiteral("Other"));
+    EXPECT_EQ(
+        playbackJson().value(QStringLiteral("playing")).toObject().value(QStringLiteral("name")),
+        QStringLiteral("Other"));
     note(1);
     EXPECT_EQ(playing(), asStored);
     test::await(other.delete_());
