@@ -127,6 +127,9 @@ QUOR_EXPORT int64_t quor_test_midi_stream_count(void);
 /* Adds (or replaces, by id) a simulated audio input device with that many enabled channels named
  * "Input 1", "Input 2"...; it carries the synthetic signal like the built-in input. */
 QUOR_EXPORT void quor_test_audio_add_device(const char *id, const char *name, int32_t channels);
+/* Unplugs the simulated audio input device with that id that quor_test_audio_add_device added; a
+ * chosen device that goes is reported through the engine status, as one that comes back is. */
+QUOR_EXPORT void quor_test_audio_remove_device(const char *id);
 /* How many audio-level streams are open. */
 QUOR_EXPORT int64_t quor_test_levels_stream_count(void);
 /* How many discovery streams are open. */

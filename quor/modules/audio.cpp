@@ -45,6 +45,8 @@ void setAudioDevice(AudioConfig device)
                              + std::to_string(known->channels.size()) + " channels, not "
                              + std::to_string(device.channels.size()));
     audio_input::setCurrent(device);
+    // A device that is there ends a missing one's error.
+    audio_input::reportChosen();
 }
 
 void setChannelEnabled(std::uint32_t index, bool enabled)

@@ -1,15 +1,19 @@
 #include "modules/audio_input.h"
 
+#include "modules/engine_status.h"
 #include "modules/json_fields.h"
 #include "quor_contract.h"
+#include "runtime/engine_log.h"
 #include "state/store.h"
 
 #include <QJsonArray>
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <mutex>
 #include <numbers>
+#include <string>
 
 namespace quor::engine::audio_input {
 
@@ -43,6 +47,13 @@ AddedDevices &addedDevices()
 {
     static AddedDevices instance;
     return instance;
+}
+
+bool listed(const std::string &id)
+{
+    const std::vector<AudioConfig> known = devices();
+    return std::any_of(
+        known.begin(), known.end(), [&id](const AudioConfig &d) { return d.id == id; });
 }
 
 } // namespace
@@ -93,13 +104,31 @@ void setCurrent(const AudioConfig &device)
 
 bool live(const AudioConfig &device)
 {
-    const std::vector<AudioConfig> known = devices();
-    const bool listed = std::any_of(
-        known.begin(), known.end(), [&device](const AudioConfig &d) { return d.id == device.id; });
-    return listed
+    return listed(device.id)
         && std::any_of(device.channels.begin(), device.channels.end(), [](const Channel &c) {
                return c.enabled;
            });
+}
+
+bool chosenConnected()
+{
+    try {
+        return listed(current().id);
+    } catch (const std::exception &error) {
+        log(LogLevel::Error,
+            "quor.audio",
+            std::string("no audio input is in use: the chosen one could not be read: ")
+                + error.what());
+        return false;
+    }
+}
+
+void reportChosen()
+{
+    // Held from the look to the report, so that reports arrive in the order the devices changed.
+    static std::mutex reporting;
+    const std::lock_guard lock(reporting);
+    engine_status::reportAudioDevice(chosenConnected());
 }
 
 float levelDb(std::size_t channel, double seconds)
@@ -122,8 +151,25 @@ extern "C" void quor_test_audio_add_device(const char *id, const char *name, int
     AudioConfig device{id, name, {}};
     for (int32_t i = 0; i < channels; ++i)
         device.channels.push_back({"Input " + std::to_string(i + 1), true});
-    AddedDevices &added = addedDevices();
-    const std::lock_guard lock(added.mutex);
-    std::erase_if(added.devices, [&device](const AudioConfig &d) { return d.id == device.id; });
-    added.devices.push_back(std::move(device));
+    {
+        AddedDevices &added = addedDevices();
+        const std::lock_guard lock(added.mutex);
+        std::erase_if(added.devices, [&device](const AudioConfig &d) { return d.id == device.id; });
+        added.devices.push_back(std::move(device));
+    }
+    reportChosen();
+}
+
+extern "C" void quor_test_audio_remove_device(const char *id)
+{
+    using namespace quor::engine;
+    using namespace quor::engine::audio_input;
+    if (!id)
+        return;
+    {
+        AddedDevices &added = addedDevices();
+        const std::lock_guard lock(added.mutex);
+        std::erase_if(added.devices, [id](const AudioConfig &d) { return d.id == id; });
+    }
+    reportChosen();
 }

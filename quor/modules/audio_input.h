@@ -24,6 +24,13 @@ void setCurrent(const AudioConfig &device);
 // enabled.
 bool live(const AudioConfig &device);
 
+// Whether the chosen device is among the devices now; false, with the reason logged, when the
+// stored choice cannot be read.
+bool chosenConnected();
+// Tells the engine's status whether the chosen device is connected; called whenever the devices
+// or the choice change.
+void reportChosen();
+
 // The synthetic signal's level on a channel at a simulated time, in decibels relative to full
 // scale.
 float levelDb(std::size_t channel, double seconds);

@@ -4,6 +4,7 @@
 #include "modules/app_events.h"
 
 #include <mutex>
+#include <variant>
 
 namespace quor::engine::engine_status {
 
@@ -22,6 +23,19 @@ Status &status()
     return instance;
 }
 
+// Under the status's mutex.
+void change(Status &engine, EngineStatus next)
+{
+    engine.current = next;
+    app_events::broadcast(AppEvent_EngineStatusChanged{std::move(next)});
+}
+
+bool audioDeviceMissing(const EngineStatus &status)
+{
+    const auto *error = std::get_if<EngineStatus_Error>(&status);
+    return error && std::holds_alternative<EngineError_AudioDeviceNotFound>(error->field0);
+}
+
 } // namespace
 
 EngineStatus getEngineStatus()
@@ -35,8 +49,17 @@ void setEngineStatus(EngineStatus next)
 {
     Status &engine = status();
     const std::lock_guard lock(engine.mutex);
-    engine.current = next;
-    app_events::broadcast(AppEvent_EngineStatusChanged{std::move(next)});
+    change(engine, std::move(next));
+}
+
+void reportAudioDevice(bool connected)
+{
+    Status &engine = status();
+    const std::lock_guard lock(engine.mutex);
+    if (connected && audioDeviceMissing(engine.current))
+        change(engine, EngineStatus_Running{});
+    else if (!connected && std::holds_alternative<EngineStatus_Running>(engine.current))
+        change(engine, EngineStatus_Error{EngineError_AudioDeviceNotFound{}});
 }
 
 } // namespace quor::engine::engine_status

@@ -7,4 +7,9 @@ namespace quor::engine::engine_status {
 // Records the engine's status and tells every app-event stream, even when it did not change.
 void setEngineStatus(EngineStatus status);
 
+// Whether the chosen audio input is connected: a running engine turns to audioDeviceNotFound when
+// it is not, and runs again once it is; any other status stays. Tells the app-event streams of a
+// change only.
+void reportAudioDevice(bool connected);
+
 } // namespace quor::engine::engine_status

@@ -6,6 +6,7 @@
 #include "modules/effect_mix.h"
 #include "modules/embedded_effect_updates.h"
 #include "modules/json_fields.h"
+#include "modules/simulation.h"
 #include "quor_contract.h"
 #include "runtime/engine_log.h"
 #include "runtime/errors.h"
@@ -15,6 +16,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <limits>
 #include <map>
@@ -210,6 +212,46 @@ void play(const Scene &scene, const char *how)
     announce(scene, how);
 }
 
+bool plays(std::int64_t id)
+{
+    const std::optional<Scene> &playing = playback().playing;
+    return playing && playing->id == id;
+}
+
+// The lights play the stored active scene from the engine's start, as they did when it stopped.
+// An engine started already keeps what it plays, a live edit included.
+void resume()
+{
+    const std::lock_guard lock(sceneMutex());
+    if (playback().playing)
+        return;
+    try {
+        Stored stored = Stored::read();
+        if (!stored.active)
+            return;
+        if (const Scene *scene = stored.find(*stored.active))
+            play(*scene, "resumed");
+        else
+            log(LogLevel::Warn,
+                logger,
+                "no scene plays: the active scene " + std::to_string(*stored.active)
+                    + " is not stored");
+    } catch (const std::exception &error) {
+        log(LogLevel::Error,
+            logger,
+            std::string("no scene plays: the stored scenes could not be read: ") + error.what());
+    }
+}
+
+// A stopped engine plays nothing and forgets the content loaded for its scenes.
+void forget()
+{
+    const std::lock_guard lock(sceneMutex());
+    playback() = {};
+}
+
+[[maybe_unused]] const bool playsFromStart = simulation::registerModule({&resume, &forget});
+
 // Applies `change` (true when it changed the scene) to the loaded and playing scenes once the
 // stored scenes' change that `lock` guards is saved: a refused save leaves the lights as they were.
 void changePlaybackOnceSaved(std::unique_lock<std::mutex> lock,
@@ -327,6 +369,9 @@ void sceneActivateById(std::int64_t id)
         const std::lock_guard lock(sceneMutex());
         Stored stored = Stored::read();
         const Scene &scene = stored.require(id);
+        // A note for the scene that plays already leaves it as it plays, a live edit included.
+        if (stored.active == id && plays(id))
+            return;
         if (stored.active != id) {
             stored.active = id;
             stored.write();

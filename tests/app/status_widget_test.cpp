@@ -1,6 +1,7 @@
 #include "app_lifecycle.h"
 #include "app_services/app_events.h"
 #include "l10n/app_localizations.h"
+#include "quor/api/audio.h"
 #include "quor/own_store_folder.h"
 #include "status_widget.h"
 #include "support/await.h"
@@ -191,6 +192,41 @@ TEST_F(StatusAtShutdown, NothingOpensTheStoreAgainOnceTheEngineIsToldToShutDown)
     test::waitUntil(
         [&] { return log.contains(Level::INFO, QStringLiteral("after the shutdown")); });
     EXPECT_EQ(storeFailures(), 1);
+}
+
+// The panel in the shell's stack over the engine, which was last told to use an input that is
+// not plugged in when it starts.
+class StatusOfAMissingInput : public test::OwnStoreFolder
+{
+protected:
+    static constexpr char usbId[] = "usb-interface";
+
+    void TearDown() override
+    {
+        test::EngineControls::get().audioRemoveDevice(usbId);
+        OwnStoreFolder::TearDown();
+    }
+};
+
+TEST_F(StatusOfAMissingInput, ThePanelTellsTheInputIsNotConnectedUntilItIsBack)
+{
+    test::EngineControls &controls = test::EngineControls::get();
+    controls.audioAddDevice(usbId, "USB Interface", 2);
+    startWith(std::nullopt);
+    test::await(setAudioDevice(test::await(audioDeviceList()).last()));
+    controls.audioRemoveDevice(usbId);
+    restart();
+
+    auto *status = new StatusWidget(new QWidget);
+    const AppEvents events(status);
+    test::waitUntil([&] { return status->shownIcon() == MaterialIcons::powerOff; });
+    EXPECT_EQ(status->shownTooltip(), QStringLiteral("Audio device not connected."));
+    test::waitUntil([&] { return status->audioDevice().has_value(); });
+    EXPECT_EQ(status->deviceText(), QStringLiteral("USB Interface"));
+
+    controls.audioAddDevice(usbId, "USB Interface", 2);
+    test::waitUntil([&] { return !status->shownIcon().has_value(); });
+    EXPECT_EQ(status->deviceText(), QStringLiteral("USB Interface"));
 }
 
 } // namespace

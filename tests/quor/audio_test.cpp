@@ -1,5 +1,8 @@
+#include "own_store_folder.h"
+#include "quor/api/app_events.h"
 #include "quor/api/audio.h"
 #include "quor/api/audio_levels.h"
+#include "quor/api/engine_status.h"
 #include "quor/api/initialize.h"
 #include "quor/api/signal_data.h"
 #include "simulation_test_support.h"
@@ -191,6 +194,58 @@ TEST_F(Audio, EngineShutdownEndsTheSimulatedStreams)
     test::waitUntil([&] { return frames.done() && levels.done(); });
     EXPECT_TRUE(frames.errors().isEmpty());
     test::await(initializeEngine());
+}
+
+// The engine started again on a store whose chosen input is one that is plugged in and out.
+class ChosenAudioInput : public test::OwnStoreFolder
+{
+protected:
+    static constexpr char usbId[] = "usb-interface";
+
+    void TearDown() override
+    {
+        test::EngineControls::get().audioRemoveDevice(usbId);
+        OwnStoreFolder::TearDown();
+    }
+
+    static void plugIn() { test::EngineControls::get().audioAddDevice(usbId, "USB Interface", 2); }
+    static void unplug() { test::EngineControls::get().audioRemoveDevice(usbId); }
+    static EngineStatus status() { return test::await(getEngineStatus()); }
+};
+
+TEST_F(ChosenAudioInput, AMissingChosenInputIsReportedInTheStatusUntilAnInputIsThere)
+{
+    plugIn();
+    startWith(std::nullopt);
+    const AudioConfig usb = test::await(audioDeviceList()).last();
+    ASSERT_EQ(usb.id(), QString::fromLatin1(usbId));
+    test::await(setAudioDevice(usb));
+    unplug();
+    restart();
+    const EngineStatus running = EngineStatus_Running();
+    const EngineStatus missing = EngineStatus_Error(EngineError_AudioDeviceNotFound());
+    EXPECT_EQ(status(), missing);
+    EXPECT_TRUE(sameConfig(test::await(audioDevice()), usb)) << "the choice is kept";
+
+    test::Recorder<AppEvent> events(createAppEventStream());
+    // Once this is answered the engine has the stream.
+    EXPECT_EQ(status(), missing);
+    plugIn();
+    EXPECT_EQ(status(), running);
+    // Unplugged while the engine runs; then another input is chosen.
+    unplug();
+    EXPECT_EQ(status(), missing);
+    test::await(setAudioDevice(synthetic()));
+    EXPECT_EQ(status(), running);
+    plugIn();
+    unplug();
+    EXPECT_EQ(status(), running) << "an input not chosen comes and goes unseen";
+    const auto changed = [](const EngineStatus &to) {
+        return AppEvent(AppEvent_EngineStatusChanged(to));
+    };
+    test::waitUntil([&events] { return events.items().size() >= 3; });
+    EXPECT_EQ(events.items(),
+              (QList<AppEvent>{changed(running), changed(missing), changed(running)}));
 }
 
 } // namespace

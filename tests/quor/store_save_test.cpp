@@ -13,9 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFuture>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -137,49 +141,24 @@ TEST_F(StoreSave, AChangeThatFailsPartWaySavesNothing)
     EXPECT_FALSE(test::await(MidiBinding::list()).contains(stale));
 }
 
-// A change the engine cannot save, and what it would change, read back as text.
-struct StoreRefusedChange
+// A change of the engine's state, and what it changes, read back as text.
+struct StoredChange
 {
-    // The engine's message of the change's failure.
-    std::function<QString()> fail;
+    std::function<QFuture<void>()> change;
     std::function<QString()> read;
 };
 
-class StoreRefusal : public test::OwnStoreFolder
-{};
-
-TEST_F(StoreRefusal, AChangeThatCannotBeSavedLeavesTheStateAsItWasAndTheEngineClosesCleanly)
+struct StoredChangeCase
 {
-    const struct
-    {
-        const char *name;
-        // Stores what the change needs while saves still work.
-        std::function<StoreRefusedChange()> prepare;
-    } cases[] = {
-        {"a setting",
-         [] {
-             test::await(UIConfig(900.0, 700.0).write());
-             return StoreRefusedChange{
-                 [] { return test::engineFailureMessage(UIConfig(640.0, 480.0).write()); },
-                 [] {
-                     return test::await(UIConfig::read()).toString();
-                 }};
-         }},
-        {"a new library effect",
-         [] {
-             test::await(test::sampleEffect(test::uniqueId("kept")).write());
-             return StoreRefusedChange{[] {
-                                           return test::engineFailureMessage(
-                                               test::sampleEffect(test::uniqueId("ghost")).write());
-                                       },
-                                       [] {
-                                           QStringList listed;
-                                           for (const EffectItem &item :
-                                                test::await(Effect::list()))
-                                               listed.append(item.toString());
-                                           return listed.join(u'\n');
-                                       }};
-         }},
+    const char *name;
+    // Stores what the change needs.
+    std::function<StoredChange()> prepare;
+};
+
+// Changes of what the lights play.
+std::vector<StoredChangeCase> playbackChanges()
+{
+    return {
         {"deleting a fixture named by the playing scene, which changes two sections",
          [] {
              const StripFixture strip
@@ -189,15 +168,14 @@ TEST_F(StoreRefusal, AChangeThatCannotBeSavedLeavesTheStateAsItWasAndTheEngineCl
              const Scene scene
                  = storeSaveScene(fixture.id(), test::sampleEffect(test::uniqueId("plain")));
              test::await(Scene::activateById(scene.id()));
-             return StoreRefusedChange{
-                 [fixture] { return test::engineFailureMessage(fixture.delete_()); },
-                 [id = scene.id()] {
-                     QStringList stored;
-                     for (const Fixture &each : test::await(Fixture::all()))
-                         stored.append(each.toString());
-                     stored.append(test::await(Scene::read(id)).toString());
-                     return stored.join(u'\n');
-                 }};
+             return StoredChange{[fixture] { return QFuture<void>(fixture.delete_()); },
+                                 [id = scene.id()] {
+                                     QStringList stored;
+                                     for (const Fixture &each : test::await(Fixture::all()))
+                                         stored.append(each.toString());
+                                     stored.append(test::await(Scene::read(id)).toString());
+                                     return stored.join(u'\n');
+                                 }};
          }},
         {"activating another scene",
          [] {
@@ -206,11 +184,11 @@ TEST_F(StoreRefusal, AChangeThatCannotBeSavedLeavesTheStateAsItWasAndTheEngineCl
              const Scene other = storeSaveScene(QStringLiteral("strip"),
                                                 test::sampleEffect(test::uniqueId("other")));
              test::await(Scene::activateById(playing.id()));
-             return StoreRefusedChange{
-                 [id = other.id()] { return test::engineFailureMessage(Scene::activateById(id)); },
-                 [] {
-                     return QString::number(test::await(Scene::activeSceneId()).value_or(-1));
-                 }};
+             return StoredChange{[id = other.id()] { return Scene::activateById(id); },
+                                 [] {
+                                     return QString::number(
+                                         test::await(Scene::activeSceneId()).value_or(-1));
+                                 }};
          }},
         {"updating copies held by the playing scene",
          [] {
@@ -219,13 +197,11 @@ TEST_F(StoreRefusal, AChangeThatCannotBeSavedLeavesTheStateAsItWasAndTheEngineCl
                  = storeSaveScene(QStringLiteral("strip"), test::await(library.embed()));
              test::await(Scene::activateById(scene.id()));
              const Effect changed = library.copyWith({.name = QStringLiteral("Changed")});
-             return StoreRefusedChange{[changed] {
-                                           return test::engineFailureMessage(
-                                               changed.updateEmbeddedInstances());
-                                       },
-                                       [id = scene.id()] {
-                                           return test::await(Scene::read(id)).toString();
-                                       }};
+             return StoredChange{
+                 [changed] { return QFuture<void>(changed.updateEmbeddedInstances()); },
+                 [id = scene.id()] {
+                     return test::await(Scene::read(id)).toString();
+                 }};
          }},
         {"writing the playing scene's loaded edit",
          [] {
@@ -234,25 +210,55 @@ TEST_F(StoreRefusal, AChangeThatCannotBeSavedLeavesTheStateAsItWasAndTheEngineCl
              test::await(Scene::activateById(scene.id()));
              const Scene edited = scene.copyWith({.name = QStringLiteral("Edited")});
              test::await(edited.load());
-             return StoreRefusedChange{
-                 [edited] { return test::engineFailureMessage(edited.write()); },
-                 [id = scene.id()] {
-                     return test::await(Scene::read(id)).toString();
-                 }};
+             return StoredChange{[edited] { return edited.write(); },
+                                 [id = scene.id()] {
+                                     return test::await(Scene::read(id)).toString();
+                                 }};
          }},
     };
-    // What the lights play and the scenes loaded to be played.
-    const auto playback = [] {
-        return QString::fromUtf8(test::EngineControls::get().scenePlayback());
+}
+
+// What the lights play and the scenes loaded to be played.
+QString playback()
+{
+    return QString::fromUtf8(test::EngineControls::get().scenePlayback());
+}
+
+class StoreRefusal : public test::OwnStoreFolder
+{};
+
+TEST_F(StoreRefusal, AChangeThatCannotBeSavedLeavesTheStateAsItWasAndTheEngineClosesCleanly)
+{
+    std::vector<StoredChangeCase> cases = {
+        {"a setting",
+         [] {
+             test::await(UIConfig(900.0, 700.0).write());
+             return StoredChange{[] { return UIConfig(640.0, 480.0).write(); },
+                                 [] {
+                                     return test::await(UIConfig::read()).toString();
+                                 }};
+         }},
+        {"a new library effect",
+         [] {
+             test::await(test::sampleEffect(test::uniqueId("kept")).write());
+             return StoredChange{[] { return test::sampleEffect(test::uniqueId("ghost")).write(); },
+                                 [] {
+                                     QStringList listed;
+                                     for (const EffectItem &item : test::await(Effect::list()))
+                                         listed.append(item.toString());
+                                     return listed.join(u'\n');
+                                 }};
+         }},
     };
-    for (const auto &c : cases) {
+    std::ranges::move(playbackChanges(), std::back_inserter(cases));
+    for (const StoredChangeCase &c : cases) {
         SCOPED_TRACE(c.name);
         startWith(std::nullopt);
-        const StoreRefusedChange change = c.prepare();
+        const StoredChange change = c.prepare();
         const QString before = change.read();
         const QString played = playback();
         blockSaves();
-        const QString failure = change.fail();
+        const QString failure = test::engineFailureMessage(change.change());
         EXPECT_TRUE(failure.contains(QStringLiteral("engine state could not be saved")))
             << failure.toStdString();
         EXPECT_EQ(change.read().toStdString(), before.toStdString());
@@ -262,6 +268,27 @@ TEST_F(StoreRefusal, AChangeThatCannotBeSavedLeavesTheStateAsItWasAndTheEngineCl
         unblockSaves();
         restart();
         EXPECT_EQ(change.read().toStdString(), before.toStdString());
+    }
+}
+
+class StoreSaved : public test::OwnStoreFolder
+{};
+
+// The lights then play what an engine started on the saved store plays.
+TEST_F(StoreSaved, AChangeOfWhatPlaysReachesTheLightsExactlyAsSaved)
+{
+    for (const StoredChangeCase &c : playbackChanges()) {
+        SCOPED_TRACE(c.name);
+        startWith(std::nullopt);
+        const StoredChange change = c.prepare();
+        const QString played = playback();
+        const qint64 saves = test::EngineControls::get().storeSaveCount();
+        test::await(change.change());
+        EXPECT_EQ(test::EngineControls::get().storeSaveCount() - saves, 1);
+        const QString changed = playback();
+        EXPECT_NE(changed.toStdString(), played.toStdString());
+        restart();
+        EXPECT_EQ(changed.toStdString(), playback().toStdString());
     }
 }
 

@@ -72,6 +72,7 @@ EngineControls &EngineControls::get()
             symbol<decltype(&quor_test_set_content_hash)>(h, "quor_test_set_content_hash"),
             symbol<decltype(&quor_test_midi_set_port)>(h, "quor_test_midi_set_port"),
             symbol<decltype(&quor_test_audio_add_device)>(h, "quor_test_audio_add_device"),
+            symbol<decltype(&quor_test_audio_remove_device)>(h, "quor_test_audio_remove_device"),
             symbol<decltype(&quor_test_levels_stream_count)>(h, "quor_test_levels_stream_count"),
             symbol<decltype(&quor_test_discovery_stream_count)>(h,
                                                                 "quor_test_discovery_stream_count"),

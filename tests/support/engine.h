@@ -27,6 +27,7 @@ struct EngineControls
     decltype(&quor_test_set_content_hash) setContentHash;
     decltype(&quor_test_midi_set_port) midiSetPort;
     decltype(&quor_test_audio_add_device) audioAddDevice;
+    decltype(&quor_test_audio_remove_device) audioRemoveDevice;
     decltype(&quor_test_levels_stream_count) levelsStreamCount;
     decltype(&quor_test_discovery_stream_count) discoveryStreamCount;
     decltype(&quor_test_discovery_forget_pairing) discoveryForgetPairing;
