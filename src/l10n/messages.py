@@ -155,6 +155,9 @@ message("remindMeLater", "Remind me later", "Me le rappeler plus tard")
 message("skipThisVersion", "Skip this version", "Ignorer cette version")
 message("updateDownloaded", "Update downloaded", "Mise à jour téléchargée")
 message("checkingForUpdate", "Checking for update...", "Vérification des mises à jour...")
+# The answer to a check, and the updater's status, in a build that names no feed to check.
+message("noUpdateFeedIsConfigured", "No update feed is configured.",
+        "Aucun flux de mises à jour n''est configuré.")
 message("acknowledgments", "Acknowledgments", "Reconnaissances")
 message("back", "Back", "Retour")
 
