@@ -201,6 +201,9 @@ message("create", "Create", "Créer")
 message("saveAs", "Save As", "Enregistrer sous")
 message("update", "Update", "Mettre à jour")
 message("exportFailed", "Export Failed", "Échec de l''exportation")
+# error is the system's reason.
+message("couldNotWriteFile", "Could not write {file}: {error}",
+        "Impossible d''écrire {file}\u00a0: {error}")
 message("createEffect", "Create Effect", "Créer un effet")
 message("enterANewEffectName", "Enter a new effect name", "Entrez un nouveau nom d''effet")
 message("areYouSureYouWantToDeleteThisEffect", "Are you sure you want to delete this effect?",
