@@ -155,6 +155,9 @@ message("remindMeLater", "Remind me later", "Me le rappeler plus tard")
 message("skipThisVersion", "Skip this version", "Ignorer cette version")
 message("updateDownloaded", "Update downloaded", "Mise à jour téléchargée")
 message("checkingForUpdate", "Checking for update...", "Vérification des mises à jour...")
+# The answer to a check, and the updater's status, in a build that names no feed to check.
+message("noUpdateFeedIsConfigured", "No update feed is configured.",
+        "Aucun flux de mises à jour n''est configuré.")
 message("acknowledgments", "Acknowledgments", "Reconnaissances")
 message("back", "Back", "Retour")
 
@@ -198,6 +201,9 @@ message("create", "Create", "Créer")
 message("saveAs", "Save As", "Enregistrer sous")
 message("update", "Update", "Mettre à jour")
 message("exportFailed", "Export Failed", "Échec de l''exportation")
+# error is the system's reason.
+message("couldNotWriteFile", "Could not write {file}: {error}",
+        "Impossible d''écrire {file}\u00a0: {error}")
 message("createEffect", "Create Effect", "Créer un effet")
 message("enterANewEffectName", "Enter a new effect name", "Entrez un nouveau nom d''effet")
 message("areYouSureYouWantToDeleteThisEffect", "Are you sure you want to delete this effect?",

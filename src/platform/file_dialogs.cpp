@@ -1,5 +1,6 @@
 #include "platform/file_dialogs.h"
 
+#include "platform/file_write_error.h"
 #include "platform/platform_services.h"
 
 #include <QFileDialog>
@@ -10,8 +11,6 @@
 #include <QPromise>
 #include <QSaveFile>
 #include <QThreadPool>
-
-#include <stdexcept>
 
 namespace {
 
@@ -69,10 +68,8 @@ void writeChosenFile(std::shared_ptr<QPromise<std::optional<QString>>> promise,
     QThreadPool::globalInstance()->start([promise, path, content] {
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(content) < 0 || !file.commit()) {
-            const QString failure
-                = QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
             promise->setException(
-                std::make_exception_ptr(std::runtime_error(failure.toStdString())));
+                std::make_exception_ptr(FileWriteError(path, file.errorString())));
         } else {
             promise->addResult(std::optional<QString>(path));
         }

@@ -21,7 +21,7 @@ public:
     virtual QFuture<QStringList> openFiles(const QStringList &extensions, bool allowMultiple) = 0;
 
     // Creates the chosen file with `content`, away from the UI thread, and completes with its
-    // path, or with none when cancelled; fails with std::runtime_error when the file cannot be
+    // path, or with none when cancelled; fails with FileWriteError when the file cannot be
     // written.
     virtual QFuture<std::optional<QString>> saveFile(const QString &suggestedName,
                                                      const QByteArray &content)

@@ -52,14 +52,21 @@ TEST_F(UpdateStatus, EveryClientStateReadsAsItsTextInBothLanguages)
         {UpdateState::freshInstallRequired(std::nullopt, false),
          "Update available",
          "Mise à jour disponible"},
-        {UpdateState::downloading(1, 2), "Downloading update…", "Téléchargement de la mise à jour…"},
+        {UpdateState::downloading(1, 2),
+         "Downloading update…",
+         "Téléchargement de la mise à jour…"},
         {UpdateState::readyToInstall(false), "Update downloaded", "Mise à jour téléchargée"},
         {UpdateState::installing(), "Installing update…", "Installation de la mise à jour…"},
         {failed, "Update failed", "Échec de la mise à jour"},
+        // Without a feed there was nothing to check, rather than a failure.
+        {UpdateState::failed(UpdateError::make(QStringLiteral("No update feed is configured.")),
+                             UpdateProblemReport(UpdateProblemReport::Contents{})),
+         "No update feed is configured.",
+         "Aucun flux de mises à jour n'est configuré."},
         {UpdateState::blockedBySupportPolicy(), "Update required", "Mise à jour requise"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(UpdateState::kindName(c.state.kind()).toStdString());
+        SCOPED_TRACE(c.english.toStdString());
         const StateClient client(c.state);
         AppLocalizations::setCurrent(QLocale(QStringLiteral("en")));
         EXPECT_EQ(UpdateStatusText::of(&client, AppLocalizations::of()), c.english);

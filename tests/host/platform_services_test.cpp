@@ -1,5 +1,6 @@
 #include "core/logging/logger.h"
 #include "platform/file_dialogs.h"
+#include "platform/file_write_error.h"
 #include "platform/url_opener.h"
 #include "support/await.h"
 
@@ -50,6 +51,27 @@ TEST_F(SystemFileDialogsTest, SaveCreatesTheChosenFileWithTheContent)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("{}"));
+}
+
+// Where and why, for the caller to tell the user in the user's language.
+TEST_F(SystemFileDialogsTest, AFileThatCannotBeWrittenFailsWithItsPathAndTheReason)
+{
+    const QString path = QDir(m_dir.path()).filePath(QStringLiteral("missing/glow.kveffect"));
+    QFuture<std::optional<QString>> saved = m_dialogs->saveFile(QStringLiteral("glow"), "{}");
+    QFileDialog *dialog = openDialog(m_window);
+    dialog->selectFile(path);
+    static_cast<QDialog *>(dialog)->accept();
+
+    try {
+        test::await(saved);
+        ADD_FAILURE() << "the write did not fail";
+    } catch (const FileWriteError &error) {
+        EXPECT_EQ(error.path(), path);
+        EXPECT_FALSE(error.reason().isEmpty());
+        EXPECT_EQ(QString::fromUtf8(error.what()),
+                  QStringLiteral("Could not write %1: %2").arg(path, error.reason()));
+    }
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(SystemFileDialogsTest, OpenListsTheChosenFilesAndNothingWhenCancelled)

@@ -480,6 +480,15 @@ REGISTER_TYPED_TEST_SUITE_P(LibraryListBehaviour,
                             ALongListShowsAndSelectsTheEntriesScrolledTo,
                             NamesShowAsPlainElidedText);
 
+// The texts around a failed export in one language: its row action, the alert's title and its
+// button.
+struct ExportTexts
+{
+    QString action = QStringLiteral("Export");
+    QString title = QStringLiteral("Export Failed");
+    QString close = QStringLiteral("Close");
+};
+
 // What lists of items kept in files add: export and import, and items read one by one.
 template<class Kind>
 class LibraryFileListBehaviour : public LibraryListBehaviour<Kind>, public FileFolder
@@ -542,16 +551,18 @@ protected:
     }
 
     // Exports the row "a" to `target`, which fails, and checks that the user is told `failure`.
-    void expectAFailedExport(const QString &target, const QString &failure)
+    void expectAFailedExport(const QString &target,
+                             const QString &failure,
+                             const ExportTexts &texts = ExportTexts())
     {
         this->fileDialogs->saveAnswer = target;
         LogCapture log;
-        this->chooseAction(QStringLiteral("a"), QStringLiteral("Export"));
+        this->chooseAction(QStringLiteral("a"), texts.action);
         this->window->waitForDialog();
-        EXPECT_EQ(this->visibleDialogText(), QStringLiteral("Export Failed|") + failure);
+        EXPECT_EQ(this->visibleDialogText(), texts.title + u'|' + failure);
         EXPECT_FALSE(QFile::exists(target));
         EXPECT_TRUE(log.contains(Level::WARNING, this->logged("export")));
-        this->window->clickDialogButton(QStringLiteral("Close"));
+        this->window->clickDialogButton(texts.close);
         this->window->waitForNoDialog();
     }
 };
@@ -591,13 +602,36 @@ TYPED_TEST_P(LibraryFileListBehaviour, AFailedExportRemovesTheEmptyFileAndSaysWh
                               QStringLiteral("EngineException(disk full)"));
 }
 
-// The save dialog itself cannot create the file, as in a folder the user may not write to.
+// The save dialog itself cannot create the file, as in a folder the user may not write to. The
+// alert says so in the user's language, with the system's reason.
 TYPED_TEST_P(LibraryFileListBehaviour, AnExportTheSaveDialogCannotWriteSaysWhy)
 {
-    this->show({this->item(QStringLiteral("a"), QStringLiteral("A"))});
+    const struct
+    {
+        const char *language;
+        const char *failure;
+        ExportTexts texts;
+    } languages[] = {
+        {"en", "Could not write %1: %2", {}},
+        {"fr",
+         "Impossible d'écrire %1\u00a0: %2",
+         {QStringLiteral("Exporter"),
+          QStringLiteral("Échec de l'exportation"),
+          QStringLiteral("Fermer")}},
+    };
     const QString target
         = this->path(QStringLiteral("missing/") + this->fileName(QStringLiteral("a")));
-    this->expectAFailedExport(target, ScriptedFileDialogs::failureText(target));
+    QFile unwritable(target);
+    ASSERT_FALSE(unwritable.open(QIODevice::WriteOnly));
+    for (const auto &language : languages) {
+        SCOPED_TRACE(language.language);
+        AppLocalizations::setCurrent(QLocale(QString::fromLatin1(language.language)));
+        this->show({this->item(QStringLiteral("a"), QStringLiteral("A"))});
+        this->expectAFailedExport(
+            target,
+            QString::fromUtf8(language.failure).arg(target, unwritable.errorString()),
+            language.texts);
+    }
 }
 
 TYPED_TEST_P(LibraryFileListBehaviour, TheSecondOfThreeFailingCanBeSkippedOrEndTheImport)

@@ -2,6 +2,7 @@
 
 #include "app_services/app_navigation.h"
 #include "pages/library/library_list_page.h"
+#include "platform/file_write_error.h"
 #include "platform/platform_services.h"
 #include "support/await.h"
 #include "support/engine_test.h"
@@ -51,16 +52,11 @@ QStringList storedNames()
 }
 
 // The system file dialogs as a test answers them: the open dialog gives `openAnswer`, the save
-// dialog creates `saveAnswer` empty, as the real one does, and gives its path, or fails when it
-// cannot create it.
+// dialog creates `saveAnswer` empty, as the real one does, and gives its path, or fails as the
+// real one does when it cannot create it.
 class ScriptedFileDialogs final : public FileDialogs
 {
 public:
-    static QString failureText(const QString &path)
-    {
-        return QStringLiteral("Could not write %1").arg(path);
-    }
-
     QFuture<QStringList> openFiles(const QStringList &extensions, bool allowMultiple) override
     {
         openedWith = extensions;
@@ -77,8 +73,7 @@ public:
             QFile file(*saveAnswer);
             if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
                 return QtFuture::makeExceptionalFuture<std::optional<QString>>(
-                    std::make_exception_ptr(
-                        std::runtime_error(failureText(*saveAnswer).toStdString())));
+                    std::make_exception_ptr(FileWriteError(*saveAnswer, file.errorString())));
             }
         }
         return QtFuture::makeReadyFuture(saveAnswer);

@@ -47,7 +47,7 @@ public:
         ++checks;
         if (stateAfterCheck)
             setState(*stateAfterCheck);
-        return QtFuture::makeReadyFuture(ManualCheckResult::make(nextResult));
+        return QtFuture::makeReadyFuture(ManualCheckResult::make(nextResult, nextError));
     }
     QFuture<void> download() override
     {
@@ -63,6 +63,7 @@ public:
     void openFreshInstallDownload() override { ++freshInstallOpens; }
 
     ResultKind nextResult = ResultKind::upToDate;
+    std::shared_ptr<const UpdateError> nextError;
     std::optional<UpdateState> stateAfterCheck;
     int checks = 0;
     int downloads = 0;
@@ -232,6 +233,7 @@ TEST_F(AppUpdatesTest, WritesEachNewFailureOnceToTheLogFileAndTheLog)
     EXPECT_EQ(warnings.size(), 2);
 }
 
+// A check without a feed to read has nothing to try again; every other failure asks to.
 TEST_F(AppUpdatesTest, AnnouncesEveryManualCheckAndAlertsForUpToDateAndFailed)
 {
     showWindow();
@@ -239,18 +241,25 @@ TEST_F(AppUpdatesTest, AnnouncesEveryManualCheckAndAlertsForUpToDateAndFailed)
     const struct
     {
         ResultKind result;
+        std::shared_ptr<const UpdateError> error;
         QString title;
         QString content;
     } cases[] = {
-        {ResultKind::upToDate, QStringLiteral("Up to date."), QString()},
-        {ResultKind::upToDate, QStringLiteral("Up to date."), QString()},
+        {ResultKind::upToDate, nullptr, QStringLiteral("Up to date."), QString()},
+        {ResultKind::upToDate, nullptr, QStringLiteral("Up to date."), QString()},
         {ResultKind::failed,
+         UpdateError::make(QStringLiteral("The update feed could not be read: timed out.")),
          QStringLiteral("Update failed"),
          QStringLiteral("An error occurred. Please try again.")},
+        {ResultKind::failed,
+         UpdateError::make(QStringLiteral("No update feed is configured.")),
+         QStringLiteral("No update feed is configured."),
+         QString()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title.toStdString());
         m_client->nextResult = c.result;
+        m_client->nextError = c.error;
         m_updates->checkForUpdates();
         test::waitUntil([&] { return openDialogs().size() == 1; });
         AppDialog *alert = openDialogs().first();
@@ -263,12 +272,13 @@ TEST_F(AppUpdatesTest, AnnouncesEveryManualCheckAndAlertsForUpToDateAndFailed)
         alert->closeWith(QVariant());
         settle();
     }
-    EXPECT_EQ(announced.count(), 3);
+    EXPECT_EQ(announced.count(), 4);
 
     m_client->nextResult = ResultKind::available;
+    m_client->nextError = nullptr;
     m_updates->checkForUpdates();
     settle();
-    EXPECT_EQ(announced.count(), 4);
+    EXPECT_EQ(announced.count(), 5);
     EXPECT_TRUE(openDialogs().isEmpty());
 }
 

@@ -26,6 +26,15 @@ public:
                                                        const QString &message,
                                                        std::optional<QString> details = {});
 
+    // A check with no update feed to read: nothing to try again, so the application answers it
+    // in words of its own rather than as a failure. Told apart by its message.
+    static inline const QString noFeedConfiguredMessage
+        = QStringLiteral("No update feed is configured.");
+    bool isNoFeedConfigured() const
+    {
+        return !isPlatformError() && m_message == noFeedConfiguredMessage;
+    }
+
     const QString &message() const { return m_message; }
     bool isPlatformError() const { return m_code.has_value(); }
     // Empty unless this is a platform error.

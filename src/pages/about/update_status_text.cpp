@@ -1,5 +1,6 @@
 #include "pages/about/update_status_text.h"
 
+#include "data/updates/update_error.h"
 #include "data/updates/update_state.h"
 
 QString UpdateStatusText::of(const UpdateClient *client, const AppLocalizations &l10n)
@@ -20,8 +21,12 @@ QString UpdateStatusText::of(const UpdateClient *client, const AppLocalizations 
         return l10n.updateDownloaded();
     case UpdateState::Kind::installing:
         return l10n.installingUpdate();
-    case UpdateState::Kind::failed:
-        return l10n.updateFailed();
+    case UpdateState::Kind::failed: {
+        // Without a feed nothing failed that another try could mend.
+        const auto &error = client->state().error();
+        return error && error->isNoFeedConfigured() ? l10n.noUpdateFeedIsConfigured()
+                                                    : l10n.updateFailed();
+    }
     case UpdateState::Kind::blockedBySupportPolicy:
         return l10n.updateRequired();
     }

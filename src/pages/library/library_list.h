@@ -7,6 +7,7 @@
 #include "data/derive_filename.h"
 #include "l10n/app_localizations.h"
 #include "pages/editing/editor_session.h"
+#include "pages/library/export_failure_text.h"
 #include "pages/library/library_list_page.h"
 #include "platform/platform_services.h"
 #include "widgets/app_import_dialog.h"
@@ -226,7 +227,7 @@ public:
             log.warning(path ? QStringLiteral("Could not export the %1 to %2").arg(noun, *path)
                              : QStringLiteral("Could not export the %1").arg(noun),
                         LogError::fromException(e));
-            failure = failureText(e);
+            failure = exportFailureText(e, AppLocalizations::of(page));
         }
         if (failure && page)
             page->showFailure(AppLocalizations::of(page).exportFailed(), *failure);

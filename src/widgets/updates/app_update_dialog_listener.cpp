@@ -3,6 +3,7 @@
 #include "core/detached_task.h"
 #include "core/future_result.h"
 #include "core/logging/logger.h"
+#include "data/updates/update_error.h"
 #include "l10n/app_localizations.h"
 #include "widgets/app_alert.h"
 #include "widgets/updates/app_update_dialog.h"
@@ -126,13 +127,18 @@ void AppUpdateDialogListener::onManualCheckChanged()
     case ManualCheckResult::Kind::upToDate:
         showAppAlertDialog(this, nullptr, texts.upToDate(), {.height = alertHeight});
         break;
-    case ManualCheckResult::Kind::failed: {
-        showAppAlertDialog(this,
-                           createAlertText(texts.anErrorOccurred()),
-                           texts.updateFailed(),
-                           {.height = alertHeight});
+    case ManualCheckResult::Kind::failed:
+        // Without a feed another try cannot help: the answer says why nothing was checked.
+        if (result->error() && result->error()->isNoFeedConfigured()) {
+            showAppAlertDialog(
+                this, nullptr, texts.noUpdateFeedIsConfigured(), {.height = alertHeight});
+        } else {
+            showAppAlertDialog(this,
+                               createAlertText(texts.anErrorOccurred()),
+                               texts.updateFailed(),
+                               {.height = alertHeight});
+        }
         break;
-    }
     case ManualCheckResult::Kind::available:
     case ManualCheckResult::Kind::blockedBySupportPolicy:
     case ManualCheckResult::Kind::freshInstallRequired:

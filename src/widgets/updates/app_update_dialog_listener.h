@@ -12,8 +12,8 @@
 // Wraps the views below the shell. It opens the update dialog by itself whenever the client
 // enters a state that needs the user (available, ready to install, blocked by support policy,
 // fresh install required) and answers a manual check that found no update or failed with a short
-// alert. At most one update dialog is open; it opens on entering that group of states, not on
-// moving within it.
+// alert; a check that had no feed to read says so rather than asking to try again. At most one
+// update dialog is open; it opens on entering that group of states, not on moving within it.
 class AppUpdateDialogListener final : public SingleChildProvider
 {
     Q_OBJECT
