@@ -195,7 +195,7 @@ QCoro::Task<> SelfUpdateClient::check()
     std::shared_ptr<const UpdateError> error;
     try {
         if (!endpoint)
-            throw UpdateError(QStringLiteral("No update feed is configured."));
+            throw UpdateError(UpdateError::noFeedConfiguredMessage);
         outcome = co_await m_check->run(*endpoint);
     } catch (...) {
         error = UpdateError::from(std::current_exception());

@@ -27,7 +27,7 @@ public:
                                                        std::optional<QString> details = {});
 
     // A check with no update feed to read: nothing to try again, so the application answers it
-    // in words of its own rather than as a failure. Told apart by its message.
+    // in words of its own rather than as a failure. The client fails with this message then.
     static inline const QString noFeedConfiguredMessage
         = QStringLiteral("No update feed is configured.");
     bool isNoFeedConfigured() const
