@@ -59,7 +59,10 @@ TEST_F(SystemFileDialogsTest, AFileThatCannotBeWrittenFailsWithItsPathAndTheReas
     const QString path = QDir(m_dir.path()).filePath(QStringLiteral("missing/glow.kveffect"));
     QFuture<std::optional<QString>> saved = m_dialogs->saveFile(QStringLiteral("glow"), "{}");
     QFileDialog *dialog = openDialog(m_window);
-    dialog->selectFile(path);
+    // Typed into the folder shown, as a user does: a path in a folder that does not exist is
+    // otherwise taken relative to wherever the dialog happens to be.
+    dialog->setDirectory(m_dir.path());
+    dialog->selectFile(QStringLiteral("missing/glow.kveffect"));
     static_cast<QDialog *>(dialog)->accept();
 
     try {
