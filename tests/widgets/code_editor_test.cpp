@@ -9,9 +9,9 @@
 #include "widgets/code_editor/language_detection.h"
 
 #include <QTest>
+#include <QTextBlock>
 #include <QTextLayout>
 #include <QThreadPool>
-#include <QTextBlock>
 
 #include <gtest/gtest.h>
 
