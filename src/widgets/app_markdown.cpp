@@ -4,6 +4,7 @@
 #include "platform/platform_services.h"
 #include "theme/app_fonts.h"
 #include "theme/app_material.h"
+#include "widgets/markdown_mime_data.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
@@ -16,6 +17,9 @@
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+
+#include <algorithm>
 
 namespace {
 
@@ -254,9 +258,10 @@ struct Replacement
     QTextCharFormat format;
 };
 
-// Makes the replacements that `collect` finds in each block, in one pass over the text.
+// Makes the replacements that `collect` finds in each block, in one pass over the text, and
+// returns them in the text's order.
 template<typename Collect>
-void replaceInBlocks(QTextDocument &doc, Collect collect)
+QList<Replacement> replaceInBlocks(QTextDocument &doc, Collect collect)
 {
     QList<Replacement> replacements;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
@@ -270,6 +275,7 @@ void replaceInBlocks(QTextDocument &doc, Collect collect)
         cursor.insertText(it->text, it->format);
     }
     cursor.endEditBlock();
+    return replacements;
 }
 
 // The formats of a block's text, asked for at offsets that only grow.
@@ -480,6 +486,17 @@ void collectLongWords(const QTextBlock &block, QList<Replacement> &replacements)
     }
 }
 
+// Where single characters inserted in the text's order stand once they are all in: each is moved
+// on by those before it.
+QList<int> insertedPositions(const QList<Replacement> &insertions)
+{
+    QList<int> positions;
+    positions.reserve(insertions.size());
+    for (qsizetype i = 0; i < insertions.size(); ++i)
+        positions.append(insertions[i].start + int(i));
+    return positions;
+}
+
 // The start of the line that holds the first list item beyond maxListItems, or -1 where there is
 // none. Qt's Markdown reader sorts a list's items again as it adds each one: a list of 16,000
 // took seconds to read. Every line that starts like a list item counts, in a code block too, and
@@ -602,7 +619,7 @@ void AppMarkdown::setMarkdownText(const QString &markdown)
     if (m_style.customBold)
         replaceInBlocks(*styled, collectBoldRuns);
     plainCrowdedWords(*styled, m_style);
-    replaceInBlocks(*styled, collectLongWords);
+    m_addedBreaks = insertedPositions(replaceInBlocks(*styled, collectLongWords));
     // The view deletes only the document it made itself; the earlier ones are this view's.
     const QPointer<QTextDocument> shown = document();
     setDocument(styled);
@@ -611,6 +628,33 @@ void AppMarkdown::setMarkdownText(const QString &markdown)
     findDecorations();
     // A new text is read from its start, wherever the previous one was scrolled to.
     moveCursor(QTextCursor::Start);
+}
+
+QMimeData *AppMarkdown::createMimeDataFromSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    const QTextDocumentFragment selection = cursor.selection();
+    return new MarkdownMimeData(selection, wordBreak, addedBreaksIn(cursor, selection));
+}
+
+QList<int> AppMarkdown::addedBreaksIn(const QTextCursor &cursor,
+                                      const QTextDocumentFragment &selection) const
+{
+    QList<int> offsets;
+    if (cursor.hasComplexSelection()) {
+        // Table cells taken apart from their table are laid out anew in the selection: every
+        // break in them goes, the view's or not.
+        const QString copied = selection.toRawText();
+        for (qsizetype at = copied.indexOf(wordBreak); at >= 0;
+             at = copied.indexOf(wordBreak, at + 1))
+            offsets.append(int(at));
+        return offsets;
+    }
+    const int start = cursor.selectionStart();
+    auto it = std::lower_bound(m_addedBreaks.cbegin(), m_addedBreaks.cend(), start);
+    for (; it != m_addedBreaks.cend() && *it < cursor.selectionEnd(); ++it)
+        offsets.append(*it - start);
+    return offsets;
 }
 
 QVariant AppMarkdown::loadResource(int type, const QUrl &)

@@ -7,18 +7,28 @@
 #include "widgets/app_release_notes_dialog.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QImage>
+#include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -436,6 +446,157 @@ TEST_F(MarkdownTest, EveryShapeIsShownWithinBoundsAndWhole)
         EXPECT_EQ(shown.images, 0);
         EXPECT_EQ(shown.clippedLines, 0);
     }
+}
+
+// What a copy out of a view put on the clipboard.
+struct Copied
+{
+    QString text;
+    QString html;
+    QString markdown;
+};
+
+Copied clipboard()
+{
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    if (!data)
+        return {};
+    return {data->text(), data->html(), QString::fromUtf8(data->data("text/markdown"))};
+}
+
+// Selects the view's text from the end of `before` to the start of `after`, in its own order.
+void selectBetween(AppMarkdown &view, const QString &before, const QString &after)
+{
+    const QString shown = view.document()->toPlainText();
+    const qsizetype start = shown.indexOf(before) + before.size();
+    QTextCursor cursor(view.document());
+    cursor.setPosition(int(start));
+    cursor.setPosition(int(shown.indexOf(after, start)), QTextCursor::KeepAnchor);
+    view.setTextCursor(cursor);
+}
+
+void copyThroughTheMenu(AppMarkdown &view)
+{
+    const std::unique_ptr<QMenu> menu(view.createStandardContextMenu());
+    QAction *copy = menu->findChild<QAction *>(QStringLiteral("edit-copy"));
+    ASSERT_NE(copy, nullptr);
+    copy->trigger();
+}
+
+// A checksum or an address copied out of the notes must match the one they show: the breaks
+// that let a long word end a line only shape the layout. A break the notes carry themselves is
+// part of their text.
+TEST_F(MarkdownTest, WhatIsCopiedIsTheTextWithoutTheBreaksTheViewAdded)
+{
+    QString checksum;
+    for (int i = 0; i < 300; ++i)
+        checksum += QChar("0123456789abcdef"[(i * 7) % 16]);
+    const QString address = QStringLiteral("https://example.com/releases/") + checksum
+        + QStringLiteral("/kelvora.tar.gz");
+    const QString ownBreak
+        = QStringLiteral("zero") + AppMarkdown::wordBreak + QStringLiteral("width");
+    const QStringList paragraphs = {QStringLiteral("Release notes"),
+                                    QStringLiteral("Checksum ") + checksum,
+                                    QStringLiteral("Download from ") + address,
+                                    ownBreak};
+    const QString everyBlock
+        = QStringList{QStringLiteral("# Heading ") + checksum,
+                      QStringLiteral("- item ") + checksum,
+                      QStringLiteral("- item two\n"),
+                      QStringLiteral("> quote ") + address + u'\n',
+                      QStringLiteral("| a | b |"),
+                      QStringLiteral("|---|---|"),
+                      QStringLiteral("| ") + checksum + QStringLiteral(" | c |\n"),
+                      QStringLiteral("```\n") + checksum + QStringLiteral("\n```\n"),
+                      QStringLiteral("---\n"),
+                      QStringLiteral("1. ordered ") + address}
+              .join(u'\n');
+    const struct
+    {
+        const char *name;
+        QString markdown;
+        // The stretch selected, between these two texts; everything when both are empty.
+        QString before;
+        QString after;
+        QString copied;
+    } cases[] = {
+        {"a long word",
+         QStringLiteral("Checksum ") + checksum + QStringLiteral(" verified"),
+         QStringLiteral("Checksum "),
+         QStringLiteral(" verified"),
+         checksum},
+        {"a long address",
+         QStringLiteral("See <") + address + QStringLiteral("> for the archive"),
+         QStringLiteral("See "),
+         QStringLiteral(" for the archive"),
+         address},
+        {"everything", paragraphs.join(QStringLiteral("\n\n")), {}, {}, paragraphs.join(u'\n')},
+        // Copied as the view shows it, less the breaks.
+        {"every kind of block", everyBlock, {}, {}, {}},
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void(AppMarkdown &)> copy;
+    } ways[] = {
+        {"keys",
+         [](AppMarkdown &view) {
+             QTest::keySequence(&view, QKeySequence::Copy);
+         }},
+        {"menu", copyThroughTheMenu},
+    };
+    for (const auto &c : cases) {
+        for (const auto &way : ways) {
+            SCOPED_TRACE(std::string(c.name) + " through the " + way.name);
+            AppMarkdown view(c.markdown, AppReleaseNotesDialog::markdownStyle());
+            view.resize(300, 400);
+            view.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+            ASSERT_TRUE(view.document()->toPlainText().contains(AppMarkdown::wordBreak))
+                << "the view breaks the long word";
+            if (c.before.isEmpty())
+                QTest::keySequence(&view, QKeySequence::SelectAll);
+            else
+                selectBetween(view, c.before, c.after);
+            QApplication::clipboard()->clear();
+            way.copy(view);
+
+            const QString expected = c.copied.isEmpty()
+                ? view.document()->toPlainText().remove(AppMarkdown::wordBreak)
+                : c.copied;
+            const Copied copied = clipboard();
+            EXPECT_EQ(copied.text, expected);
+            const qsizetype breaks = expected.count(AppMarkdown::wordBreak);
+            EXPECT_TRUE(copied.html.contains(checksum)) << copied.html.toStdString();
+            EXPECT_EQ(copied.html.count(AppMarkdown::wordBreak), breaks);
+            EXPECT_TRUE(copied.markdown.contains(checksum)) << copied.markdown.toStdString();
+            EXPECT_EQ(copied.markdown.count(AppMarkdown::wordBreak), breaks);
+        }
+    }
+}
+
+// Dragging across the cells of a table selects cells, which a copy takes apart from the table.
+TEST_F(MarkdownTest, CellsCopiedApartFromTheirTableGoWithoutTheBreaks)
+{
+    const QString word = QString(300, u'x');
+    AppMarkdown view(QStringLiteral("| a | b |\n|---|---|\n| ") + word + QStringLiteral(" | c |"),
+                     AppReleaseNotesDialog::markdownStyle());
+    view.resize(300, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTextCursor cursor(view.document());
+    cursor.movePosition(QTextCursor::NextBlock);
+    QTextTable *table = cursor.currentTable();
+    ASSERT_NE(table, nullptr);
+    cursor.setPosition(table->cellAt(0, 1).firstPosition());
+    cursor.setPosition(table->cellAt(1, 0).lastPosition(), QTextCursor::KeepAnchor);
+    ASSERT_TRUE(cursor.hasComplexSelection());
+    view.setTextCursor(cursor);
+    QApplication::clipboard()->clear();
+    QTest::keySequence(&view, QKeySequence::Copy);
+    const QString copied = clipboard().text;
+    EXPECT_TRUE(copied.contains(word)) << copied.toStdString();
+    EXPECT_FALSE(copied.contains(AppMarkdown::wordBreak));
 }
 
 // A new text takes the place of the old one whole: the old document goes with it.
