@@ -497,26 +497,92 @@ QList<int> insertedPositions(const QList<Replacement> &insertions)
     return positions;
 }
 
-// The start of the line that holds the first list item beyond maxListItems, or -1 where there is
-// none. Qt's Markdown reader sorts a list's items again as it adds each one: a list of 16,000
-// took seconds to read. Every line that starts like a list item counts, in a code block too, and
-// each marker of a line that opens nested lists.
+bool isSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r';
+}
+
+// The length of the list marker at `at`: a bullet, or a number of up to nine digits with a dot or
+// a parenthesis; 0 where there is none.
+qsizetype markerLength(QStringView line, qsizetype at)
+{
+    if (at < line.size() && QStringView(u"-+*").contains(line[at]))
+        return 1;
+    qsizetype end = at;
+    while (end < line.size() && line[end] >= u'0' && line[end] <= u'9')
+        ++end;
+    const qsizetype digits = end - at;
+    if (digits >= 1 && digits <= 9 && end < line.size() && (line[end] == u'.' || line[end] == u')'))
+        return digits + 1;
+    return 0;
+}
+
+// The number of list markers that open a line, after spaces or quote marks: a line that opens
+// nested lists has one for each.
+int listMarkers(QStringView line)
+{
+    int markers = 0;
+    qsizetype at = 0;
+    while (true) {
+        while (at < line.size() && (isSpace(line[at]) || line[at] == u'>'))
+            ++at;
+        const qsizetype length = markerLength(line, at);
+        // A marker stands before spaces or at the line's end.
+        if (length == 0 || (at + length < line.size() && !isSpace(line[at + length])))
+            return markers;
+        ++markers;
+        at += length;
+    }
+}
+
+bool isBlankLine(QStringView line)
+{
+    return std::all_of(line.begin(), line.end(), [](QChar c) { return isSpace(c) || c == u'>'; });
+}
+
+// Whether a line that does not start like a list item ends the list before it: a heading does,
+// and after a blank line, text that is not indented. Anything else may still belong to the list
+// (a lazy continuation, a quote), and counts as part of it.
+bool endsList(QStringView line, bool afterBlankLine)
+{
+    const qsizetype hashes
+        = std::find_if(line.begin(), line.end(), [](QChar c) { return c != u'#'; }) - line.begin();
+    if (hashes >= 1 && hashes <= 6 && (hashes == line.size() || isSpace(line[hashes])))
+        return true;
+    return afterBlankLine && !isSpace(line[0]) && line[0] != u'>';
+}
+
+// The start of the line that holds the first item beyond maxListItems of one list, or -1 where
+// there is none. Qt's Markdown reader marks every item of a list again as it adds each one: a
+// list of 16,000 took seconds to read, while as many items in lists of a few hundred take a
+// fraction of that. Every line that starts like a list item counts, in a code block too, and
+// each marker of a line that opens nested lists; where it is not certain that a list has ended
+// (a quote, a line that may continue an item), the items go on counting as one list's.
 qsizetype listItemsEnd(const QString &markdown)
 {
-    static const QRegularExpression marker(
-        QStringLiteral("(?:^|\\G)[ \\t>]*(?:[-+*]|\\d{1,9}[.)])(?:[ \\t]+|$)"),
-        QRegularExpression::MultilineOption);
     int items = 0;
-    auto it = marker.globalMatch(markdown);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        if (++items <= AppMarkdown::maxListItems)
-            continue;
-        Logger::get(QStringLiteral("kelvora.widgets"))
-            .warning(QStringLiteral("A Markdown text has more than %1 list items: from the line "
-                                    "of the next one on, it is shown as plain text")
-                         .arg(AppMarkdown::maxListItems));
-        return markdown.lastIndexOf(u'\n', match.capturedStart()) + 1;
+    bool afterBlankLine = false;
+    for (qsizetype lineStart = 0; lineStart < markdown.size();) {
+        qsizetype lineEnd = markdown.indexOf(u'\n', lineStart);
+        if (lineEnd < 0)
+            lineEnd = markdown.size();
+        const QStringView line = QStringView(markdown).sliced(lineStart, lineEnd - lineStart);
+        const bool blank = isBlankLine(line);
+        if (const int markers = listMarkers(line); markers > 0) {
+            items += markers;
+            if (items > AppMarkdown::maxListItems) {
+                Logger::get(QStringLiteral("kelvora.widgets"))
+                    .warning(QStringLiteral("A list of a Markdown text has more than %1 items: "
+                                            "from the line of the next one on, the text is shown "
+                                            "as plain text")
+                                 .arg(AppMarkdown::maxListItems));
+                return lineStart;
+            }
+        } else if (!blank && endsList(line, afterBlankLine)) {
+            items = 0;
+        }
+        afterBlankLine = blank;
+        lineStart = lineEnd + 1;
     }
     return -1;
 }

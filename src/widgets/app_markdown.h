@@ -61,8 +61,10 @@ public:
     // are left out of what is copied or dragged out of the view.
     static constexpr qsizetype maxWordLength = 256;
     static constexpr QChar wordBreak = QChar(0x200B);
-    // Beyond this many list items, the rest of a text is shown as plain text.
-    static constexpr int maxListItems = 2000;
+    // From the item of one list beyond this many on, the rest of a text is shown as plain text.
+    // Qt's Markdown reader takes time in the square of a list's length; a text of as many lists
+    // at this bound as fit in maxTextLength builds in about a third of a second.
+    static constexpr int maxListItems = 1000;
 
     explicit AppMarkdown(const QString &markdown,
                          const AppMarkdownStyle &style = AppMarkdownStyle::standard(),

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -597,6 +598,77 @@ TEST_F(MarkdownTest, CellsCopiedApartFromTheirTableGoWithoutTheBreaks)
     const QString copied = clipboard().text;
     EXPECT_TRUE(copied.contains(word)) << copied.toStdString();
     EXPECT_FALSE(copied.contains(AppMarkdown::wordBreak));
+}
+
+// What a view made of a text's blocks.
+struct Blocks
+{
+    int listItems = 0;
+    int headings = 0;
+    QString text;
+};
+
+Blocks blocksOf(const QString &markdown)
+{
+    AppMarkdown view(markdown, AppReleaseNotesDialog::markdownStyle());
+    Blocks blocks;
+    blocks.text = view.document()->toPlainText();
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
+        blocks.listItems += block.textList() ? 1 : 0;
+        blocks.headings += block.blockFormat().headingLevel() > 0 ? 1 : 0;
+    }
+    return blocks;
+}
+
+// A changelog of every release holds thousands of items in short lists, which Qt reads quickly:
+// the bound on a list's items holds for each list apart. A list beyond it is shown up to it, and
+// the text from there on as plain text.
+TEST_F(MarkdownTest, ListsAreBoundOneByOne)
+{
+    constexpr int bound = AppMarkdown::maxListItems;
+    // Releases from 1.20.0 down, their lists ended by a blank line, by a heading, or by a line of
+    // thanks after a blank line.
+    QString changelog;
+    for (int release = 20; release >= 0; --release) {
+        changelog += QStringLiteral("## 1.%1.0\n").arg(release);
+        if (release % 2 == 0)
+            changelog += u'\n';
+        for (int item = 0; item < 103; ++item)
+            changelog += QStringLiteral("- change %1\n").arg(item);
+        if (release % 3 == 0)
+            changelog += QStringLiteral("\nThanks to everyone who reported a problem.\n\n");
+    }
+    const auto list = [](int items, const QString &item = QStringLiteral("- a\n")) {
+        return item.repeated(items);
+    };
+    const struct
+    {
+        const char *name;
+        QString markdown;
+        int listItems;
+        int headings;
+        // Lines shown as they are written, from the first item beyond the bound on.
+        int rawLines;
+    } cases[] = {
+        {"a changelog of 21 releases", changelog, 21 * 103, 21, 0},
+        {"a long list after short ones",
+         list(300) + QStringLiteral("\n## next\n\n") + list(300) + QStringLiteral("\ntext\n\n")
+             + list(bound + 5),
+         600 + bound,
+         1,
+         5},
+        {"items joined by lines that continue them", list(bound + 5, "- a\nb\n"), bound, 0, 10},
+        {"items in a quote", list(bound + 5, "> - a\n"), bound, 0, 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Blocks blocks = blocksOf(c.markdown);
+        EXPECT_EQ(blocks.listItems, c.listItems);
+        EXPECT_EQ(blocks.headings, c.headings);
+        EXPECT_EQ(blocks.text.count(QRegularExpression(QStringLiteral("(^|\n)(- |> |b\n|b$)"))),
+                  c.rawLines);
+        EXPECT_FALSE(blocks.text.contains(QStringLiteral("## "))) << "every heading is one";
+    }
 }
 
 // A new text takes the place of the old one whole: the old document goes with it.
