@@ -62,8 +62,8 @@ public:
     static constexpr qsizetype maxWordLength = 256;
     static constexpr QChar wordBreak = QChar(0x200B);
     // From the item of one list beyond this many on, the rest of a text is shown as plain text.
-    // Qt's Markdown reader takes time in the square of a list's length; a text of as many lists
-    // at this bound as fit in maxTextLength builds in about a third of a second.
+    // Qt's Markdown reader takes time in the square of a list's length; with lists at this bound,
+    // a text of maxTextLength still builds in a few hundred milliseconds.
     static constexpr int maxListItems = 1000;
 
     explicit AppMarkdown(const QString &markdown,

@@ -10,9 +10,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDrag>
 #include <QImage>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -29,6 +31,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -457,12 +460,16 @@ struct Copied
     QString markdown;
 };
 
-Copied clipboard()
+Copied contentsOf(const QMimeData *data)
 {
-    const QMimeData *data = QApplication::clipboard()->mimeData();
     if (!data)
         return {};
     return {data->text(), data->html(), QString::fromUtf8(data->data("text/markdown"))};
+}
+
+Copied clipboardContents()
+{
+    return contentsOf(QApplication::clipboard()->mimeData());
 }
 
 // Selects the view's text from the end of `before` to the start of `after`, in its own order.
@@ -476,17 +483,49 @@ void selectBetween(AppMarkdown &view, const QString &before, const QString &afte
     view.setTextCursor(cursor);
 }
 
-void copyThroughTheMenu(AppMarkdown &view)
+Copied copyThroughTheKeys(AppMarkdown &view)
 {
-    const std::unique_ptr<QMenu> menu(view.createStandardContextMenu());
-    QAction *copy = menu->findChild<QAction *>(QStringLiteral("edit-copy"));
-    ASSERT_NE(copy, nullptr);
-    copy->trigger();
+    QApplication::clipboard()->clear();
+    QTest::keySequence(&view, QKeySequence::Copy);
+    return clipboardContents();
 }
 
-// A checksum or an address copied out of the notes must match the one they show: the breaks
-// that let a long word end a line only shape the layout. A break the notes carry themselves is
-// part of their text.
+Copied copyThroughTheMenu(AppMarkdown &view)
+{
+    QApplication::clipboard()->clear();
+    const std::unique_ptr<QMenu> menu(view.createStandardContextMenu());
+    QAction *copy = menu->findChild<QAction *>(QStringLiteral("edit-copy"));
+    if (!copy)
+        throw std::runtime_error("the menu has no Copy");
+    copy->trigger();
+    return clipboardContents();
+}
+
+// Offscreen, a drag ends as soon as it starts, and stays behind in the view with what it carried.
+Copied dragOut(AppMarkdown &view)
+{
+    QTextCursor inside = view.textCursor();
+    inside.setPosition(inside.selectionStart() + 1);
+    const QPoint press = view.cursorRect(inside).center();
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, press);
+    const QPoint away = press + QPoint(QApplication::startDragDistance() + 10, 0);
+    QMouseEvent move(QEvent::MouseMove,
+                     away,
+                     view.viewport()->mapToGlobal(away),
+                     Qt::NoButton,
+                     Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &move);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, away);
+    const QList<QDrag *> drags = view.findChildren<QDrag *>();
+    if (drags.isEmpty())
+        throw std::runtime_error("no drag started");
+    return contentsOf(drags.last()->mimeData());
+}
+
+// A checksum or an address copied or dragged out of the notes must match the one they show: the
+// breaks that let a long word end a line only shape the layout. A break the notes carry
+// themselves is part of their text.
 TEST_F(MarkdownTest, WhatIsCopiedIsTheTextWithoutTheBreaksTheViewAdded)
 {
     QString checksum;
@@ -538,17 +577,11 @@ TEST_F(MarkdownTest, WhatIsCopiedIsTheTextWithoutTheBreaksTheViewAdded)
     const struct
     {
         const char *name;
-        std::function<void(AppMarkdown &)> copy;
-    } ways[] = {
-        {"keys",
-         [](AppMarkdown &view) {
-             QTest::keySequence(&view, QKeySequence::Copy);
-         }},
-        {"menu", copyThroughTheMenu},
-    };
+        std::function<Copied(AppMarkdown &)> copy;
+    } ways[] = {{"keys", copyThroughTheKeys}, {"menu", copyThroughTheMenu}, {"mouse", dragOut}};
     for (const auto &c : cases) {
         for (const auto &way : ways) {
-            SCOPED_TRACE(std::string(c.name) + " through the " + way.name);
+            SCOPED_TRACE(std::string(c.name) + " taken out with the " + way.name);
             AppMarkdown view(c.markdown, AppReleaseNotesDialog::markdownStyle());
             view.resize(300, 400);
             view.show();
@@ -559,13 +592,11 @@ TEST_F(MarkdownTest, WhatIsCopiedIsTheTextWithoutTheBreaksTheViewAdded)
                 QTest::keySequence(&view, QKeySequence::SelectAll);
             else
                 selectBetween(view, c.before, c.after);
-            QApplication::clipboard()->clear();
-            way.copy(view);
+            const Copied copied = way.copy(view);
 
             const QString expected = c.copied.isEmpty()
                 ? view.document()->toPlainText().remove(AppMarkdown::wordBreak)
                 : c.copied;
-            const Copied copied = clipboard();
             EXPECT_EQ(copied.text, expected);
             const qsizetype breaks = expected.count(AppMarkdown::wordBreak);
             EXPECT_TRUE(copied.html.contains(checksum)) << copied.html.toStdString();
@@ -593,9 +624,7 @@ TEST_F(MarkdownTest, CellsCopiedApartFromTheirTableGoWithoutTheBreaks)
     cursor.setPosition(table->cellAt(1, 0).lastPosition(), QTextCursor::KeepAnchor);
     ASSERT_TRUE(cursor.hasComplexSelection());
     view.setTextCursor(cursor);
-    QApplication::clipboard()->clear();
-    QTest::keySequence(&view, QKeySequence::Copy);
-    const QString copied = clipboard().text;
+    const QString copied = copyThroughTheKeys(view).text;
     EXPECT_TRUE(copied.contains(word)) << copied.toStdString();
     EXPECT_FALSE(copied.contains(AppMarkdown::wordBreak));
 }
