@@ -119,6 +119,14 @@ const bool releaseNotesRegistered = [] {
         {"cyrillicGreek", QStringLiteral("бα"), shown},
         // One list of as many items as fit.
         {"listItems", QStringLiteral("- a\n"), shown},
+        // Lists of as many items as a list shows, one after another, as many as fit.
+        {"listsAtTheBound",
+         QStringLiteral("- a\n").repeated(AppMarkdown::maxListItems) + QStringLiteral("\nx\n\n"),
+         shown},
+        // A changelog of every release: 21 headings, each over a list of 103 items.
+        {"changelog",
+         QStringLiteral("## 1.0.0\n\n") + QStringLiteral("- a change\n").repeated(103) + u'\n',
+         21 * (10 + 103 * 11 + 1)},
         // One paragraph of images, none of which is loaded.
         {"images", QStringLiteral("![a](x)b"), shown},
         // Texts of a megabyte, of which the view shows the start.

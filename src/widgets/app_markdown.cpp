@@ -4,6 +4,7 @@
 #include "platform/platform_services.h"
 #include "theme/app_fonts.h"
 #include "theme/app_material.h"
+#include "widgets/markdown_mime_data.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
@@ -16,6 +17,9 @@
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+
+#include <algorithm>
 
 namespace {
 
@@ -254,9 +258,10 @@ struct Replacement
     QTextCharFormat format;
 };
 
-// Makes the replacements that `collect` finds in each block, in one pass over the text.
+// Makes the replacements that `collect` finds in each block, in one pass over the text, and
+// returns them in the text's order.
 template<typename Collect>
-void replaceInBlocks(QTextDocument &doc, Collect collect)
+QList<Replacement> replaceInBlocks(QTextDocument &doc, Collect collect)
 {
     QList<Replacement> replacements;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
@@ -270,6 +275,7 @@ void replaceInBlocks(QTextDocument &doc, Collect collect)
         cursor.insertText(it->text, it->format);
     }
     cursor.endEditBlock();
+    return replacements;
 }
 
 // The formats of a block's text, asked for at offsets that only grow.
@@ -480,26 +486,103 @@ void collectLongWords(const QTextBlock &block, QList<Replacement> &replacements)
     }
 }
 
-// The start of the line that holds the first list item beyond maxListItems, or -1 where there is
-// none. Qt's Markdown reader sorts a list's items again as it adds each one: a list of 16,000
-// took seconds to read. Every line that starts like a list item counts, in a code block too, and
-// each marker of a line that opens nested lists.
+// Where single characters inserted in the text's order stand once they are all in: each is moved
+// on by those before it.
+QList<int> insertedPositions(const QList<Replacement> &insertions)
+{
+    QList<int> positions;
+    positions.reserve(insertions.size());
+    for (qsizetype i = 0; i < insertions.size(); ++i)
+        positions.append(insertions[i].start + int(i));
+    return positions;
+}
+
+bool isSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r';
+}
+
+// The length of the list marker at `at`: a bullet, or a number of up to nine digits with a dot or
+// a parenthesis; 0 where there is none.
+qsizetype markerLength(QStringView line, qsizetype at)
+{
+    if (at < line.size() && QStringView(u"-+*").contains(line[at]))
+        return 1;
+    qsizetype end = at;
+    while (end < line.size() && line[end] >= u'0' && line[end] <= u'9')
+        ++end;
+    const qsizetype digits = end - at;
+    if (digits >= 1 && digits <= 9 && end < line.size() && (line[end] == u'.' || line[end] == u')'))
+        return digits + 1;
+    return 0;
+}
+
+// The number of list markers that open a line, after spaces or quote marks: a line that opens
+// nested lists has one for each.
+int listMarkers(QStringView line)
+{
+    int markers = 0;
+    qsizetype at = 0;
+    while (true) {
+        while (at < line.size() && (isSpace(line[at]) || line[at] == u'>'))
+            ++at;
+        const qsizetype length = markerLength(line, at);
+        // A marker stands before spaces or at the line's end.
+        if (length == 0 || (at + length < line.size() && !isSpace(line[at + length])))
+            return markers;
+        ++markers;
+        at += length;
+    }
+}
+
+bool isBlankLine(QStringView line)
+{
+    return std::all_of(line.begin(), line.end(), [](QChar c) { return isSpace(c) || c == u'>'; });
+}
+
+// Whether a line that does not start like a list item ends the list before it: a heading does,
+// and after a blank line, text that is not indented. Anything else may still belong to the list
+// (a lazy continuation, a quote), and counts as part of it.
+bool endsList(QStringView line, bool afterBlankLine)
+{
+    const qsizetype hashes
+        = std::find_if(line.begin(), line.end(), [](QChar c) { return c != u'#'; }) - line.begin();
+    if (hashes >= 1 && hashes <= 6 && (hashes == line.size() || isSpace(line[hashes])))
+        return true;
+    return afterBlankLine && !isSpace(line[0]) && line[0] != u'>';
+}
+
+// The start of the line that holds the first item beyond maxListItems of one list, or -1 where
+// there is none. Qt's Markdown reader marks every item of a list again as it adds each one: a
+// list of 16,000 took seconds to read, while as many items in lists of a few hundred take a
+// fraction of that. Every line that starts like a list item counts, in a code block too, and
+// each marker of a line that opens nested lists; where it is not certain that a list has ended
+// (a quote, a line that may continue an item), the items go on counting as one list's.
 qsizetype listItemsEnd(const QString &markdown)
 {
-    static const QRegularExpression marker(
-        QStringLiteral("(?:^|\\G)[ \\t>]*(?:[-+*]|\\d{1,9}[.)])(?:[ \\t]+|$)"),
-        QRegularExpression::MultilineOption);
     int items = 0;
-    auto it = marker.globalMatch(markdown);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        if (++items <= AppMarkdown::maxListItems)
-            continue;
-        Logger::get(QStringLiteral("kelvora.widgets"))
-            .warning(QStringLiteral("A Markdown text has more than %1 list items: from the line "
-                                    "of the next one on, it is shown as plain text")
-                         .arg(AppMarkdown::maxListItems));
-        return markdown.lastIndexOf(u'\n', match.capturedStart()) + 1;
+    bool afterBlankLine = false;
+    for (qsizetype lineStart = 0; lineStart < markdown.size();) {
+        qsizetype lineEnd = markdown.indexOf(u'\n', lineStart);
+        if (lineEnd < 0)
+            lineEnd = markdown.size();
+        const QStringView line = QStringView(markdown).sliced(lineStart, lineEnd - lineStart);
+        const bool blank = isBlankLine(line);
+        if (const int markers = listMarkers(line); markers > 0) {
+            items += markers;
+            if (items > AppMarkdown::maxListItems) {
+                Logger::get(QStringLiteral("kelvora.widgets"))
+                    .warning(QStringLiteral("A list of a Markdown text has more than %1 items: "
+                                            "from the line of the next one on, the text is shown "
+                                            "as plain text")
+                                 .arg(AppMarkdown::maxListItems));
+                return lineStart;
+            }
+        } else if (!blank && endsList(line, afterBlankLine)) {
+            items = 0;
+        }
+        afterBlankLine = blank;
+        lineStart = lineEnd + 1;
     }
     return -1;
 }
@@ -602,7 +685,7 @@ void AppMarkdown::setMarkdownText(const QString &markdown)
     if (m_style.customBold)
         replaceInBlocks(*styled, collectBoldRuns);
     plainCrowdedWords(*styled, m_style);
-    replaceInBlocks(*styled, collectLongWords);
+    m_addedBreaks = insertedPositions(replaceInBlocks(*styled, collectLongWords));
     // The view deletes only the document it made itself; the earlier ones are this view's.
     const QPointer<QTextDocument> shown = document();
     setDocument(styled);
@@ -611,6 +694,33 @@ void AppMarkdown::setMarkdownText(const QString &markdown)
     findDecorations();
     // A new text is read from its start, wherever the previous one was scrolled to.
     moveCursor(QTextCursor::Start);
+}
+
+QMimeData *AppMarkdown::createMimeDataFromSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    const QTextDocumentFragment selection = cursor.selection();
+    return new MarkdownMimeData(selection, wordBreak, addedBreaksIn(cursor, selection));
+}
+
+QList<int> AppMarkdown::addedBreaksIn(const QTextCursor &cursor,
+                                      const QTextDocumentFragment &selection) const
+{
+    QList<int> offsets;
+    if (cursor.hasComplexSelection()) {
+        // Table cells taken apart from their table are laid out anew in the selection: every
+        // break in them goes, the view's or not.
+        const QString copied = selection.toRawText();
+        for (qsizetype at = copied.indexOf(wordBreak); at >= 0;
+             at = copied.indexOf(wordBreak, at + 1))
+            offsets.append(int(at));
+        return offsets;
+    }
+    const int start = cursor.selectionStart();
+    auto it = std::lower_bound(m_addedBreaks.cbegin(), m_addedBreaks.cend(), start);
+    for (; it != m_addedBreaks.cend() && *it < cursor.selectionEnd(); ++it)
+        offsets.append(*it - start);
+    return offsets;
 }
 
 QVariant AppMarkdown::loadResource(int type, const QUrl &)

@@ -6,7 +6,10 @@
 
 #include <optional>
 
+class QMimeData;
 class QPainter;
+class QTextCursor;
+class QTextDocumentFragment;
 
 // How a Markdown view shows its blocks. A heading style left empty keeps the renderer's own look.
 struct AppMarkdownStyle final
@@ -54,11 +57,14 @@ public:
     static constexpr int maxFormatsPerWord = 32;
     // A longer word may end a line after every few characters, at an invisible break: Qt lays a
     // line out by measuring the whole word from the line's start, which took seconds for a word
-    // of 64 KB, and a word of a few thousand characters came out as one clipped line.
+    // of 64 KB, and a word of a few thousand characters came out as one clipped line. The breaks
+    // are left out of what is copied or dragged out of the view.
     static constexpr qsizetype maxWordLength = 256;
     static constexpr QChar wordBreak = QChar(0x200B);
-    // Beyond this many list items, the rest of a text is shown as plain text.
-    static constexpr int maxListItems = 2000;
+    // From the item of one list beyond this many on, the rest of a text is shown as plain text.
+    // Qt's Markdown reader takes time in the square of a list's length; with lists at this bound,
+    // a text of maxTextLength still builds in a few hundred milliseconds.
+    static constexpr int maxListItems = 1000;
 
     explicit AppMarkdown(const QString &markdown,
                          const AppMarkdownStyle &style = AppMarkdownStyle::standard(),
@@ -72,6 +78,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Copying and dragging both take the selection from here.
+    QMimeData *createMimeDataFromSelection() const override;
 
 private:
     // Consecutive code blocks share one panel.
@@ -82,10 +90,15 @@ private:
     };
 
     void openLink(const QUrl &url);
+    // The offsets in the selection of the breaks this view added.
+    QList<int> addedBreaksIn(const QTextCursor &cursor,
+                             const QTextDocumentFragment &selection) const;
     void findDecorations();
     void paintDecorations(QPainter &painter) const;
 
     AppMarkdownStyle m_style;
     QList<CodePanel> m_codePanels;
     QList<int> m_ruleBlocks;
+    // Where the breaks that this view added to long words stand in its document, in order.
+    QList<int> m_addedBreaks;
 };

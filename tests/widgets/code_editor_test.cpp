@@ -10,10 +10,13 @@
 
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -91,6 +94,17 @@ protected:
         ErrorIndicator *column = editor.gutter()->errorIndicator();
         const QImage image = column->grab().toImage();
         return image.pixelColor(2, row.top + row.height / 2) == QColor(Qt::red);
+    }
+
+    // The colour the highlighting gives a line's text at a column, by name, or "none".
+    std::string colourAt(int blockNumber, int column) const
+    {
+        const QTextBlock block = controller->findBlockByNumber(blockNumber);
+        for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+            if (column >= range.start && column < range.start + range.length)
+                return range.format.foreground().color().name().toStdString();
+        }
+        return "none";
     }
 
     static CodeTextEdit::Row rowOf(CodeEditor &editor, int blockNumber)
@@ -263,27 +277,51 @@ TEST_F(CodeEditorTest, LanguageIsDetectedPerText)
 
 TEST_F(CodeEditorTest, HighlightingReachesTheLinesInTheBackgroundAndFollowsTyping)
 {
+    const std::string keyword = "#c678dd";
     auto editor = sourceEditor(wgslSample);
     waitIdle(*editor);
     EXPECT_EQ(editor->highlighter()->language(), QStringLiteral("wgsl"));
-    const auto colourAt = [&](int blockNumber, int column) {
-        const QTextBlock block = controller->findBlockByNumber(blockNumber);
-        for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
-            if (column >= range.start && column < range.start + range.length)
-                return range.format.foreground().color();
-        }
-        return QColor();
-    };
-    EXPECT_EQ(colourAt(1, 0), QColor(0xC678DD)) << "fn is a keyword";
-    EXPECT_EQ(colourAt(2, 15), QColor(0xD19A66)) << "vec3 is a type";
+    EXPECT_EQ(colourAt(1, 0), keyword) << "fn is a keyword";
+    EXPECT_EQ(colourAt(2, 15), "#d19a66") << "vec3 is a type";
 
-    // A new line typed is coloured at once, before the background run catches up.
     QTextCursor cursor(controller->findBlockByNumber(3));
     cursor.insertText(QStringLiteral("let k = 2;\n"));
-    EXPECT_EQ(colourAt(3, 0), QColor(0xC678DD));
+    EXPECT_EQ(colourAt(3, 0), keyword)
+        << "a new line typed is coloured at once, before the background run catches up";
     waitIdle(*editor);
-    EXPECT_EQ(colourAt(3, 0), QColor(0xC678DD));
-    EXPECT_EQ(colourAt(4, 4), QColor(0xC678DD)) << "the old line 4 moved down and keeps its colour";
+    EXPECT_EQ(colourAt(3, 0), keyword) << "the typed line keeps its colour once the run is in";
+    EXPECT_EQ(colourAt(4, 4), keyword) << "the old line 4 moved down and keeps its colour";
+}
+
+// A text too long to colour in one turn: a result that arrives while the one before it is still
+// being applied takes over the lines that one had not reached. They once stayed plain for good.
+TEST_F(CodeEditorTest, ALaterResultColoursTheLinesTheEarlierOneHadNotReached)
+{
+    constexpr int lines = 5000;
+    auto editor = sourceEditor(QStringLiteral("let a = 1;\n").repeated(lines));
+    CodeHighlighter *highlighter = editor->highlighter();
+    test::waitUntil([&] { return !highlighter->language().isEmpty(); });
+    ASSERT_FALSE(highlighter->isIdle()) << "the first result is still being applied";
+
+    // The next result is ready before the next turn of colouring.
+    QTextCursor(controller->firstBlock()).insertText(QStringLiteral(" "));
+    QThreadPool::globalInstance()->waitForDone();
+    waitIdle(*editor);
+
+    int plain = 0;
+    int firstPlain = -1;
+    std::string firstColour;
+    for (int line = 0; line < lines; ++line) {
+        const std::string colour = colourAt(line, 1);
+        if (colour == "#c678dd")
+            continue;
+        if (plain++ == 0) {
+            firstPlain = line;
+            firstColour = colour;
+        }
+    }
+    EXPECT_EQ(plain, 0) << "the first line without the keyword colour is line " << firstPlain + 1
+                        << ", in " << firstColour;
 }
 
 } // namespace

@@ -7,18 +7,32 @@
 #include "widgets/app_release_notes_dialog.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
 #include <QImage>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -435,6 +449,254 @@ TEST_F(MarkdownTest, EveryShapeIsShownWithinBoundsAndWhole)
         EXPECT_EQ(shown.listItems, c.listItems);
         EXPECT_EQ(shown.images, 0);
         EXPECT_EQ(shown.clippedLines, 0);
+    }
+}
+
+// What a copy out of a view put on the clipboard.
+struct Copied
+{
+    QString text;
+    QString html;
+    QString markdown;
+};
+
+Copied contentsOf(const QMimeData *data)
+{
+    if (!data)
+        return {};
+    return {data->text(), data->html(), QString::fromUtf8(data->data("text/markdown"))};
+}
+
+Copied clipboardContents()
+{
+    return contentsOf(QApplication::clipboard()->mimeData());
+}
+
+// Selects the view's text from the end of `before` to the start of `after`, in its own order.
+void selectBetween(AppMarkdown &view, const QString &before, const QString &after)
+{
+    const QString shown = view.document()->toPlainText();
+    const qsizetype start = shown.indexOf(before) + before.size();
+    QTextCursor cursor(view.document());
+    cursor.setPosition(int(start));
+    cursor.setPosition(int(shown.indexOf(after, start)), QTextCursor::KeepAnchor);
+    view.setTextCursor(cursor);
+}
+
+Copied copyThroughTheKeys(AppMarkdown &view)
+{
+    QApplication::clipboard()->clear();
+    QTest::keySequence(&view, QKeySequence::Copy);
+    return clipboardContents();
+}
+
+Copied copyThroughTheMenu(AppMarkdown &view)
+{
+    QApplication::clipboard()->clear();
+    const std::unique_ptr<QMenu> menu(view.createStandardContextMenu());
+    QAction *copy = menu->findChild<QAction *>(QStringLiteral("edit-copy"));
+    if (!copy)
+        throw std::runtime_error("the menu has no Copy");
+    copy->trigger();
+    return clipboardContents();
+}
+
+// Offscreen, a drag ends as soon as it starts, and stays behind in the view with what it carried.
+Copied dragOut(AppMarkdown &view)
+{
+    QTextCursor inside = view.textCursor();
+    inside.setPosition(inside.selectionStart() + 1);
+    const QPoint press = view.cursorRect(inside).center();
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, press);
+    const QPoint away = press + QPoint(QApplication::startDragDistance() + 10, 0);
+    QMouseEvent move(QEvent::MouseMove,
+                     away,
+                     view.viewport()->mapToGlobal(away),
+                     Qt::NoButton,
+                     Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &move);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, away);
+    const QList<QDrag *> drags = view.findChildren<QDrag *>();
+    if (drags.isEmpty())
+        throw std::runtime_error("no drag started");
+    return contentsOf(drags.last()->mimeData());
+}
+
+// A checksum or an address copied or dragged out of the notes must match the one they show: the
+// breaks that let a long word end a line only shape the layout. A break the notes carry
+// themselves is part of their text.
+TEST_F(MarkdownTest, WhatIsCopiedIsTheTextWithoutTheBreaksTheViewAdded)
+{
+    QString checksum;
+    for (int i = 0; i < 300; ++i)
+        checksum += QChar("0123456789abcdef"[(i * 7) % 16]);
+    const QString address = QStringLiteral("https://example.com/releases/") + checksum
+        + QStringLiteral("/kelvora.tar.gz");
+    const QString ownBreak
+        = QStringLiteral("zero") + AppMarkdown::wordBreak + QStringLiteral("width");
+    const QStringList paragraphs = {QStringLiteral("Release notes"),
+                                    QStringLiteral("Checksum ") + checksum,
+                                    QStringLiteral("Download from ") + address,
+                                    ownBreak};
+    const QString everyBlock
+        = QStringList{QStringLiteral("# Heading ") + checksum,
+                      QStringLiteral("- item ") + checksum,
+                      QStringLiteral("- item two\n"),
+                      QStringLiteral("> quote ") + address + u'\n',
+                      QStringLiteral("| a | b |"),
+                      QStringLiteral("|---|---|"),
+                      QStringLiteral("| ") + checksum + QStringLiteral(" | c |\n"),
+                      QStringLiteral("```\n") + checksum + QStringLiteral("\n```\n"),
+                      QStringLiteral("---\n"),
+                      QStringLiteral("1. ordered ") + address}
+              .join(u'\n');
+    const struct
+    {
+        const char *name;
+        QString markdown;
+        // The stretch selected, between these two texts; everything when both are empty.
+        QString before;
+        QString after;
+        QString copied;
+    } cases[] = {
+        {"a long word",
+         QStringLiteral("Checksum ") + checksum + QStringLiteral(" verified"),
+         QStringLiteral("Checksum "),
+         QStringLiteral(" verified"),
+         checksum},
+        {"a long address",
+         QStringLiteral("See <") + address + QStringLiteral("> for the archive"),
+         QStringLiteral("See "),
+         QStringLiteral(" for the archive"),
+         address},
+        {"everything", paragraphs.join(QStringLiteral("\n\n")), {}, {}, paragraphs.join(u'\n')},
+        // Copied as the view shows it, less the breaks.
+        {"every kind of block", everyBlock, {}, {}, {}},
+    };
+    const struct
+    {
+        const char *name;
+        std::function<Copied(AppMarkdown &)> copy;
+    } ways[] = {{"keys", copyThroughTheKeys}, {"menu", copyThroughTheMenu}, {"mouse", dragOut}};
+    for (const auto &c : cases) {
+        for (const auto &way : ways) {
+            SCOPED_TRACE(std::string(c.name) + " taken out with the " + way.name);
+            AppMarkdown view(c.markdown, AppReleaseNotesDialog::markdownStyle());
+            view.resize(300, 400);
+            view.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+            ASSERT_TRUE(view.document()->toPlainText().contains(AppMarkdown::wordBreak))
+                << "the view breaks the long word";
+            if (c.before.isEmpty())
+                QTest::keySequence(&view, QKeySequence::SelectAll);
+            else
+                selectBetween(view, c.before, c.after);
+            const Copied copied = way.copy(view);
+
+            const QString expected = c.copied.isEmpty()
+                ? view.document()->toPlainText().remove(AppMarkdown::wordBreak)
+                : c.copied;
+            EXPECT_EQ(copied.text, expected);
+            const qsizetype breaks = expected.count(AppMarkdown::wordBreak);
+            EXPECT_TRUE(copied.html.contains(checksum)) << copied.html.toStdString();
+            EXPECT_EQ(copied.html.count(AppMarkdown::wordBreak), breaks);
+            EXPECT_TRUE(copied.markdown.contains(checksum)) << copied.markdown.toStdString();
+            EXPECT_EQ(copied.markdown.count(AppMarkdown::wordBreak), breaks);
+        }
+    }
+}
+
+// Dragging across the cells of a table selects cells, which a copy takes apart from the table.
+TEST_F(MarkdownTest, CellsCopiedApartFromTheirTableGoWithoutTheBreaks)
+{
+    const QString word = QString(300, u'x');
+    AppMarkdown view(QStringLiteral("| a | b |\n|---|---|\n| ") + word + QStringLiteral(" | c |"),
+                     AppReleaseNotesDialog::markdownStyle());
+    view.resize(300, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTextCursor cursor(view.document());
+    cursor.movePosition(QTextCursor::NextBlock);
+    QTextTable *table = cursor.currentTable();
+    ASSERT_NE(table, nullptr);
+    cursor.setPosition(table->cellAt(0, 1).firstPosition());
+    cursor.setPosition(table->cellAt(1, 0).lastPosition(), QTextCursor::KeepAnchor);
+    ASSERT_TRUE(cursor.hasComplexSelection());
+    view.setTextCursor(cursor);
+    const QString copied = copyThroughTheKeys(view).text;
+    EXPECT_TRUE(copied.contains(word)) << copied.toStdString();
+    EXPECT_FALSE(copied.contains(AppMarkdown::wordBreak));
+}
+
+// What a view made of a text's blocks.
+struct Blocks
+{
+    int listItems = 0;
+    int headings = 0;
+    QString text;
+};
+
+Blocks blocksOf(const QString &markdown)
+{
+    AppMarkdown view(markdown, AppReleaseNotesDialog::markdownStyle());
+    Blocks blocks;
+    blocks.text = view.document()->toPlainText();
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
+        blocks.listItems += block.textList() ? 1 : 0;
+        blocks.headings += block.blockFormat().headingLevel() > 0 ? 1 : 0;
+    }
+    return blocks;
+}
+
+// A changelog of every release holds thousands of items in short lists, which Qt reads quickly:
+// the bound on a list's items holds for each list apart. A list beyond it is shown up to it, and
+// the text from there on as plain text.
+TEST_F(MarkdownTest, ListsAreBoundOneByOne)
+{
+    constexpr int bound = AppMarkdown::maxListItems;
+    // Releases from 1.20.0 down, their lists ended by a blank line, by a heading, or by a line of
+    // thanks after a blank line.
+    QString changelog;
+    for (int release = 20; release >= 0; --release) {
+        changelog += QStringLiteral("## 1.%1.0\n").arg(release);
+        if (release % 2 == 0)
+            changelog += u'\n';
+        for (int item = 0; item < 103; ++item)
+            changelog += QStringLiteral("- change %1\n").arg(item);
+        if (release % 3 == 0)
+            changelog += QStringLiteral("\nThanks to everyone who reported a problem.\n\n");
+    }
+    const auto list = [](int items, const QString &item = QStringLiteral("- a\n")) {
+        return item.repeated(items);
+    };
+    const struct
+    {
+        const char *name;
+        QString markdown;
+        int listItems;
+        int headings;
+        // Lines shown as they are written, from the first item beyond the bound on.
+        int rawLines;
+    } cases[] = {
+        {"a changelog of 21 releases", changelog, 21 * 103, 21, 0},
+        {"a long list after short ones",
+         list(300) + QStringLiteral("\n## next\n\n") + list(300) + QStringLiteral("\ntext\n\n")
+             + list(bound + 5),
+         600 + bound,
+         1,
+         5},
+        {"items joined by lines that continue them", list(bound + 5, "- a\nb\n"), bound, 0, 10},
+        {"items in a quote", list(bound + 5, "> - a\n"), bound, 0, 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Blocks blocks = blocksOf(c.markdown);
+        EXPECT_EQ(blocks.listItems, c.listItems);
+        EXPECT_EQ(blocks.headings, c.headings);
+        EXPECT_EQ(blocks.text.count(QRegularExpression(QStringLiteral("(^|\n)(- |> |b\n|b$)"))),
+                  c.rawLines);
+        EXPECT_FALSE(blocks.text.contains(QStringLiteral("## "))) << "every heading is one";
     }
 }
 

@@ -3,9 +3,47 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QThreadPool>
+
+#include <algorithm>
+
+namespace {
+
+bool sameLine(const HighlightedText &previous, const HighlightedText &result, qsizetype i)
+{
+    return i < previous.lines.size() && i < previous.tokens.size() && i < result.tokens.size()
+        && previous.lines[i] == result.lines[i]
+        && previous.tokens[i].tokens == result.tokens[i].tokens;
+}
+
+// The lines a result colours: those whose tokens differ from the previous result's. Lines from
+// `uncolouredFrom` on may not have the previous result's colours; edits since that result may
+// have moved them up to the first line that differs, so from there on every line is taken.
+QList<int> linesToColour(const HighlightedText *previous,
+                         const HighlightedText &result,
+                         std::optional<int> uncolouredFrom)
+{
+    const bool languageChanged = !previous || previous->language != result.language;
+    QList<int> lines;
+    for (int i = 0; i < int(result.lines.size()); ++i) {
+        const bool same = !languageChanged && sameLine(*previous, result, i);
+        if (!same && uncolouredFrom)
+            uncolouredFrom = std::min(*uncolouredFrom, i);
+        if (!same || (uncolouredFrom && i >= *uncolouredFrom))
+            lines.append(i);
+    }
+    return lines;
+}
+
+void keepEarliest(std::optional<int> &line, int other)
+{
+    line = line ? std::min(*line, other) : other;
+}
+
+} // namespace
 
 CodeHighlighter::CodeHighlighter(QTextDocument *document,
                                  const CodeTheme &theme,
@@ -41,6 +79,9 @@ bool CodeHighlighter::isIdle() const
 
 void CodeHighlighter::scheduleRun()
 {
+    // Colouring a line changes the document's formats, not its text.
+    if (m_colouring)
+        return;
     ++m_revision;
     if (m_running)
         m_rerun = true;
@@ -78,17 +119,10 @@ void CodeHighlighter::onResult(const std::shared_ptr<const HighlightedText> &res
 {
     m_running = false;
     const std::shared_ptr<const HighlightedText> previous = std::exchange(m_result, result);
-    // Lines whose tokens did not change keep the formats they have.
-    m_pendingBlocks.clear();
-    const bool languageChanged = !previous || previous->language != result->language;
-    for (qsizetype i = 0; i < result->lines.size(); ++i) {
-        const bool same = !languageChanged && i < previous->lines.size()
-            && i < previous->tokens.size() && i < result->tokens.size()
-            && previous->lines[i] == result->lines[i]
-            && previous->tokens[i].tokens == result->tokens[i].tokens;
-        if (!same)
-            m_pendingBlocks.append(int(i));
-    }
+    // The lines the previous result had not reached yet stay to be coloured.
+    if (!m_pendingBlocks.isEmpty())
+        keepEarliest(m_uncolouredFrom, m_pendingBlocks.first());
+    m_pendingBlocks = linesToColour(previous.get(), *result, std::exchange(m_uncolouredFrom, {}));
     if (m_rerun || revision != m_revision)
         startRun();
     applySome();
@@ -100,8 +134,10 @@ void CodeHighlighter::applySome()
     clock.start();
     while (!m_pendingBlocks.isEmpty() && clock.elapsed() < applyBudgetMs) {
         const QTextBlock block = document()->findBlockByNumber(m_pendingBlocks.takeFirst());
-        if (block.isValid())
+        if (block.isValid()) {
+            const QScopedValueRollback colouring(m_colouring, true);
             rehighlightBlock(block);
+        }
     }
     if (!m_pendingBlocks.isEmpty())
         m_applyTimer.start();
@@ -136,8 +172,10 @@ void CodeHighlighter::highlightBlock(const QString &text)
     }
     // A whole new text (a file opened) is left to the background run rather than tokenised
     // here line by line.
-    if (m_syncLinesLeft == 0)
+    if (m_syncLinesLeft == 0) {
+        keepEarliest(m_uncolouredFrom, number);
         return;
+    }
     --m_syncLinesLeft;
     if (!std::exchange(m_budgetResetScheduled, true)) {
         QTimer::singleShot(0, this, [this] {

@@ -59,6 +59,9 @@ private:
     bool m_running = false;
     bool m_rerun = false;
     QList<int> m_pendingBlocks;
+    // The first line left without colours since the last result (typed into beyond the budget).
+    std::optional<int> m_uncolouredFrom;
+    bool m_colouring = false;
     QTimer m_applyTimer;
     QString m_none;
     int m_syncLinesLeft = syncLineBudget;
