@@ -131,7 +131,9 @@ TEST_F(ResumableDownloadTest, GivesUpWhenAttemptsBringItNoFurther)
     m_server.cutAfter(archivePath, 1000, 100);
     const auto result = download(m_body.size());
     EXPECT_EQ(result->error(), QStringLiteral("The update download keeps breaking off."));
-    EXPECT_EQ(m_server.requestCount(archivePath), 1 + ResumableDownload::maxStalledAttempts);
+    // The download's own requests: Qt sends one again by itself when its connection closes before
+    // the answer is read, which the server then counts twice.
+    EXPECT_EQ(m_network.requests.size(), 1 + ResumableDownload::maxStalledAttempts);
 }
 
 TEST_F(ResumableDownloadTest, FailsOnMoreBytesThanExpectedAndOnErrorAnswers)
