@@ -218,6 +218,23 @@ bool plays(std::int64_t id)
     return playing && playing->id == id;
 }
 
+// An active id that names no stored scene is cleared: a scene made later under that id would
+// otherwise count as active before it was ever activated.
+void clearMissingActive(Stored &stored)
+{
+    const std::string missing
+        = "no scene plays: the active scene " + std::to_string(*stored.active) + " is not stored";
+    stored.active.reset();
+    try {
+        stored.write();
+        log(LogLevel::Warn, logger, missing + ", so none is active now");
+    } catch (const std::exception &error) {
+        log(LogLevel::Error,
+            logger,
+            missing + ", and clearing the active id failed: " + error.what());
+    }
+}
+
 // The lights play the stored active scene from the engine's start, as they did when it stopped.
 // An engine started already keeps what it plays, a live edit included.
 void resume()
@@ -225,22 +242,21 @@ void resume()
     const std::lock_guard lock(sceneMutex());
     if (playback().playing)
         return;
+    Stored stored;
     try {
-        Stored stored = Stored::read();
-        if (!stored.active)
-            return;
-        if (const Scene *scene = stored.find(*stored.active))
-            play(*scene, "resumed");
-        else
-            log(LogLevel::Warn,
-                logger,
-                "no scene plays: the active scene " + std::to_string(*stored.active)
-                    + " is not stored");
+        stored = Stored::read();
     } catch (const std::exception &error) {
         log(LogLevel::Error,
             logger,
             std::string("no scene plays: the stored scenes could not be read: ") + error.what());
+        return;
     }
+    if (!stored.active)
+        return;
+    if (const Scene *scene = stored.find(*stored.active))
+        play(*scene, "resumed");
+    else
+        clearMissingActive(stored);
 }
 
 // A stopped engine plays nothing and forgets the content loaded for its scenes.

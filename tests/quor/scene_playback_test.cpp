@@ -1,7 +1,9 @@
 #include "effect_mix_test_samples.h"
 #include "own_store_folder.h"
+#include "quor/api/app_events.h"
 #include "quor/api/midi.h"
 #include "quor/api/scene.h"
+#include "simulation_test_support.h"
 #include "support/await.h"
 #include "support/engine_test.h"
 #include "support/log_capture.h"
@@ -15,6 +17,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -102,6 +105,8 @@ TEST_F(ScenePlaybackStart, TheStoredActiveScenePlaysAsStoredFromTheEnginesStart)
     EXPECT_EQ(marked(), QString::number(active.id()));
 }
 
+// A store edited by hand or damaged. An active id that names no scene is cleared once, at the
+// start, so that a scene made later under that id is not taken as active before it is activated.
 TEST_F(ScenePlaybackStart, WithoutAStoredActiveSceneNothingPlaysAndNothingIsMarked)
 {
     const struct
@@ -109,6 +114,8 @@ TEST_F(ScenePlaybackStart, WithoutAStoredActiveSceneNothingPlaysAndNothingIsMark
         const char *name;
         std::function<QByteArray(const QByteArray &stored, qint64 active)> change;
         const char *marked;
+        // Rewrites of the store while the engine starts.
+        qint64 savesAtStart;
     } cases[] = {
         {"the active scene is gone",
          [](const QByteArray &stored, qint64 active) {
@@ -121,18 +128,30 @@ TEST_F(ScenePlaybackStart, WithoutAStoredActiveSceneNothingPlaysAndNothingIsMark
                  scenes.insert(QStringLiteral("items"), items);
              });
          },
-         "none"},
+         "none",
+         1},
+        {"the active id is one not given out yet",
+         [](const QByteArray &stored, qint64 active) {
+             return withScenes(stored, [active](QJsonObject &scenes) {
+                 scenes.insert(QStringLiteral("active"), active + 1);
+             });
+         },
+         "none",
+         1},
         {"the stored scenes cannot be read",
          [](const QByteArray &stored, qint64) {
              return withScenes(stored, [](QJsonObject &scenes) {
                  scenes.insert(QStringLiteral("active"), QStringLiteral("the first"));
              });
          },
-         "fails"},
+         "fails",
+         0},
         {"the store is damaged",
          [](const QByteArray &stored, qint64) { return stored.left(stored.size() / 2); },
-         "none"},
+         "none",
+         0},
     };
+    test::EngineControls &controls = test::EngineControls::get();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         startWith(std::nullopt);
@@ -142,9 +161,32 @@ TEST_F(ScenePlaybackStart, WithoutAStoredActiveSceneNothingPlaysAndNothingIsMark
         ASSERT_NE(playing(), "null");
         rewriteStore(
             [&c, &active](const QByteArray &stored) { return c.change(stored, active.id()); });
-        restart();
+        const auto savesAtStart = [&controls, this] {
+            const qint64 before = controls.storeSaveCount();
+            restart();
+            return controls.storeSaveCount() - before;
+        };
+        EXPECT_EQ(savesAtStart(), c.savesAtStart);
         EXPECT_EQ(playing(), "null") << "nothing plays";
         EXPECT_EQ(marked(), QString::fromUtf8(c.marked));
+        EXPECT_EQ(savesAtStart(), 0) << "nothing is left to clear at the next start";
+        if (c.marked != std::string_view("none"))
+            continue;
+
+        // A new scene, which may take the id that was named, is active only once activated.
+        const Scene created = storedScene(QStringLiteral("New"));
+        EXPECT_EQ(marked(), QStringLiteral("none"));
+        test::Recorder<AppEvent> events(createAppEventStream());
+        test::await(Scene::activateById(created.id()));
+        EXPECT_EQ(marked(), QString::number(created.id()));
+        EXPECT_EQ(playbackJson()
+                      .value(QStringLiteral("playing"))
+                      .toObject()
+                      .value(QStringLiteral("name")),
+                  QStringLiteral("New"));
+        const AppEvent announced = AppEvent_SceneChanged(created.id());
+        EXPECT_NO_THROW(test::waitUntil([&] { return events.items().contains(announced); }))
+            << "activating it announces the change";
     }
 }
 
