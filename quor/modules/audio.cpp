@@ -44,9 +44,10 @@ void setAudioDevice(AudioConfig device)
         throw OperationError("the audio input " + known->name + " has "
                              + std::to_string(known->channels.size()) + " channels, not "
                              + std::to_string(device.channels.size()));
+    const bool choiceChanged = audio_input::current().id != device.id;
     audio_input::setCurrent(device);
     // A device that is there ends a missing one's error.
-    audio_input::reportChosen();
+    audio_input::reportChosen(choiceChanged);
 }
 
 void setChannelEnabled(std::uint32_t index, bool enabled)

@@ -123,12 +123,12 @@ bool chosenConnected()
     }
 }
 
-void reportChosen()
+void reportChosen(bool choiceChanged)
 {
     // Held from the look to the report, so that reports arrive in the order the devices changed.
     static std::mutex reporting;
     const std::lock_guard lock(reporting);
-    engine_status::reportAudioDevice(chosenConnected());
+    engine_status::reportAudioDevice(chosenConnected(), choiceChanged);
 }
 
 float levelDb(std::size_t channel, double seconds)
@@ -157,7 +157,7 @@ extern "C" void quor_test_audio_add_device(const char *id, const char *name, int
         std::erase_if(added.devices, [&device](const AudioConfig &d) { return d.id == device.id; });
         added.devices.push_back(std::move(device));
     }
-    reportChosen();
+    reportChosen(false);
 }
 
 extern "C" void quor_test_audio_remove_device(const char *id)
@@ -171,5 +171,5 @@ extern "C" void quor_test_audio_remove_device(const char *id)
         const std::lock_guard lock(added.mutex);
         std::erase_if(added.devices, [id](const AudioConfig &d) { return d.id == id; });
     }
-    reportChosen();
+    reportChosen(false);
 }

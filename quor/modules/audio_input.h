@@ -27,9 +27,9 @@ bool live(const AudioConfig &device);
 // Whether the chosen device is among the devices now; false, with the reason logged, when the
 // stored choice cannot be read.
 bool chosenConnected();
-// Tells the engine's status whether the chosen device is connected; called whenever the devices
-// or the choice change.
-void reportChosen();
+// Tells the engine's status whether the chosen device is connected, and whether another device
+// was chosen; called whenever the devices or the choice change.
+void reportChosen(bool choiceChanged);
 
 // The synthetic signal's level on a channel at a simulated time, in decibels relative to full
 // scale.

@@ -52,7 +52,7 @@ void setEngineStatus(EngineStatus next)
     change(engine, std::move(next));
 }
 
-void reportAudioDevice(bool connected)
+void reportAudioDevice(bool connected, bool choiceChanged)
 {
     Status &engine = status();
     const std::lock_guard lock(engine.mutex);
@@ -60,6 +60,8 @@ void reportAudioDevice(bool connected)
         change(engine, EngineStatus_Running{});
     else if (!connected && std::holds_alternative<EngineStatus_Running>(engine.current))
         change(engine, EngineStatus_Error{EngineError_AudioDeviceNotFound{}});
+    else if (choiceChanged)
+        change(engine, engine.current);
 }
 
 } // namespace quor::engine::engine_status

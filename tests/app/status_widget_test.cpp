@@ -1,12 +1,14 @@
 #include "app_lifecycle.h"
 #include "app_services/app_events.h"
 #include "l10n/app_localizations.h"
+#include "pages/settings/audio.h"
 #include "quor/api/audio.h"
 #include "quor/own_store_folder.h"
 #include "status_widget.h"
 #include "support/await.h"
 #include "support/engine_test.h"
 #include "support/log_capture.h"
+#include "support/page_window.h"
 #include "support/task.h"
 #include "widgets/material_icons.h"
 
@@ -194,9 +196,9 @@ TEST_F(StatusAtShutdown, NothingOpensTheStoreAgainOnceTheEngineIsToldToShutDown)
     EXPECT_EQ(storeFailures(), 1);
 }
 
-// The panel in the shell's stack over the engine, which was last told to use an input that is
-// not plugged in when it starts.
-class StatusOfAMissingInput : public test::OwnStoreFolder
+// The panel in the shell's stack over the engine, on a store of the test's own, with an input that
+// the test plugs in and out.
+class StatusOfTheChosenInput : public test::OwnStoreFolder
 {
 protected:
     static constexpr char usbId[] = "usb-interface";
@@ -208,7 +210,8 @@ protected:
     }
 };
 
-TEST_F(StatusOfAMissingInput, ThePanelTellsTheInputIsNotConnectedUntilItIsBack)
+// The engine was last told to use an input that is not plugged in when it starts.
+TEST_F(StatusOfTheChosenInput, ThePanelTellsTheInputIsNotConnectedUntilItIsBack)
 {
     test::EngineControls &controls = test::EngineControls::get();
     controls.audioAddDevice(usbId, "USB Interface", 2);
@@ -227,6 +230,27 @@ TEST_F(StatusOfAMissingInput, ThePanelTellsTheInputIsNotConnectedUntilItIsBack)
     controls.audioAddDevice(usbId, "USB Interface", 2);
     test::waitUntil([&] { return !status->shownIcon().has_value(); });
     EXPECT_EQ(status->deviceText(), QStringLiteral("USB Interface"));
+}
+
+// Choosing another input leaves the engine running, and nothing else happens that would have the
+// panel read the chosen input again.
+TEST_F(StatusOfTheChosenInput, AnInputChosenOnTheAudioPageIsNamedAtOnce)
+{
+    test::EngineControls::get().audioAddDevice(usbId, "USB Interface", 2);
+    startWith(std::nullopt);
+    auto *status = new StatusWidget(new QWidget);
+    const AppEvents events(status);
+    test::waitUntil([&] { return status->deviceText() == QStringLiteral("Synthetic Input"); });
+
+    auto *page = new Audio;
+    const test::PageWindow window(page);
+    test::waitUntil([&] { return page->devices().size() == 2; });
+    test::PageWindow::choose(page->deviceDropDown(), QStringLiteral("USB Interface"));
+    EXPECT_NO_THROW(test::waitUntil([&] {
+        return status->deviceText() == QStringLiteral("USB Interface");
+    })) << "the panel still names "
+        << status->deviceText().toStdString();
+    EXPECT_FALSE(status->shownIcon().has_value());
 }
 
 } // namespace

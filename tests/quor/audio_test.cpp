@@ -240,12 +240,22 @@ TEST_F(ChosenAudioInput, AMissingChosenInputIsReportedInTheStatusUntilAnInputIsT
     plugIn();
     unplug();
     EXPECT_EQ(status(), running) << "an input not chosen comes and goes unseen";
+    // Choosing another input that is there leaves the status, yet tells the app, which names the
+    // chosen input; choosing the same one again tells nothing.
+    plugIn();
+    test::await(setAudioDevice(usb));
+    test::await(setAudioDevice(usb));
+    unplug();
     const auto changed = [](const EngineStatus &to) {
         return AppEvent(AppEvent_EngineStatusChanged(to));
     };
-    test::waitUntil([&events] { return events.items().size() >= 3; });
+    test::waitUntil([&] { return events.items().count(changed(missing)) == 2; });
     EXPECT_EQ(events.items(),
-              (QList<AppEvent>{changed(running), changed(missing), changed(running)}));
+              (QList<AppEvent>{changed(running),
+                               changed(missing),
+                               changed(running),
+                               changed(running),
+                               changed(missing)}));
 }
 
 } // namespace

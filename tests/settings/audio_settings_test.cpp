@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 
 namespace {
@@ -71,19 +70,9 @@ protected:
         return *audio;
     }
 
-    // Opens the drop-down and chooses the entry with that label.
     static void choose(Audio &page, const QString &label)
     {
-        AppDropDown *dropDown = page.deviceDropDown();
-        QTest::mouseClick(dropDown->button(), Qt::LeftButton);
-        ASSERT_TRUE(dropDown->isMenuOpen());
-        const qsizetype index
-            = std::find_if(dropDown->items().begin(),
-                           dropDown->items().end(),
-                           [&label](const AppDropDownItem &item) { return item.label == label; })
-            - dropDown->items().begin();
-        ASSERT_LT(index, dropDown->menuEntries().size()) << label.toStdString();
-        QTest::mouseClick(dropDown->menuEntries().at(index), Qt::LeftButton);
+        test::PageWindow::choose(page.deviceDropDown(), label);
     }
 
     static QStringList shownChannelLabels(const Audio &page)

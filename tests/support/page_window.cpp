@@ -5,6 +5,7 @@
 #include "support/await.h"
 #include "widgets/app_button.h"
 #include "widgets/app_dialog.h"
+#include "widgets/app_drop_down.h"
 #include "widgets/app_icon_button.h"
 #include "widgets/app_pulldown_button.h"
 
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace test {
@@ -124,6 +126,24 @@ void PageWindow::choose(AppPulldownButton *menu, const QString &label)
         }
     }
     ADD_FAILURE() << "no menu entry " << label.toStdString();
+}
+
+void PageWindow::choose(AppDropDown *dropDown, const QString &label)
+{
+    ASSERT_NE(dropDown, nullptr);
+    waitUntilClickable({dropDown->button()});
+    click(dropDown->button());
+    ASSERT_TRUE(dropDown->isMenuOpen());
+    const QList<AppDropDownItem> &items = dropDown->items();
+    const qsizetype index
+        = std::find_if(items.begin(),
+                       items.end(),
+                       [&label](const AppDropDownItem &item) { return item.label == label; })
+        - items.begin();
+    const QList<QAbstractButton *> entries = dropDown->menuEntries();
+    ASSERT_LT(index, entries.size()) << "no drop-down entry " << label.toStdString();
+    waitUntilClickable({entries.at(index)});
+    click(entries.at(index));
 }
 
 } // namespace test

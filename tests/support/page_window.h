@@ -9,6 +9,7 @@
 #include <memory>
 
 class AppDialog;
+class AppDropDown;
 class AppMenu;
 class AppNavigation;
 class AppPulldownButton;
@@ -56,6 +57,8 @@ public:
 
     // Opens the pull-down menu and clicks its entry with this label, as a user does.
     static void choose(AppPulldownButton *menu, const QString &label);
+    // Opens the drop-down and clicks its entry with this label, as a user does.
+    static void choose(AppDropDown *dropDown, const QString &label);
 
 private:
     std::unique_ptr<QWidget> m_window;
