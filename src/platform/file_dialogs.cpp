@@ -59,6 +59,15 @@ public:
     }
 };
 
+// One filter for the open and the save dialog, so that a file saved can be found to open.
+QString nameFilter(const QStringList &extensions)
+{
+    QStringList patterns;
+    for (const QString &extension : extensions)
+        patterns.append(QStringLiteral("*.") + extension);
+    return u'(' + patterns.join(u' ') + u')';
+}
+
 // Writes the chosen file away from the UI thread: a slow or blocking file system must not freeze
 // the window.
 void writeChosenFile(std::shared_ptr<QPromise<std::optional<QString>>> promise,
@@ -92,12 +101,8 @@ public:
         QFileDialog *dialog = createDialog();
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setFileMode(allowMultiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-        if (!extensions.isEmpty()) {
-            QStringList patterns;
-            for (const QString &extension : extensions)
-                patterns.append(QStringLiteral("*.") + extension);
-            dialog->setNameFilter(u'(' + patterns.join(u' ') + u')');
-        }
+        if (!extensions.isEmpty())
+            dialog->setNameFilter(nameFilter(extensions));
         QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, promise](int result) {
             finishOnce(*promise,
                        result == QDialog::Accepted ? dialog->selectedFiles() : QStringList());
@@ -111,6 +116,7 @@ public:
     }
 
     QFuture<std::optional<QString>> saveFile(const QString &suggestedName,
+                                             const QString &extension,
                                              const QByteArray &content) override
     {
         using Result = std::optional<QString>;
@@ -119,6 +125,9 @@ public:
         QFileDialog *dialog = createDialog();
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setNameFilter(nameFilter({extension}));
+        // Added before the dialog asks whether to replace a file, so it asks about the right one.
+        dialog->setDefaultSuffix(extension);
         dialog->selectFile(suggestedName);
         // Once a file is chosen, only its write completes the promise.
         auto chosen = std::make_shared<bool>(false);

@@ -20,12 +20,12 @@ public:
     // given without dots ("kveffect"); none allows every file.
     virtual QFuture<QStringList> openFiles(const QStringList &extensions, bool allowMultiple) = 0;
 
-    // Creates the chosen file with `content`, away from the UI thread, and completes with its
-    // path, or with none when cancelled; fails with FileWriteError when the file cannot be
-    // written.
-    virtual QFuture<std::optional<QString>> saveFile(const QString &suggestedName,
-                                                     const QByteArray &content)
-        = 0;
+    // Offers files of the type `extension` (without a dot), which it adds to a chosen name that
+    // has no extension. Creates the chosen file with `content`, away from the UI thread, and
+    // completes with its path, or with none when cancelled; fails with FileWriteError when the
+    // file cannot be written.
+    virtual QFuture<std::optional<QString>>
+    saveFile(const QString &suggestedName, const QString &extension, const QByteArray &content) = 0;
 
     // Window-modal dialogs over `parent` (the main window at the time of each call when null).
     static std::unique_ptr<FileDialogs> createSystemDialogs(QWidget *parent = nullptr);

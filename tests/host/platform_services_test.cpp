@@ -8,13 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMimeDatabase>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -41,7 +44,8 @@ protected:
 TEST_F(SystemFileDialogsTest, SaveCreatesTheChosenFileWithTheContent)
 {
     const QString path = QDir(m_dir.path()).filePath(QStringLiteral("glow.kveffect"));
-    QFuture<std::optional<QString>> saved = m_dialogs->saveFile(QStringLiteral("glow"), "{}");
+    QFuture<std::optional<QString>> saved
+        = m_dialogs->saveFile(QStringLiteral("glow"), QStringLiteral("kveffect"), "{}");
     QFileDialog *dialog = openDialog(m_window);
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
     dialog->selectFile(path);
@@ -53,11 +57,61 @@ TEST_F(SystemFileDialogsTest, SaveCreatesTheChosenFileWithTheContent)
     EXPECT_EQ(file.readAll(), QByteArray("{}"));
 }
 
+// The name an export suggests has no extension. The file saved under it, or under a name typed
+// with the extension, has the type that the open dialog offers for that extension.
+TEST_F(SystemFileDialogsTest, ASavedFileIsOfTheTypeThatOpeningOffers)
+{
+    const struct
+    {
+        const char *extension;
+        // What the user types over the suggested name "e1"; nothing when it is kept.
+        const char *typed;
+        const char *written;
+    } cases[] = {
+        {"kveffect", nullptr, "e1.kveffect"},
+        {"kvmix", nullptr, "e1.kvmix"},
+        {"kveffect", "glow.kveffect", "glow.kveffect"},
+        {"kvmix", "glow.kvmix", "glow.kvmix"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.extension) + ", typed " + (c.typed ? c.typed : "nothing"));
+        const QString extension = QString::fromLatin1(c.extension);
+        QFuture<std::optional<QString>> saved
+            = m_dialogs->saveFile(QStringLiteral("e1"), extension, "{}");
+        QFileDialog *dialog = openDialog(m_window);
+        const QStringList saveFilters = dialog->nameFilters();
+        dialog->setDirectory(m_dir.path());
+        if (c.typed) {
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->clear();
+            QTest::keyClicks(name, QString::fromLatin1(c.typed));
+        }
+        static_cast<QDialog *>(dialog)->accept();
+        const std::optional<QString> path = test::await(saved);
+        EXPECT_EQ(path, QDir(m_dir.path()).filePath(QString::fromLatin1(c.written)));
+        EXPECT_TRUE(path && QFile::exists(*path));
+
+        QFuture<QStringList> chosen = m_dialogs->openFiles({extension}, true);
+        dialog = openDialog(m_window);
+        EXPECT_EQ(dialog->nameFilters(), saveFilters) << "the same type offered";
+        const QString filter = dialog->nameFilters().value(0);
+        const QStringList patterns
+            = filter.mid(filter.indexOf(u'(') + 1).chopped(1).split(u' ', Qt::SkipEmptyParts);
+        EXPECT_TRUE(QDir::match(patterns, QString::fromLatin1(c.written))) << filter.toStdString();
+        dialog->reject();
+        EXPECT_EQ(test::await(chosen), QStringList());
+        if (path)
+            QFile::remove(*path);
+    }
+}
+
 // Where and why, for the caller to tell the user in the user's language.
 TEST_F(SystemFileDialogsTest, AFileThatCannotBeWrittenFailsWithItsPathAndTheReason)
 {
     const QString path = QDir(m_dir.path()).filePath(QStringLiteral("missing/glow.kveffect"));
-    QFuture<std::optional<QString>> saved = m_dialogs->saveFile(QStringLiteral("glow"), "{}");
+    QFuture<std::optional<QString>> saved
+        = m_dialogs->saveFile(QStringLiteral("glow"), QStringLiteral("kveffect"), "{}");
     QFileDialog *dialog = openDialog(m_window);
     // Typed into the folder shown, as a user does: a path in a folder that does not exist is
     // otherwise taken relative to wherever the dialog happens to be.
@@ -114,7 +168,8 @@ TEST_F(SystemFileDialogsTest, FileTypesComeFromTheNameNotTheContent)
     const QString byName = mimes.mimeTypeForFile(info, QMimeDatabase::MatchExtension).comment();
     ASSERT_NE(byName, mimes.mimeTypeForFile(info, QMimeDatabase::MatchContent).comment());
 
-    QFuture<std::optional<QString>> saved = m_dialogs->saveFile(QStringLiteral("x"), {});
+    QFuture<std::optional<QString>> saved
+        = m_dialogs->saveFile(QStringLiteral("x"), QStringLiteral("kvmix"), {});
     QFileDialog *dialog = openDialog(m_window);
     EXPECT_EQ(dialog->iconProvider()->type(info), byName);
     dialog->reject();
@@ -132,7 +187,8 @@ TEST(SystemFileDialogsGoneTest, DialogTakenDownWithItsWindowCountsAsCancelled)
     auto window = std::make_unique<QMainWindow>();
     const auto dialogs = FileDialogs::createSystemDialogs(window.get());
     QFuture<QStringList> chosen = dialogs->openFiles({}, false);
-    QFuture<std::optional<QString>> saved = dialogs->saveFile(QStringLiteral("x"), {});
+    QFuture<std::optional<QString>> saved
+        = dialogs->saveFile(QStringLiteral("x"), QStringLiteral("kvmix"), {});
     window.reset();
     EXPECT_EQ(test::await(chosen), QStringList());
     EXPECT_EQ(test::await(saved), std::nullopt);

@@ -579,6 +579,8 @@ TYPED_TEST_P(LibraryFileListBehaviour, ExportWritesTheStoredItemToTheChosenFile)
     this->chooseAction(QStringLiteral("a"), QStringLiteral("Export"));
     waitUntil([&] { return QFileInfo(target).size() > 0; });
     EXPECT_EQ(this->fileDialogs->suggested, QStringLiteral("creme_brulee"));
+    EXPECT_EQ(this->fileDialogs->savedAs, QString::fromLatin1(TypeParam::fileExtension))
+        << "the type its Import offers";
     EXPECT_EQ(await(TypeParam::Item::readFromFile(target)), original);
 }
 

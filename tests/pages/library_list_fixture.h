@@ -65,9 +65,11 @@ public:
     }
 
     QFuture<std::optional<QString>> saveFile(const QString &suggestedName,
+                                             const QString &extension,
                                              const QByteArray &content) override
     {
         suggested = suggestedName;
+        savedAs = extension;
         ++saveCalls;
         if (saveAnswer) {
             QFile file(*saveAnswer);
@@ -84,6 +86,7 @@ public:
     bool openedMultiple = false;
     std::optional<QString> saveAnswer;
     std::optional<QString> suggested;
+    std::optional<QString> savedAs;
     int saveCalls = 0;
 };
 

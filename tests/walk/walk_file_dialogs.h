@@ -21,7 +21,8 @@ public:
         return QtFuture::makeReadyFuture(std::exchange(m_openAnswer, {}));
     }
 
-    QFuture<std::optional<QString>> saveFile(const QString &, const QByteArray &content) override
+    QFuture<std::optional<QString>>
+    saveFile(const QString &, const QString &, const QByteArray &content) override
     {
         const std::optional<QString> path = std::exchange(m_saveAnswer, std::nullopt);
         if (path) {

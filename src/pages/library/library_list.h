@@ -212,8 +212,8 @@ public:
         std::optional<QString> path;
         std::optional<QString> failure;
         try {
-            path = co_await resultOf(
-                PlatformServices::fileDialogs().saveFile(deriveFilename(name), QByteArray()));
+            path = co_await resultOf(PlatformServices::fileDialogs().saveFile(
+                deriveFilename(name), m_config.fileExtension, QByteArray()));
             if (path && !page)
                 QFile::remove(*path);
             if (!path || !page)
