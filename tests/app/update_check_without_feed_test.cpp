@@ -67,7 +67,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         test::waitUntil([&] {
             return quietCheckStarted
-                && updates->client()->state().kind() == UpdateState::Kind::idle;
+                && updates->client()->state().kind() != UpdateState::Kind::checking;
         });
     }
 
@@ -139,6 +139,8 @@ TEST_F(UpdateCheckWithoutFeed, EachCheckAndTheStatusSayThatNoFeedIsConfigured)
     for (const auto &language : languages) {
         SCOPED_TRACE(language.language);
         ASSERT_NO_FATAL_FAILURE(build(language.language));
+        // Before any check, About already says why nothing is checked.
+        EXPECT_EQ(about->statusText(), language.noFeed);
         for (const auto &entryPoint : entryPoints) {
             SCOPED_TRACE(entryPoint.name);
             entryPoint.check();

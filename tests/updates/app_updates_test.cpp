@@ -233,6 +233,24 @@ TEST_F(AppUpdatesTest, WritesEachNewFailureOnceToTheLogFileAndTheLog)
     EXPECT_EQ(warnings.size(), 2);
 }
 
+// A check without a feed failed nothing: the last real failure's log stays for the user to send.
+TEST_F(AppUpdatesTest, ACheckWithoutAFeedLeavesTheLastFailureLog)
+{
+    showWindow();
+    QStringList warnings;
+    const auto subscription = Logger::root().onRecord([&](const LogRecord &record) {
+        if (record.loggerName == u"kelvora.updates" && record.level >= Level::WARNING)
+            warnings.append(record.message);
+    });
+    m_client->setState(failedWith(QStringLiteral("The feed could not be read.")));
+    const QByteArray written = readFile(failureLogPath());
+    ASSERT_FALSE(written.isEmpty());
+
+    m_client->setState(failedWith(UpdateError::noFeedConfiguredMessage));
+    EXPECT_EQ(readFile(failureLogPath()), written);
+    EXPECT_EQ(warnings.size(), 1);
+}
+
 // A check without a feed to read has nothing to try again; every other failure asks to.
 TEST_F(AppUpdatesTest, AnnouncesEveryManualCheckAndAlertsForUpToDateAndFailed)
 {

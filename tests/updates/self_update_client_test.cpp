@@ -176,9 +176,9 @@ protected:
     int m_restarts = 0;
 };
 
-// A build without a feed does not update itself: the quiet check is no failure (so no failure
-// report is written), while a check the user asks for says why nothing can be checked.
-TEST_F(SelfUpdateClientTest, WithoutAnEndpointOnlyAManualCheckFails)
+// A build without a feed does not update itself: from the quiet check on, the state says why
+// nothing is checked, and each check is one line of information rather than a failure.
+TEST_F(SelfUpdateClientTest, WithoutAnEndpointEachCheckSaysSoOnce)
 {
     UpdateSettings(settingsPath()).setFeedEndpoint(QUrl());
     QList<LogRecord> records;
@@ -187,20 +187,29 @@ TEST_F(SelfUpdateClientTest, WithoutAnEndpointOnlyAManualCheckFails)
             records.append(record);
     });
     const auto client = startClient();
-    EXPECT_EQ(client->state().kind(), Kind::idle);
-    EXPECT_EQ(std::count(m_kinds.begin(), m_kinds.end(), Kind::failed), 0);
+    const QString notChecked
+        = QStringLiteral("No update feed is configured; updates are not checked");
+    ASSERT_EQ(client->state().kind(), Kind::failed);
+    EXPECT_EQ(errorText(*client), QStringLiteral("No update feed is configured."));
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records[0].level, Level::INFO);
-    EXPECT_EQ(records[0].message,
-              QStringLiteral("No update feed is configured; updates are not checked"));
+    EXPECT_EQ(records[0].message, notChecked);
 
     const auto result = check(*client);
     EXPECT_EQ(result->kind(), ResultKind::failed);
     EXPECT_EQ(result->error()->message(), QStringLiteral("No update feed is configured."));
     EXPECT_EQ(client->state().kind(), Kind::failed);
     EXPECT_EQ(errorText(*client), QStringLiteral("No update feed is configured."));
-    EXPECT_EQ(records.size(), 1);
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[1].level, Level::INFO);
+    EXPECT_EQ(records[1].message, notChecked);
     EXPECT_EQ(m_server.totalRequests(), 0);
+
+    // The report of a later real failure lists no failure before its own.
+    UpdateSettings(settingsPath()).setFeedEndpoint(m_server.url(QStringLiteral("/missing")));
+    EXPECT_EQ(check(*client)->kind(), ResultKind::failed);
+    const QString report = client->state().problemReport().toPlainText();
+    EXPECT_EQ(report.count(QStringLiteral("Failed: ")), 1) << report.toStdString();
 }
 
 TEST_F(SelfUpdateClientTest, DecidesFromTheSignedRelease)

@@ -96,6 +96,9 @@ void AppUpdates::onControllerStateChanged()
         || state.error() == m_lastFailure) {
         return;
     }
+    // A check without a feed failed nothing, and the last real failure's log stays.
+    if (state.error()->isNoFeedConfigured())
+        return;
     m_lastFailure = state.error();
     writeFailureLog(state);
 }

@@ -17,7 +17,7 @@ using ManualCheckNotifier = ValueNotifier<std::shared_ptr<const ManualCheckResul
 
 // The provider of the self-update client. It creates and owns the client, runs a manual check
 // on request and publishes its result, and writes each new failure to "last-update-failure.log"
-// in the updater folder and to the log "kelvora.updates".
+// in the updater folder and to the log "kelvora.updates"; a check without a feed is no failure.
 class AppUpdates final : public SingleChildProvider
 {
     Q_OBJECT

@@ -184,18 +184,16 @@ void SelfUpdateClient::startCheck()
 QCoro::Task<> SelfUpdateClient::check()
 {
     const std::optional<QUrl> endpoint = m_options.settings->feedEndpoint();
-    if (!endpoint && m_checkPromises.empty()) {
-        // Nobody asked: a build that does not update itself has nothing to report.
+    if (!endpoint) {
+        // A build that does not update itself: the state says so from the quiet check on.
         updatesLog().info(QStringLiteral("No update feed is configured; updates are not checked"));
-        finishCheck(UpdateState::idle(), ManualCheckResult::Kind::upToDate);
+        failCheck(UpdateError::make(UpdateError::noFeedConfiguredMessage));
         co_return;
     }
     const QPointer<SelfUpdateClient> self(this);
     std::optional<UpdateCheck::Outcome> outcome;
     std::shared_ptr<const UpdateError> error;
     try {
-        if (!endpoint)
-            throw UpdateError(UpdateError::noFeedConfiguredMessage);
         outcome = co_await m_check->run(*endpoint);
     } catch (...) {
         error = UpdateError::from(std::current_exception());
@@ -214,7 +212,11 @@ void SelfUpdateClient::failCheck(const std::shared_ptr<const UpdateError> &error
 {
     m_release.reset();
     m_checkRunning = false;
-    fail(error);
+    // Without a feed nothing went wrong: no step or problem report records it.
+    if (error->isNoFeedConfigured())
+        setState(UpdateState::failed(error, UpdateProblemReport()));
+    else
+        fail(error);
     for (auto &promise : std::exchange(m_checkPromises, {})) {
         promise.addResult(ManualCheckResult::make(ManualCheckResult::Kind::failed, error));
         promise.finish();
