@@ -700,12 +700,6 @@ QMimeData *AppMarkdown::createMimeDataFromSelection() const
 {
     const QTextCursor cursor = textCursor();
     const QTextDocumentFragment selection = cursor.selection();
-    return new MarkdownMimeData(selection, wordBreak, addedBreaksIn(cursor, selection));
-}
-
-QList<int> AppMarkdown::addedBreaksIn(const QTextCursor &cursor,
-                                      const QTextDocumentFragment &selection) const
-{
     QList<int> offsets;
     if (cursor.hasComplexSelection()) {
         // Table cells taken apart from their table are laid out anew in the selection: every
@@ -714,13 +708,16 @@ QList<int> AppMarkdown::addedBreaksIn(const QTextCursor &cursor,
         for (qsizetype at = copied.indexOf(wordBreak); at >= 0;
              at = copied.indexOf(wordBreak, at + 1))
             offsets.append(int(at));
-        return offsets;
+        return new MarkdownMimeData(selection, int(copied.size()), wordBreak, offsets);
     }
+    // Counted from the selection's start in this view's document, whatever Qt puts before it in
+    // the fragment.
     const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
     auto it = std::lower_bound(m_addedBreaks.cbegin(), m_addedBreaks.cend(), start);
-    for (; it != m_addedBreaks.cend() && *it < cursor.selectionEnd(); ++it)
+    for (; it != m_addedBreaks.cend() && *it < end; ++it)
         offsets.append(*it - start);
-    return offsets;
+    return new MarkdownMimeData(selection, end - start, wordBreak, offsets);
 }
 
 QVariant AppMarkdown::loadResource(int type, const QUrl &)

@@ -8,8 +8,6 @@
 
 class QMimeData;
 class QPainter;
-class QTextCursor;
-class QTextDocumentFragment;
 
 // How a Markdown view shows its blocks. A heading style left empty keeps the renderer's own look.
 struct AppMarkdownStyle final
@@ -90,9 +88,6 @@ private:
     };
 
     void openLink(const QUrl &url);
-    // The offsets in the selection of the breaks this view added.
-    QList<int> addedBreaksIn(const QTextCursor &cursor,
-                             const QTextDocumentFragment &selection) const;
     void findDecorations();
     void paintDecorations(QPainter &painter) const;
 

@@ -12,9 +12,14 @@ class MarkdownMimeData final : public QMimeData
     Q_OBJECT
 
 public:
-    // `added` stands at the offsets `addedAt` in the selection, in ascending order, where the
-    // view put it.
-    MarkdownMimeData(const QTextDocumentFragment &selection, QChar added, QList<int> addedAt);
+    // The selected characters are the last `length` of `selection`: Qt opens the fragment of a
+    // selection that starts inside a list item with an empty block of its own, which is left out.
+    // `added` stands at the offsets `addedAt` in the selected characters, in ascending order,
+    // where the view put it.
+    MarkdownMimeData(const QTextDocumentFragment &selection,
+                     int length,
+                     QChar added,
+                     QList<int> addedAt);
 
     QStringList formats() const override;
 
@@ -25,6 +30,7 @@ private:
     void convert();
 
     QTextDocumentFragment m_selection;
+    int m_length;
     QChar m_added;
     QList<int> m_addedAt;
 };

@@ -571,9 +571,29 @@ TEST_F(MarkdownTest, WhatIsCopiedIsTheTextWithoutTheBreaksTheViewAdded)
          QStringLiteral(" for the archive"),
          address},
         {"everything", paragraphs.join(QStringLiteral("\n\n")), {}, {}, paragraphs.join(u'\n')},
+        // A selection that starts inside a list item, at any depth, makes a fragment that Qt
+        // opens with an empty block.
+        {"a long word in a bulleted list item",
+         QStringLiteral("Intro\n\n- see ") + checksum + QStringLiteral(" now\n- two\n\nafter"),
+         QStringLiteral("see ") + checksum.left(5),
+         QStringLiteral(" now"),
+         checksum.mid(5)},
+        {"a long word in a numbered list item",
+         QStringLiteral("Intro\n\n1. see ") + checksum + QStringLiteral(" now\n2. two\n\nafter"),
+         QStringLiteral("see ") + checksum.left(5),
+         QStringLiteral(" now"),
+         checksum.mid(5)},
+        {"a long word in a nested list item",
+         QStringLiteral("Intro\n\n- one\n  - see ") + checksum
+             + QStringLiteral(" now\n  - more\n- two\n\nafter"),
+         QStringLiteral("see ") + checksum.left(5),
+         QStringLiteral("after"),
+         checksum.mid(5) + QStringLiteral(" now\nmore\ntwo\n")},
         // Copied as the view shows it, less the breaks.
         {"every kind of block", everyBlock, {}, {}, {}},
     };
+    // As much of the checksum as every case selects.
+    const QString checksumEnd = checksum.mid(5);
     const struct
     {
         const char *name;
@@ -599,10 +619,15 @@ TEST_F(MarkdownTest, WhatIsCopiedIsTheTextWithoutTheBreaksTheViewAdded)
                 : c.copied;
             EXPECT_EQ(copied.text, expected);
             const qsizetype breaks = expected.count(AppMarkdown::wordBreak);
-            EXPECT_TRUE(copied.html.contains(checksum)) << copied.html.toStdString();
+            EXPECT_TRUE(copied.html.contains(checksumEnd)) << copied.html.toStdString();
             EXPECT_EQ(copied.html.count(AppMarkdown::wordBreak), breaks);
-            EXPECT_TRUE(copied.markdown.contains(checksum)) << copied.markdown.toStdString();
+            EXPECT_TRUE(copied.markdown.contains(checksumEnd)) << copied.markdown.toStdString();
             EXPECT_EQ(copied.markdown.count(AppMarkdown::wordBreak), breaks);
+            // Nothing comes before the first character selected, in the rich form either.
+            QTextDocument fromHtml;
+            fromHtml.setHtml(copied.html);
+            EXPECT_EQ(fromHtml.firstBlock().text().toStdString(),
+                      expected.section(u'\n', 0, 0).toStdString());
         }
     }
 }
