@@ -592,8 +592,6 @@ TEST_F(MarkdownTest, WhatIsCopiedIsTheTextWithoutTheBreaksTheViewAdded)
         // Copied as the view shows it, less the breaks.
         {"every kind of block", everyBlock, {}, {}, {}},
     };
-    // As much of the checksum as every case selects.
-    const QString checksumEnd = checksum.mid(5);
     const struct
     {
         const char *name;
@@ -619,9 +617,11 @@ TEST_F(MarkdownTest, WhatIsCopiedIsTheTextWithoutTheBreaksTheViewAdded)
                 : c.copied;
             EXPECT_EQ(copied.text, expected);
             const qsizetype breaks = expected.count(AppMarkdown::wordBreak);
-            EXPECT_TRUE(copied.html.contains(checksumEnd)) << copied.html.toStdString();
+            // As much of the checksum as the case selects: all of it, or all but its start.
+            const QString word = expected.contains(checksum) ? checksum : checksum.mid(5);
+            EXPECT_TRUE(copied.html.contains(word)) << copied.html.toStdString();
             EXPECT_EQ(copied.html.count(AppMarkdown::wordBreak), breaks);
-            EXPECT_TRUE(copied.markdown.contains(checksumEnd)) << copied.markdown.toStdString();
+            EXPECT_TRUE(copied.markdown.contains(word)) << copied.markdown.toStdString();
             EXPECT_EQ(copied.markdown.count(AppMarkdown::wordBreak), breaks);
             // Nothing comes before the first character selected, in the rich form either.
             QTextDocument fromHtml;
