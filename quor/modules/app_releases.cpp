@@ -1,4 +1,6 @@
 #include "engine_ops.h"
+#include "modules/json_fields.h"
+#include "state/readable_sections.h"
 #include "state/store.h"
 
 #include <string_view>
@@ -17,6 +19,13 @@ constexpr std::string_view releaseNotes = "## Kelvora 1.0.0\n"
 
 const QString section = QStringLiteral("releases");
 const QString acknowledgedKey = QStringLiteral("acknowledgedVersion");
+
+[[maybe_unused]] const bool sectionChecked
+    = state::registerSectionCheck(section, [](state::SectionReading &stored) {
+          stored.keepReadableMember(
+              acknowledgedKey,
+              [](const JsonFields &fields, const QString &key) { fields.text(key); });
+      });
 
 } // namespace
 

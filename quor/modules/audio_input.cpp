@@ -4,6 +4,7 @@
 #include "modules/json_fields.h"
 #include "quor_contract.h"
 #include "runtime/engine_log.h"
+#include "state/readable_sections.h"
 #include "state/store.h"
 
 #include <QJsonArray>
@@ -56,6 +57,38 @@ bool listed(const std::string &id)
         known.begin(), known.end(), [&id](const AudioConfig &d) { return d.id == id; });
 }
 
+QJsonObject deviceJson(const AudioConfig &device)
+{
+    QJsonArray channels;
+    for (const Channel &channel : device.channels)
+        channels.append(QJsonObject{{nameKey, qt(channel.name)}, {enabledKey, channel.enabled}});
+    return {{idKey, qt(device.id)}, {nameKey, qt(device.name)}, {channelsKey, channels}};
+}
+
+AudioConfig deviceFromJson(const QJsonValue &value, const QString &place)
+{
+    const JsonFields fields(value, place);
+    AudioConfig device{fields.text(idKey).toStdString(), fields.text(nameKey).toStdString(), {}};
+    const QJsonArray channels = fields.array(channelsKey);
+    for (qsizetype i = 0; i < channels.size(); ++i) {
+        const JsonFields channel(channels.at(i), JsonFields::place(fields.place(channelsKey), i));
+        device.channels.push_back(
+            {channel.text(nameKey).toStdString(), channel.boolean(enabledKey)});
+    }
+    return device;
+}
+
+// A choice that cannot be read stands for no input in use, until the user chooses one.
+[[maybe_unused]] const bool sectionChecked
+    = state::registerSectionCheck(section, [](state::SectionReading &stored) {
+          stored.keepReadableMember(
+              deviceKey,
+              [](const JsonFields &fields, const QString &key) {
+                  deviceFromJson(fields.value(key), fields.place(key));
+              },
+              deviceJson(AudioConfig{}));
+      });
+
 } // namespace
 
 std::vector<AudioConfig> devices()
@@ -79,27 +112,12 @@ AudioConfig current()
     const QJsonObject stored = state::store().section(section);
     if (!stored.contains(deviceKey))
         return syntheticInput();
-    const JsonFields fields(stored.value(deviceKey), QStringLiteral("audio device"));
-    AudioConfig device{fields.text(idKey).toStdString(), fields.text(nameKey).toStdString(), {}};
-    const QJsonArray channels = fields.array(channelsKey);
-    for (qsizetype i = 0; i < channels.size(); ++i) {
-        const JsonFields channel(channels.at(i), JsonFields::place(fields.place(channelsKey), i));
-        device.channels.push_back(
-            {channel.text(nameKey).toStdString(), channel.boolean(enabledKey)});
-    }
-    return device;
+    return deviceFromJson(stored.value(deviceKey), QStringLiteral("audio device"));
 }
 
 void setCurrent(const AudioConfig &device)
 {
-    QJsonArray channels;
-    for (const Channel &channel : device.channels)
-        channels.append(QJsonObject{{nameKey, qt(channel.name)}, {enabledKey, channel.enabled}});
-    state::store().setSection(section,
-                              {{deviceKey,
-                                QJsonObject{{idKey, qt(device.id)},
-                                            {nameKey, qt(device.name)},
-                                            {channelsKey, channels}}}});
+    state::store().setSection(section, {{deviceKey, deviceJson(device)}});
 }
 
 bool live(const AudioConfig &device)

@@ -31,6 +31,9 @@ state::LibraryStore<Effect> &storedEffects()
     return store;
 }
 
+[[maybe_unused]] const bool sectionChecked = state::registerSectionCheck(
+    section, [](state::SectionReading &stored) { storedEffects().keepReadable(stored); });
+
 } // namespace
 
 std::vector<EffectItem> effectList()

@@ -4,6 +4,7 @@
 #include "modules/hsv_color.h"
 #include "modules/json_fields.h"
 #include "runtime/errors.h"
+#include "state/readable_sections.h"
 #include "state/store.h"
 
 #include <QJsonArray>
@@ -136,6 +137,11 @@ void storeSchemes(const std::vector<EffectColorScheme> &schemes)
         items.append(schemeJson(scheme));
     state::store().setSection(section, {{itemsKey, items}});
 }
+
+[[maybe_unused]] const bool sectionChecked
+    = state::registerSectionCheck(section, [](state::SectionReading &stored) {
+          stored.keepReadableEntries(itemsKey, &schemeFromJson);
+      });
 
 } // namespace
 

@@ -103,6 +103,9 @@ state::LibraryStore<EffectMix> &storedMixes()
     return store;
 }
 
+[[maybe_unused]] const bool sectionChecked = state::registerSectionCheck(
+    section, [](state::SectionReading &stored) { storedMixes().keepReadable(stored); });
+
 QString freshId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);

@@ -6,6 +6,7 @@
 #include "quor_contract.h"
 #include "runtime/engine_log.h"
 #include "runtime/errors.h"
+#include "state/readable_sections.h"
 #include "state/store.h"
 
 #include <QJsonArray>
@@ -143,6 +144,11 @@ void storeFixtures(const std::vector<Fixture> &fixtures)
         items.append(fixtureJson(fixture));
     state::store().setSection(section, QJsonObject{{itemsKey, items}});
 }
+
+[[maybe_unused]] const bool sectionChecked
+    = state::registerSectionCheck(section, [](state::SectionReading &stored) {
+          stored.keepReadableEntries(itemsKey, &fixtureFromJson);
+      });
 
 void requireId(const Fixture &fixture)
 {

@@ -4,6 +4,7 @@
 #include "modules/json_fields.h"
 #include "modules/simulation.h"
 #include "runtime/errors.h"
+#include "state/readable_sections.h"
 #include "state/store.h"
 
 #include <QJsonArray>
@@ -149,6 +150,11 @@ void writeDevices(const std::vector<FixtureDevice> &devices)
         items.append(deviceJson(device));
     state::store().setSection(section, {{devicesKey, items}});
 }
+
+[[maybe_unused]] const bool sectionChecked
+    = state::registerSectionCheck(section, [](state::SectionReading &stored) {
+          stored.keepReadableEntries(devicesKey, &deviceFromJson);
+      });
 
 FixtureDevice *find(std::vector<FixtureDevice> &devices, const std::string &id)
 {

@@ -53,6 +53,14 @@ qint64 JsonFields::integer(const QString &key) const
     return *number;
 }
 
+std::optional<qint64> JsonFields::optionalInteger(const QString &key) const
+{
+    const QJsonValue member = m_object.value(key);
+    if (member.isUndefined() || member.isNull())
+        return std::nullopt;
+    return integer(key);
+}
+
 bool JsonFields::boolean(const QString &key) const
 {
     const QJsonValue member = value(key);

@@ -26,6 +26,8 @@ public:
     double number(const QString &key) const;
     std::optional<double> optionalNumber(const QString &key) const;
     qint64 integer(const QString &key) const;
+    // Absent or null gives none.
+    std::optional<qint64> optionalInteger(const QString &key) const;
     bool boolean(const QString &key) const;
     JsonFields object(const QString &key) const;
     QJsonArray array(const QString &key) const;

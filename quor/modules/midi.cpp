@@ -5,6 +5,7 @@
 #include "runtime/engine_log.h"
 #include "runtime/errors.h"
 #include "runtime/sink_set.h"
+#include "state/readable_sections.h"
 #include "state/store.h"
 
 #include <QJsonArray>
@@ -187,6 +188,12 @@ struct Stored
         state::store().setSection(section, {{connectedKey, ports}, {bindingsKey, items}});
     }
 
+    static void keepReadable(state::SectionReading &stored)
+    {
+        stored.keepReadableEntries(connectedKey, &portFromJson);
+        stored.keepReadableEntries(bindingsKey, &bindingFromJson);
+    }
+
     // Drops the bindings whose scene was deleted since they were made; true when it dropped any.
     bool dropBindingsToDeletedScenes()
     {
@@ -199,6 +206,9 @@ struct Stored
         return std::erase_if(bindings, deleted) > 0;
     }
 };
+
+[[maybe_unused]] const bool sectionChecked
+    = state::registerSectionCheck(section, &Stored::keepReadable);
 
 // Connections and bindings change by read-modify-write of their section, from calls and from
 // arriving notes.

@@ -1,4 +1,6 @@
 #include "engine_ops.h"
+#include "modules/json_fields.h"
+#include "state/readable_sections.h"
 #include "state/store.h"
 
 namespace quor::engine::onboarding {
@@ -8,6 +10,16 @@ namespace {
 const QString section = QStringLiteral("onboarding");
 const QString dismissedKey = QStringLiteral("dismissed");
 const QString stageKey = QStringLiteral("stage");
+
+[[maybe_unused]] const bool sectionChecked
+    = state::registerSectionCheck(section, [](state::SectionReading &stored) {
+          stored.keepReadableMember(dismissedKey, [](const JsonFields &fields, const QString &key) {
+              fields.boolean(key);
+          });
+          stored.keepReadableMember(stageKey, [](const JsonFields &fields, const QString &key) {
+              fields.optionalText(key);
+          });
+      });
 
 } // namespace
 

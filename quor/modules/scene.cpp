@@ -10,6 +10,7 @@
 #include "quor_contract.h"
 #include "runtime/engine_log.h"
 #include "runtime/errors.h"
+#include "state/readable_sections.h"
 #include "state/store.h"
 
 #include <QJsonArray>
@@ -135,17 +136,27 @@ struct Stored
     static Stored read()
     {
         const QJsonObject json = state::store().section(section);
-        const JsonFields fields(json, QStringLiteral("scenes"));
+        const JsonFields fields(json, section);
         Stored stored;
         const QJsonArray items = json.value(itemsKey).toArray();
         for (qsizetype i = 0; i < items.size(); ++i)
             stored.scenes.push_back(
                 sceneFromJson(items.at(i), JsonFields::place(QStringLiteral("stored scene"), i)));
-        if (json.contains(activeKey) && !json.value(activeKey).isNull())
-            stored.active = fields.integer(activeKey);
-        if (json.contains(lastIdKey))
-            stored.lastId = fields.integer(lastIdKey);
+        stored.active = fields.optionalInteger(activeKey);
+        stored.lastId = fields.optionalInteger(lastIdKey).value_or(0);
         return stored;
+    }
+
+    // Without a readable active id no scene is active; without a readable watermark, new ids
+    // start above the stored scenes' ones.
+    static void keepReadable(state::SectionReading &stored)
+    {
+        const auto optionalInteger = [](const JsonFields &fields, const QString &key) {
+            fields.optionalInteger(key);
+        };
+        stored.keepReadableEntries(itemsKey, &sceneFromJson);
+        stored.keepReadableMember(activeKey, optionalInteger);
+        stored.keepReadableMember(lastIdKey, optionalInteger);
     }
 
     void write() const
@@ -188,6 +199,9 @@ struct Stored
         return lastId;
     }
 };
+
+[[maybe_unused]] const bool sectionChecked
+    = state::registerSectionCheck(section, &Stored::keepReadable);
 
 template<class Value>
 Value *entry(std::vector<std::pair<std::string, Value>> &map, const std::string &key)

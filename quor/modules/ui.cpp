@@ -1,4 +1,6 @@
 #include "engine_ops.h"
+#include "modules/json_fields.h"
+#include "state/readable_sections.h"
 #include "state/store.h"
 
 namespace quor::engine::ui {
@@ -11,6 +13,15 @@ const QString heightKey = QStringLiteral("windowHeight");
 
 constexpr double defaultWidth = 1280;
 constexpr double defaultHeight = 800;
+
+[[maybe_unused]] const bool sectionChecked
+    = state::registerSectionCheck(section, [](state::SectionReading &stored) {
+          const auto number = [](const JsonFields &fields, const QString &key) {
+              fields.number(key);
+          };
+          stored.keepReadableMember(widthKey, number);
+          stored.keepReadableMember(heightKey, number);
+      });
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "modules/json_fields.h"
 #include "runtime/errors.h"
+#include "state/readable_sections.h"
 #include "state/store.h"
 
 #include <QJsonArray>
@@ -79,6 +80,15 @@ public:
         save(stored);
     }
 
+    // Cuts the stored section down to the entries this library can read.
+    void keepReadable(SectionReading &section) const
+    {
+        section.keepReadableEntries(
+            itemsKey(),
+            [this](const QJsonValue &item, const QString &place) { readEntry(item, place); },
+            m_valueKey);
+    }
+
     void remove(const std::string &id)
     {
         const std::lock_guard lock(m_mutex);
@@ -122,14 +132,17 @@ private:
         const QString label = QStringLiteral("stored ") + QString::fromStdString(m_noun);
         std::vector<StoredEntry<T>> stored;
         stored.reserve(std::size_t(items.size()));
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            const JsonFields entry(items.at(i), JsonFields::place(label, i));
-            stored.push_back(
-                {m_fromJson(items.at(i).toObject().value(m_valueKey), entry.place(m_valueKey)),
-                 entry.integer(createdKey()),
-                 entry.integer(modifiedKey())});
-        }
+        for (qsizetype i = 0; i < items.size(); ++i)
+            stored.push_back(readEntry(items.at(i), JsonFields::place(label, i)));
         return stored;
+    }
+
+    StoredEntry<T> readEntry(const QJsonValue &item, const QString &place) const
+    {
+        const JsonFields entry(item, place);
+        return {m_fromJson(entry.value(m_valueKey), entry.place(m_valueKey)),
+                entry.integer(createdKey()),
+                entry.integer(modifiedKey())};
     }
 
     void save(const std::vector<StoredEntry<T>> &stored) const

@@ -4,6 +4,7 @@
 #include "quor_contract.h"
 #include "runtime/engine_log.h"
 #include "runtime/errors.h"
+#include "state/readable_sections.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -77,6 +78,35 @@ std::optional<QString> replaceFile(const QString &path, const QByteArray &bytes)
             .arg(systemError());
     if (!file.commit())
         return file.errorString();
+    return std::nullopt;
+}
+
+// A new name beside `path` for a copy of the document the engine could not read whole. Every
+// such copy is named alike, so that the user finds them all in one place.
+QString keptName(const QString &path)
+{
+    const QString stamp
+        = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    QString target = QStringLiteral("%1.corrupt-%2").arg(path, stamp);
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = QStringLiteral("%1.corrupt-%2-%3").arg(path, stamp).arg(n);
+    return target;
+}
+
+// A copy kept earlier beside `path` that holds exactly `bytes`: a store that could not be
+// cleaned up last time (no save succeeded since) is not copied once more at every start.
+std::optional<QString> identicalCopy(const QString &path, const QByteArray &bytes)
+{
+    const QFileInfo document(path);
+    const QDir folder = document.absoluteDir();
+    for (const QFileInfo &kept : folder.entryInfoList(
+             {document.fileName() + QStringLiteral(".corrupt-*")}, QDir::Files | QDir::Hidden)) {
+        if (kept.size() != bytes.size())
+            continue;
+        QFile file(kept.filePath());
+        if (file.open(QIODevice::ReadOnly) && file.readAll() == bytes)
+            return kept.filePath();
+    }
     return std::nullopt;
 }
 
@@ -247,9 +277,10 @@ void Store::read(const QString &path)
                              .arg(path, file.errorString());
         return;
     }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    const QByteArray bytes = file.readAll();
     file.close();
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     QString damage;
     if (parseError.error != QJsonParseError::NoError)
         damage = QStringLiteral("%1 at offset %2")
@@ -259,6 +290,7 @@ void Store::read(const QString &path)
         damage = QStringLiteral("the document is not a JSON object");
     if (damage.isEmpty()) {
         m_document = document.object();
+        leaveOutUnreadable(path, bytes);
         return;
     }
     // With the damaged document out of the way the store is as one never saved: a first scene
@@ -303,13 +335,52 @@ void Store::removeInterruptedSaves(const QString &path)
     }
 }
 
+void Store::leaveOutUnreadable(const QString &path, const QByteArray &bytes)
+{
+    std::vector<UnreadableEntry> unreadable;
+    const QJsonObject readable = readableDocument(m_document, unreadable);
+    if (unreadable.empty())
+        return;
+    m_document = readable;
+    // The file as it was goes beside the store before anything is written over it.
+    QString kept;
+    if (const std::optional<QString> earlier = identicalCopy(path, bytes)) {
+        kept = *earlier;
+    } else {
+        kept = keptName(path);
+        if (const std::optional<QString> error = replaceFile(kept, bytes)) {
+            m_saveBlockedBy = QStringLiteral("%1 holds data that could not be read, and no copy "
+                                             "of it could be kept (%2)")
+                                  .arg(path, *error);
+            logError(QStringLiteral("engine state: %1; saving nothing").arg(m_saveBlockedBy));
+            m_startProblem = QStringLiteral("Part of Kelvora's stored data in %1 could not be "
+                                            "read, and no copy of it could be kept (%2).\n"
+                                            "Kelvora saves nothing this time.")
+                                 .arg(path, *error);
+            return;
+        }
+    }
+    logError(QStringLiteral("engine state: %1 holds data that could not be read; the file as it "
+                            "was is kept as %2")
+                 .arg(path, kept));
+    for (const UnreadableEntry &entry : unreadable) {
+        logError(QStringLiteral("engine state: left out %1 %2: %3")
+                     .arg(entry.section, entry.entry, entry.reason));
+    }
+    m_startProblem = QStringLiteral("Part of Kelvora's stored data could not be read and was "
+                                    "left out.\nThe file as it was is kept as %1.")
+                         .arg(kept);
+    // From now on the store holds what was read; the next start finds nothing to leave out.
+    try {
+        save(readable);
+    } catch (const OperationError &) {
+        // save() logged why; the next change tries again.
+    }
+}
+
 bool Store::setAside(const QString &path, const QString &problem)
 {
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(
-        QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    QString target = QStringLiteral("%1.corrupt-%2").arg(path, stamp);
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = QStringLiteral("%1.corrupt-%2-%3").arg(path, stamp).arg(n);
+    const QString target = keptName(path);
     QFile file(path);
     if (!file.rename(target)) {
         m_saveBlockedBy = QStringLiteral("%1 is damaged (%2) and could not be set aside (%3)")

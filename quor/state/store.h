@@ -74,6 +74,9 @@ private:
     void ensureLoaded();
     void read(const QString &path);
     void removeInterruptedSaves(const QString &path);
+    // Leaves out of the document just read what the engine cannot read, once the file as it was
+    // is kept beside the store.
+    void leaveOutUnreadable(const QString &path, const QByteArray &bytes);
     // Whether the damaged document was set aside; when it was not, nothing may be saved.
     bool setAside(const QString &path, const QString &problem);
     // What a store holds before it was ever saved.

@@ -90,9 +90,22 @@ TEST(StartUp, AppliesTheWindowAppearanceBeforeTheRootViewRuns)
     PlatformServices::setMainWindow(nullptr);
 }
 
-// A damaged store is set aside and the engine starts empty; the user learns it from the status
-// panel, whose problem icon tells what happened and where the old data is.
-TEST(StartUp, ADamagedStoreIsShownOnTheStatusPanel)
+// A store the engine cannot read whole, and what the status panel must tell of it besides where
+// the file as it was is kept.
+struct StoreProblem
+{
+    const char *name;
+    QByteArray state;
+    QStringList told;
+};
+
+class StoreProblemAtStart : public testing::TestWithParam<StoreProblem>
+{};
+
+// The file is kept beside the store and the engine runs on with what it could read; the user
+// learns it from the status panel, whose problem icon tells what happened and where the old data
+// is.
+TEST_P(StoreProblemAtStart, IsShownOnTheStatusPanel)
 {
     if (QuorLib::instance().isInitialized())
         GTEST_SKIP() << "needs an engine started in a process of its own";
@@ -101,7 +114,7 @@ TEST(StartUp, ADamagedStoreIsShownOnTheStatusPanel)
     ASSERT_TRUE(engine.mkpath(QStringLiteral(".")));
     QFile damaged(engine.filePath(QStringLiteral("state.json")));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write(R"({"scenes": {"items": [{"id": 1, "na)");
+    damaged.write(GetParam().state);
     damaged.close();
     qputenv("KELVORA_ENGINE_DATA", QFile::encodeName(engine.path()));
     auto window = std::make_unique<QMainWindow>();
@@ -123,9 +136,7 @@ TEST(StartUp, ADamagedStoreIsShownOnTheStatusPanel)
     auto *tooltip = status->panel()->findChild<AppTooltip *>();
     ASSERT_NE(tooltip, nullptr);
     EXPECT_EQ(status->shownTooltip(), tooltip->text());
-    for (const QString &told : {QStringLiteral("damaged"),
-                                engine.filePath(kept.first()),
-                                QStringLiteral("started afresh")})
+    for (const QString &told : GetParam().told + QStringList{engine.filePath(kept.first())})
         EXPECT_TRUE(tooltip->text().contains(told)) << tooltip->text().toStdString();
 
     // Pointing at the icon shows the whole message inside the window. The user points at it
@@ -146,5 +157,17 @@ TEST(StartUp, ADamagedStoreIsShownOnTheStatusPanel)
     window.reset();
     PlatformServices::setMainWindow(nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    StartUp,
+    StoreProblemAtStart,
+    testing::Values(StoreProblem{"ADamagedFile",
+                                 R"({"scenes": {"items": [{"id": 1, "na)",
+                                 {QStringLiteral("damaged"), QStringLiteral("started afresh")}},
+                    StoreProblem{
+                        "AnEntryOfTheWrongShape",
+                        R"({"scenes": {"items": [{"id": 1, "name": 5}], "lastId": 1}})",
+                        {QStringLiteral("could not be read"), QStringLiteral("left out")}}),
+    [](const testing::TestParamInfo<StoreProblem> &info) { return info.param.name; });
 
 } // namespace

@@ -258,4 +258,42 @@ TEST_F(ChosenAudioInput, AMissingChosenInputIsReportedInTheStatusUntilAnInputIsT
                                changed(missing)}));
 }
 
+// A stored choice that cannot be read stands for no input in use. The inputs are still listed,
+// and the one the user chooses replaces it for good; the file as it was is kept beside the store.
+TEST_F(ChosenAudioInput, AChoiceThatCannotBeReadIsNoInputUntilOneIsChosen)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray state;
+        QString current;
+    };
+    const Case cases[] = {
+        {"the choice is a text", R"({"audio": {"device": "usb-interface"}})", QString()},
+        {"its id is a number",
+         R"({"audio": {"device": {"id": 3, "name": "USB Interface", "channels": []}}})",
+         QString()},
+        {"a channel without its flag",
+         R"({"audio": {"device": {"id": "usb-interface", "name": "USB Interface",
+                                  "channels": [{"name": "1"}]}}})",
+         QString()},
+        // As if none was ever chosen.
+        {"the whole section is a list", R"({"audio": ["usb-interface"]})", syntheticId},
+    };
+    plugIn();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith(c.state);
+        EXPECT_EQ(test::await(audioDevice()).id(), c.current);
+        EXPECT_EQ(setAside().size(), 1);
+        const QList<AudioConfig> listed = test::await(audioDeviceList());
+        ASSERT_EQ(listed.size(), 2);
+        test::await(setAudioDevice(listed.last()));
+        restart();
+        EXPECT_TRUE(sameConfig(test::await(audioDevice()), listed.last()));
+        EXPECT_EQ(status(), EngineStatus(EngineStatus_Running()));
+        EXPECT_EQ(setAside().size(), 1);
+    }
+}
+
 } // namespace
