@@ -138,14 +138,15 @@ TEST_F(ScenePlaybackStart, WithoutAStoredActiveSceneNothingPlaysAndNothingIsMark
          },
          "none",
          1},
-        {"the stored scenes cannot be read",
+        // Left out, with the file kept beside the store first.
+        {"the active id cannot be read",
          [](const QByteArray &stored, qint64) {
              return withScenes(stored, [](QJsonObject &scenes) {
                  scenes.insert(QStringLiteral("active"), QStringLiteral("the first"));
              });
          },
-         "fails",
-         0},
+         "none",
+         1},
         {"the store is damaged",
          [](const QByteArray &stored, qint64) { return stored.left(stored.size() / 2); },
          "none",
