@@ -17,6 +17,30 @@ Logger &logger()
     return Logger::get(QStringLiteral("kelvora.widgets"));
 }
 
+// Whether each word of `text` stands whole in `markdown`, in the text's order. Qt's Markdown
+// writer wraps lines at 80 columns, with no way to turn it off, and breaks a long word that
+// follows another one, dropping a character at each break: a checksum pasted from such Markdown
+// would be wrong with nothing to show it. A word written with an escape or a format mark inside
+// it is not found either, which only costs that selection its Markdown.
+bool holdsEveryWord(QStringView markdown, QStringView text)
+{
+    qsizetype found = 0;
+    qsizetype wordStart = 0;
+    for (qsizetype at = 0; at <= text.size(); ++at) {
+        if (at < text.size() && !text[at].isSpace())
+            continue;
+        const QStringView word = text.sliced(wordStart, at - wordStart);
+        wordStart = at + 1;
+        if (word.isEmpty())
+            continue;
+        found = markdown.indexOf(word, found);
+        if (found < 0)
+            return false;
+        found += word.size();
+    }
+    return true;
+}
+
 } // namespace
 
 MarkdownMimeData::MarkdownMimeData(const QTextDocumentFragment &selection,
@@ -80,7 +104,14 @@ void MarkdownMimeData::convert()
                              .arg(missing)
                              .arg(m_addedAt.size()));
     }
+    const QString text = doc.toPlainText();
     setData(htmlType, doc.toHtml().toUtf8());
-    setData(markdownType, doc.toMarkdown().toUtf8());
-    setText(doc.toPlainText());
+    const QString markdown = doc.toMarkdown();
+    // Markdown that does not hold the text is left out: a paste takes the HTML or the text.
+    if (holdsEveryWord(markdown, text))
+        setData(markdownType, markdown.toUtf8());
+    else
+        logger().info(QStringLiteral("The selection is copied without Markdown, which would break "
+                                     "one of its words"));
+    setText(text);
 }

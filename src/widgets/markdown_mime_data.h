@@ -6,7 +6,8 @@
 
 // What a Markdown view's selection is copied or dragged out as: its plain text, HTML and
 // Markdown, made when first asked for, without the characters the view added only to shape its
-// layout (invisible points where a line may break).
+// layout (invisible points where a line may break). The Markdown is offered until then, and left
+// out where it would not hold every word of the text whole.
 class MarkdownMimeData final : public QMimeData
 {
     Q_OBJECT

@@ -458,13 +458,17 @@ struct Copied
     QString text;
     QString html;
     QString markdown;
+    // Whether the formats offered name Markdown, once every form was taken.
+    bool markdownOffered = false;
 };
 
 Copied contentsOf(const QMimeData *data)
 {
     if (!data)
         return {};
-    return {data->text(), data->html(), QString::fromUtf8(data->data("text/markdown"))};
+    Copied copied{data->text(), data->html(), QString::fromUtf8(data->data("text/markdown"))};
+    copied.markdownOffered = data->hasFormat("text/markdown");
+    return copied;
 }
 
 Copied clipboardContents()
@@ -525,7 +529,8 @@ Copied dragOut(AppMarkdown &view)
 
 // A checksum or an address copied or dragged out of the notes must match the one they show: the
 // breaks that let a long word end a line only shape the layout. A break the notes carry
-// themselves is part of their text.
+// themselves is part of their text. The Markdown form, where it is given, holds every long word
+// as the text does.
 TEST_F(MarkdownTest, WhatIsCopiedIsTheTextWithoutTheBreaksTheViewAdded)
 {
     QString checksum;
@@ -559,38 +564,52 @@ TEST_F(MarkdownTest, WhatIsCopiedIsTheTextWithoutTheBreaksTheViewAdded)
         QString before;
         QString after;
         QString copied;
+        // Qt writes this selection's Markdown with every word whole: it is given.
+        bool withMarkdown;
     } cases[] = {
         {"a long word",
          QStringLiteral("Checksum ") + checksum + QStringLiteral(" verified"),
          QStringLiteral("Checksum "),
          QStringLiteral(" verified"),
-         checksum},
+         checksum,
+         true},
+        // Qt's Markdown writer breaks a long word that follows another one.
+        {"a long word after another", QStringLiteral("Checksum ") + checksum, {}, {}, {}, false},
         {"a long address",
          QStringLiteral("See <") + address + QStringLiteral("> for the archive"),
          QStringLiteral("See "),
          QStringLiteral(" for the archive"),
-         address},
-        {"everything", paragraphs.join(QStringLiteral("\n\n")), {}, {}, paragraphs.join(u'\n')},
+         address,
+         true},
+        {"everything",
+         paragraphs.join(QStringLiteral("\n\n")),
+         {},
+         {},
+         paragraphs.join(u'\n'),
+         false},
         // A selection that starts inside a list item, at any depth, makes a fragment that Qt
         // opens with an empty block.
         {"a long word in a bulleted list item",
          QStringLiteral("Intro\n\n- see ") + checksum + QStringLiteral(" now\n- two\n\nafter"),
          QStringLiteral("see ") + checksum.left(5),
          QStringLiteral(" now"),
-         checksum.mid(5)},
+         checksum.mid(5),
+         true},
         {"a long word in a numbered list item",
          QStringLiteral("Intro\n\n1. see ") + checksum + QStringLiteral(" now\n2. two\n\nafter"),
          QStringLiteral("see ") + checksum.left(5),
          QStringLiteral(" now"),
-         checksum.mid(5)},
+         checksum.mid(5),
+         true},
         {"a long word in a nested list item",
          QStringLiteral("Intro\n\n- one\n  - see ") + checksum
              + QStringLiteral(" now\n  - more\n- two\n\nafter"),
          QStringLiteral("see ") + checksum.left(5),
          QStringLiteral("after"),
-         checksum.mid(5) + QStringLiteral(" now\nmore\ntwo\n")},
+         checksum.mid(5) + QStringLiteral(" now\nmore\ntwo\n"),
+         true},
         // Copied as the view shows it, less the breaks.
-        {"every kind of block", everyBlock, {}, {}, {}},
+        {"every kind of block", everyBlock, {}, {}, {}, false},
     };
     const struct
     {
@@ -621,8 +640,16 @@ TEST_F(MarkdownTest, WhatIsCopiedIsTheTextWithoutTheBreaksTheViewAdded)
             const QString word = expected.contains(checksum) ? checksum : checksum.mid(5);
             EXPECT_TRUE(copied.html.contains(word)) << copied.html.toStdString();
             EXPECT_EQ(copied.html.count(AppMarkdown::wordBreak), breaks);
-            EXPECT_TRUE(copied.markdown.contains(word)) << copied.markdown.toStdString();
-            EXPECT_EQ(copied.markdown.count(AppMarkdown::wordBreak), breaks);
+            if (c.withMarkdown)
+                EXPECT_FALSE(copied.markdown.isEmpty());
+            EXPECT_EQ(copied.markdownOffered, !copied.markdown.isEmpty());
+            if (!copied.markdown.isEmpty()) {
+                for (const QString &longWord : {word, address}) {
+                    EXPECT_EQ(copied.markdown.count(longWord), copied.text.count(longWord))
+                        << copied.markdown.toStdString();
+                }
+                EXPECT_EQ(copied.markdown.count(AppMarkdown::wordBreak), breaks);
+            }
             // Nothing comes before the first character selected, in the rich form either.
             QTextDocument fromHtml;
             fromHtml.setHtml(copied.html);
