@@ -14,6 +14,7 @@ packages=(
     clang libclang-rt-14-dev clang-format clang-tidy
     fonts-material-design-icons-iconfont fonts-dejavu-core
     xvfb xauth x11-utils
+    qt6-translations-l10n
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include "core/logging/setup_logging.h"
 #include "data/extra_licenses.h"
 #include "l10n/app_localizations.h"
+#include "l10n/toolkit_translations.h"
 #include "platform/platform_services.h"
 #include "quor/api/ui.h"
 #include "quor/quor_lib.h"
@@ -87,6 +88,7 @@ QCoro::Task<> run()
 {
     try {
         setupLogging();
+        installToolkitTranslations(AppLocalizations::of().localeName());
         loadAppFonts();
         co_await QuorLib::instance().init();
         ExtraLicenses::load();

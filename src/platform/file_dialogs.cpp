@@ -5,7 +5,9 @@
 
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QFileInfo>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QPromise>
@@ -47,6 +49,15 @@ struct NameOnlyIconProviderHolder
     NameOnlyIconProvider nameOnlyIconProvider;
 };
 
+// The file type's extension, added to a name that does not end in it. Qt's default suffix goes
+// only to a name without any dot, and would leave "Strobe v1.2" a file that opening does not offer.
+// Case is ignored, as the open dialog's filter ignores it.
+QString withExtension(const QString &path, const QString &extension)
+{
+    const QString ending = u'.' + extension;
+    return path.endsWith(ending, Qt::CaseInsensitive) ? path : path + ending;
+}
+
 class SystemFileDialog final : private NameOnlyIconProviderHolder, public QFileDialog
 {
 public:
@@ -57,6 +68,50 @@ public:
         setAttribute(Qt::WA_DeleteOnClose);
         setWindowModality(Qt::WindowModal);
     }
+
+    // The file to write, once a save dialog is accepted.
+    const QString &chosenFile() const { return m_chosenFile; }
+
+protected:
+    // A save dialog adds the extension before it asks whether to replace a file, so that the
+    // question names the file that is written; Qt's own question would name the file as typed.
+    void accept() override
+    {
+        const QString typed = selectedFiles().value(0);
+        // Opening, and a folder typed to go into, stay with the dialog.
+        if (acceptMode() != AcceptSave || typed.isEmpty() || QFileInfo(typed).isDir()) {
+            QFileDialog::accept();
+            return;
+        }
+        m_chosenFile = withExtension(typed, defaultSuffix());
+        // Accepted past QFileDialog::accept(), which would ask again about the name as typed.
+        if (QFileInfo::exists(m_chosenFile))
+            askToReplace();
+        else
+            done(Accepted);
+    }
+
+private:
+    void askToReplace()
+    {
+        // Qt's question in its own words, so that its translation applies.
+        auto *question
+            = new QMessageBox(QMessageBox::Warning,
+                              windowTitle(),
+                              QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
+                                  .arg(QFileInfo(m_chosenFile).fileName()),
+                              QMessageBox::Yes | QMessageBox::No,
+                              this);
+        question->setDefaultButton(QMessageBox::No);
+        question->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(question, &QMessageBox::finished, this, [this](int answer) {
+            if (answer == QMessageBox::Yes)
+                done(Accepted);
+        });
+        question->open();
+    }
+
+    QString m_chosenFile;
 };
 
 // One filter for the open and the save dialog, so that a file saved can be found to open.
@@ -122,18 +177,19 @@ public:
         using Result = std::optional<QString>;
         auto promise = std::make_shared<QPromise<Result>>();
         promise->start();
-        QFileDialog *dialog = createDialog();
+        SystemFileDialog *dialog = createDialog();
+        // A native dialog asks about the name as typed and closes before the extension is added.
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);
         dialog->setNameFilter(nameFilter({extension}));
-        // Added before the dialog asks whether to replace a file, so it asks about the right one.
         dialog->setDefaultSuffix(extension);
         dialog->selectFile(suggestedName);
         // Once a file is chosen, only its write completes the promise.
         auto chosen = std::make_shared<bool>(false);
         QObject::connect(
             dialog, &QFileDialog::finished, dialog, [dialog, promise, content, chosen](int result) {
-                const QString path = dialog->selectedFiles().value(0);
+                const QString path = dialog->chosenFile();
                 if (result != QDialog::Accepted || path.isEmpty()) {
                     finishOnce(*promise, Result());
                     return;
@@ -150,7 +206,7 @@ public:
     }
 
 private:
-    QFileDialog *createDialog() const
+    SystemFileDialog *createDialog() const
     {
         QWidget *parent = m_fixedParent ? m_parent.data() : PlatformServices::mainWindow();
         return new SystemFileDialog(parent);

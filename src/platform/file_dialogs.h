@@ -21,9 +21,9 @@ public:
     virtual QFuture<QStringList> openFiles(const QStringList &extensions, bool allowMultiple) = 0;
 
     // Offers files of the type `extension` (without a dot), which it adds to a chosen name that
-    // has no extension. Creates the chosen file with `content`, away from the UI thread, and
-    // completes with its path, or with none when cancelled; fails with FileWriteError when the
-    // file cannot be written.
+    // does not end in it, before asking whether to replace that file. Creates the chosen file
+    // with `content`, away from the UI thread, and completes with its path, or with none when
+    // cancelled; fails with FileWriteError when the file cannot be written.
     virtual QFuture<std::optional<QString>>
     saveFile(const QString &suggestedName, const QString &extension, const QByteArray &content) = 0;
 

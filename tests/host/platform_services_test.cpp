@@ -4,15 +4,19 @@
 #include "platform/url_opener.h"
 #include "support/await.h"
 
+#include <QAbstractButton>
 #include <QAbstractFileIconProvider>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +36,41 @@ QFileDialog *openDialog(QWidget &window)
     });
     return dialog;
 }
+
+// Types `name` over the name the dialog shows, as a user does.
+void typeName(QFileDialog &dialog, const QString &name)
+{
+    auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->clear();
+    QTest::keyClicks(edit, name);
+}
+
+// Answers each question a save dialog asks whether to replace a file, and keeps its text. It
+// looks on a timer, since a question may hold the dialog in an event loop of its own.
+class ReplaceQuestions final
+{
+public:
+    ReplaceQuestions(QWidget *dialog, QMessageBox::StandardButton answer)
+    {
+        m_timer.callOnTimeout([this, dialog = QPointer(dialog), answer] {
+            const QList<QMessageBox *> questions
+                = dialog ? dialog->findChildren<QMessageBox *>() : QList<QMessageBox *>();
+            for (QMessageBox *question : questions) {
+                if (question->isVisible()) {
+                    asked.append(question->text());
+                    question->button(answer)->click();
+                }
+            }
+        });
+        m_timer.start(10);
+    }
+
+    QStringList asked;
+
+private:
+    QTimer m_timer;
+};
 
 class SystemFileDialogsTest : public ::testing::Test
 {
@@ -57,8 +96,9 @@ TEST_F(SystemFileDialogsTest, SaveCreatesTheChosenFileWithTheContent)
     EXPECT_EQ(file.readAll(), QByteArray("{}"));
 }
 
-// The name an export suggests has no extension. The file saved under it, or under a name typed
-// with the extension, has the type that the open dialog offers for that extension.
+// The name an export suggests has no extension. The file saved under it, under a name typed with
+// a dot, or under one typed with the extension, has the type that the open dialog offers for that
+// extension.
 TEST_F(SystemFileDialogsTest, ASavedFileIsOfTheTypeThatOpeningOffers)
 {
     const struct
@@ -72,6 +112,10 @@ TEST_F(SystemFileDialogsTest, ASavedFileIsOfTheTypeThatOpeningOffers)
         {"kvmix", nullptr, "e1.kvmix"},
         {"kveffect", "glow.kveffect", "glow.kveffect"},
         {"kvmix", "glow.kvmix", "glow.kvmix"},
+        {"kveffect", "Strobe v1.2", "Strobe v1.2.kveffect"},
+        {"kvmix", "Strobe v1.2", "Strobe v1.2.kvmix"},
+        {"kveffect", "Strobe v1.2.kveffect", "Strobe v1.2.kveffect"},
+        {"kveffect", "Glow.KVEFFECT", "Glow.KVEFFECT"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.extension) + ", typed " + (c.typed ? c.typed : "nothing"));
@@ -81,12 +125,8 @@ TEST_F(SystemFileDialogsTest, ASavedFileIsOfTheTypeThatOpeningOffers)
         QFileDialog *dialog = openDialog(m_window);
         const QStringList saveFilters = dialog->nameFilters();
         dialog->setDirectory(m_dir.path());
-        if (c.typed) {
-            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            ASSERT_NE(name, nullptr);
-            name->clear();
-            QTest::keyClicks(name, QString::fromLatin1(c.typed));
-        }
+        if (c.typed)
+            typeName(*dialog, QString::fromLatin1(c.typed));
         static_cast<QDialog *>(dialog)->accept();
         const std::optional<QString> path = test::await(saved);
         EXPECT_EQ(path, QDir(m_dir.path()).filePath(QString::fromLatin1(c.written)));
@@ -103,6 +143,72 @@ TEST_F(SystemFileDialogsTest, ASavedFileIsOfTheTypeThatOpeningOffers)
         EXPECT_EQ(test::await(chosen), QStringList());
         if (path)
             QFile::remove(*path);
+    }
+}
+
+// The question whether to replace a file is asked only when the file to be written exists, and
+// names that file, with the extension added to the name typed.
+TEST_F(SystemFileDialogsTest, TheReplaceQuestionNamesTheFileWritten)
+{
+    const struct
+    {
+        const char *existing;
+        const char *typed;
+        QMessageBox::StandardButton answer;
+        // The file the question names; nothing when none is asked.
+        const char *asked;
+        // The file written; nothing when none is.
+        const char *written;
+    } cases[] = {
+        {"Strobe v1.2.kveffect",
+         "Strobe v1.2",
+         QMessageBox::Yes,
+         "Strobe v1.2.kveffect",
+         "Strobe v1.2.kveffect"},
+        {"Strobe v1.2.kveffect", "Strobe v1.2", QMessageBox::No, "Strobe v1.2.kveffect", nullptr},
+        {"Strobe v1.2", "Strobe v1.2", QMessageBox::Yes, nullptr, "Strobe v1.2.kveffect"},
+        {"glow.kveffect", "glow", QMessageBox::Yes, "glow.kveffect", "glow.kveffect"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.existing) + ", typed " + c.typed + ", answered "
+                     + (c.answer == QMessageBox::Yes ? "yes" : "no"));
+        const QTemporaryDir dir;
+        const QString existing = QDir(dir.path()).filePath(QString::fromLatin1(c.existing));
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+        file.close();
+
+        QFuture<std::optional<QString>> saved
+            = m_dialogs->saveFile(QStringLiteral("e1"), QStringLiteral("kveffect"), "new");
+        const QPointer<QFileDialog> dialog = openDialog(m_window);
+        dialog->setDirectory(dir.path());
+        typeName(*dialog, QString::fromLatin1(c.typed));
+        ReplaceQuestions questions(dialog, c.answer);
+        static_cast<QDialog *>(dialog)->accept();
+        test::waitUntil([&] { return saved.isFinished() || !questions.asked.isEmpty(); });
+        if (c.answer == QMessageBox::No && !questions.asked.isEmpty()) {
+            // Left open to choose another name.
+            EXPECT_TRUE(dialog->isVisible());
+            dialog->reject();
+        }
+
+        const std::optional<QString> path = test::await(saved);
+        if (c.written)
+            EXPECT_EQ(path, QDir(dir.path()).filePath(QString::fromLatin1(c.written)));
+        else
+            EXPECT_EQ(path, std::nullopt);
+        if (c.asked) {
+            EXPECT_EQ(questions.asked.size(), 1);
+            EXPECT_TRUE(questions.asked.value(0).contains(QString::fromLatin1(c.asked)))
+                << questions.asked.join(u'|').toStdString();
+        } else {
+            EXPECT_EQ(questions.asked.size(), 0) << questions.asked.join(u'|').toStdString();
+        }
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), path == existing ? QByteArray("new") : QByteArray("old"))
+            << "the file that was there";
+        file.close();
     }
 }
 
