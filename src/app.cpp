@@ -231,7 +231,10 @@ void App::saveWindowSize(QSize size)
 {
     if (!m_uiConfig || !PlatformServices::windowManager().isVisible())
         return;
-    if (size.width() == m_uiConfig->windowWidth() && size.height() == m_uiConfig->windowHeight()) {
+    const QSizeF stored(m_uiConfig->windowWidth(), m_uiConfig->windowHeight());
+    // A size kept from a larger screen opens the window fitted to this one: that fit is no
+    // resize of the user's to store.
+    if (size == stored.toSize() || size == PlatformServices::windowManager().fittedSize(stored)) {
         // Back at the stored size: a pending write would store a size the window left.
         m_saveTimer.stop();
         return;

@@ -158,6 +158,11 @@ message("checkingForUpdate", "Checking for update...", "Vérification des mises 
 # The answer to a check, and the updater's status, in a build that names no feed to check.
 message("noUpdateFeedIsConfigured", "No update feed is configured.",
         "Aucun flux de mises à jour n''est configuré.")
+# The answer to a check, and the updater's status, when the feed setting names no address the
+# updater may use: the user mends the setting rather than trying again.
+message("theConfiguredUpdateFeedAddressIsNotValid",
+        "The configured update feed address is not valid.",
+        "L''adresse configurée du flux de mises à jour n''est pas valide.")
 message("acknowledgments", "Acknowledgments", "Reconnaissances")
 message("back", "Back", "Retour")
 

@@ -28,20 +28,40 @@ void WindowManager::setMinimumSize(QSizeF size) const
 
 void WindowManager::setSize(QSizeF size) const
 {
-    if (m_window)
-        m_window->resize(size.toSize());
+    if (!m_window)
+        return;
+    // Where the platform draws the frame itself, it is known once the window exists.
+    m_window->winId();
+    m_window->resize(fittedSize(size));
+}
+
+QSize WindowManager::fittedSize(QSizeF size) const
+{
+    const QScreen *available = screen();
+    if (!available)
+        return size.toSize();
+    // Room for the frame, as far as it is known yet.
+    const QSize frame = m_window->frameGeometry().size() - m_window->size();
+    return size.toSize()
+        .boundedTo(available->availableGeometry().size() - frame)
+        .expandedTo(m_window->minimumSize());
 }
 
 void WindowManager::center() const
 {
-    if (!m_window)
-        return;
-    QScreen *screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
+    const QScreen *available = screen();
+    if (!available)
         return;
     QRect frame = m_window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
+    frame.moveCenter(available->availableGeometry().center());
     m_window->move(frame.topLeft());
+}
+
+QScreen *WindowManager::screen() const
+{
+    if (!m_window)
+        return nullptr;
+    return m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
 }
 
 void WindowManager::show() const

@@ -63,6 +63,13 @@ TEST_F(UpdateStatus, EveryClientStateReadsAsItsTextInBothLanguages)
                              UpdateProblemReport(UpdateProblemReport::Contents{})),
          "No update feed is configured.",
          "Aucun flux de mises à jour n'est configuré."},
+        // A mistyped feed setting is named, not taken for no feed nor reported as a failed update.
+        {UpdateState::failed(UpdateError::make(QStringLiteral(
+                                 "The update feed address is not valid: it must be an https "
+                                 "address.")),
+                             UpdateProblemReport(UpdateProblemReport::Contents{})),
+         "The configured update feed address is not valid.",
+         "L'adresse configurée du flux de mises à jour n'est pas valide."},
         {UpdateState::blockedBySupportPolicy(), "Update required", "Mise à jour requise"},
     };
     for (const auto &c : cases) {

@@ -358,6 +358,61 @@ TEST_F(WindowReady, ShowsTheWindowAtItsStoredSize)
     test::waitUntil([&] { return QApplication::activeWindow() == &window; });
 }
 
+// A size stored on a larger screen opens the window whole on this one, and stays stored for the
+// screen it came from until the user resizes the window.
+TEST_F(WindowReady, AStoredSizeLargerThanTheScreenOpensWithinItAndStaysStored)
+{
+    const QRect available = window.screen()->availableGeometry();
+    const struct
+    {
+        const char *what;
+        UIConfig stored;
+    } cases[] = {
+        {"too wide", UIConfig(available.width() + 3200, 480)},
+        {"too tall", UIConfig(640, available.height() + 2400)},
+        {"both", UIConfig(available.width() + 3200, available.height() + 2400)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        test::await(c.stored.write());
+        // A root view that is still starting and stores the window size in the stand-in engine,
+        // at once.
+        FakeEngine engine;
+        AppEngineCalls calls = engine.calls();
+        calls.readUIConfig = &UIConfig::read;
+        calls.writeUIConfig = [&engine](const UIConfig &config) {
+            engine.writes.append(config);
+            return config.write();
+        };
+        QMainWindow opened;
+        PlatformServices::setMainWindow(&opened);
+        auto *app = new App(calls, 0ms);
+        opened.setCentralWidget(app);
+        test::waitUntil([&] { return app->uiConfig().has_value(); });
+
+        auto task = test::start(onWindowReady());
+        test::waitUntil([&] { return task->done; });
+        EXPECT_FALSE(task->error);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&opened));
+        test::waitUntil([&] { return !app->isSavePending(); });
+        // Frame included, the window fills the available area where the stored size exceeds it.
+        const QRect frame = opened.frameGeometry();
+        const QSize margins = frame.size() - opened.size();
+        EXPECT_TRUE(available.contains(frame))
+            << frame.width() << "x" << frame.height() << "+" << frame.x() << "+" << frame.y();
+        EXPECT_EQ(frame.size(),
+                  (QSize(int(c.stored.windowWidth()), int(c.stored.windowHeight())) + margins)
+                      .boundedTo(available.size()));
+        EXPECT_TRUE(engine.writes.isEmpty());
+        EXPECT_EQ(test::await(UIConfig::read()), c.stored);
+
+        opened.resize(620, 460);
+        test::waitUntil([&] { return !engine.writes.isEmpty() && !app->isSavePending(); });
+        EXPECT_EQ(engine.writes, QList<UIConfig>{UIConfig(620, 460)});
+        EXPECT_EQ(test::await(UIConfig::read()), UIConfig(620, 460));
+    }
+}
+
 TEST_F(WindowReady, AFailedReadStillShowsAndFocusesTheWindowThenRaisesTheFailure)
 {
     test::scriptReply("ui__ui_config_read", R"([3, "engine fell over"])");

@@ -1,6 +1,7 @@
 #include "app_menu.h"
 #include "data/updates/app_updates.h"
 #include "data/updates/update_client.h"
+#include "data/updates/update_settings.h"
 #include "data/updates/update_state.h"
 #include "l10n/app_localizations.h"
 #include "pages/about/version_information.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -32,15 +34,26 @@ AppButton *buttonLabelled(const QWidget *root, const QString &text)
     return nullptr;
 }
 
-// The shell's update stack as a fresh home has it, where no update feed is configured: the real
-// update client and the listener above the menu and the About tab's version page.
+// The shell's update stack in a fresh home, with no update feed configured unless a test names
+// one: the real update client and the listener above the menu and the About tab's version page.
 class UpdateCheckWithoutFeed : public ::testing::Test
 {
 protected:
     ~UpdateCheckWithoutFeed() override
     {
         window.reset();
+        setFeedSetting(QString());
         AppLocalizations::setCurrent(QLocale(QStringLiteral("en")));
+    }
+
+    // The setting as the user's settings file holds it; empty leaves it out.
+    static void setFeedSetting(const QString &text)
+    {
+        QSettings settings(QStringLiteral("Kelvora"), QStringLiteral("Kelvora"));
+        if (text.isEmpty())
+            settings.remove(UpdateSettings::feedEndpointKey);
+        else
+            settings.setValue(UpdateSettings::feedEndpointKey, text);
     }
 
     void build(const char *language)
@@ -97,26 +110,43 @@ protected:
     AppUpdates *updates = nullptr;
 };
 
-TEST_F(UpdateCheckWithoutFeed, EachCheckAndTheStatusSayThatNoFeedIsConfigured)
+// Neither no feed nor a feed setting that names no allowed address is a failure another try
+// could mend: About and both checks' alerts name it instead.
+TEST_F(UpdateCheckWithoutFeed, EachCheckAndTheStatusSayWhatIsWrongWithTheFeedSetting)
 {
-    const struct
+    struct Language
     {
         const char *language;
         QString noFeed;
+        QString invalidAddress;
         QString failed;
         QString tryAgain;
         QString close;
-    } languages[] = {
+    };
+    const Language languages[] = {
         {"en",
          QStringLiteral("No update feed is configured."),
+         QStringLiteral("The configured update feed address is not valid."),
          QStringLiteral("Update failed"),
          QStringLiteral("An error occurred. Please try again."),
          QStringLiteral("Close")},
         {"fr",
          QStringLiteral("Aucun flux de mises à jour n'est configuré."),
+         QStringLiteral("L'adresse configurée du flux de mises à jour n'est pas valide."),
          QStringLiteral("Échec de la mise à jour"),
          QStringLiteral("Une erreur s'est produite. Veuillez réessayer."),
          QStringLiteral("Fermer")},
+    };
+    const struct
+    {
+        const char *what;
+        QString setting;
+        QString Language::*text;
+    } feedSettings[] = {
+        {"no feed", QString(), &Language::noFeed},
+        {"a mistyped feed address",
+         QStringLiteral("htps:/updates example"),
+         &Language::invalidAddress},
     };
     const struct
     {
@@ -136,28 +166,33 @@ TEST_F(UpdateCheckWithoutFeed, EachCheckAndTheStatusSayThatNoFeedIsConfigured)
              check->click();
          }},
     };
-    for (const auto &language : languages) {
-        SCOPED_TRACE(language.language);
-        ASSERT_NO_FATAL_FAILURE(build(language.language));
-        // Before any check, About already says why nothing is checked.
-        EXPECT_EQ(about->statusText(), language.noFeed);
-        for (const auto &entryPoint : entryPoints) {
-            SCOPED_TRACE(entryPoint.name);
-            entryPoint.check();
-            AppDialog *alert = waitForAlert();
-            QStringList texts;
-            for (const QLabel *label : alert->findChildren<QLabel *>())
-                texts.append(label->text());
-            EXPECT_TRUE(texts.contains(language.noFeed)) << texts.join(u'|').toStdString();
-            EXPECT_FALSE(texts.contains(language.failed));
-            EXPECT_FALSE(texts.contains(language.tryAgain));
-            QStringList buttons;
-            for (const AppButton *button : alert->findChildren<AppButton *>())
-                buttons.append(button->text());
-            EXPECT_EQ(buttons, QStringList{language.close});
-            alert->closeWith(QVariant());
-            // About's status line.
-            EXPECT_EQ(about->statusText(), language.noFeed);
+    for (const auto &feedSetting : feedSettings) {
+        SCOPED_TRACE(feedSetting.what);
+        setFeedSetting(feedSetting.setting);
+        for (const auto &language : languages) {
+            SCOPED_TRACE(language.language);
+            ASSERT_NO_FATAL_FAILURE(build(language.language));
+            // Before any check, About already says why nothing is checked.
+            EXPECT_EQ(about->statusText(), language.*feedSetting.text);
+            for (const auto &entryPoint : entryPoints) {
+                SCOPED_TRACE(entryPoint.name);
+                entryPoint.check();
+                AppDialog *alert = waitForAlert();
+                QStringList texts;
+                for (const QLabel *label : alert->findChildren<QLabel *>())
+                    texts.append(label->text());
+                EXPECT_TRUE(texts.contains(language.*feedSetting.text))
+                    << texts.join(u'|').toStdString();
+                EXPECT_FALSE(texts.contains(language.failed));
+                EXPECT_FALSE(texts.contains(language.tryAgain));
+                QStringList buttons;
+                for (const AppButton *button : alert->findChildren<AppButton *>())
+                    buttons.append(button->text());
+                EXPECT_EQ(buttons, QStringList{language.close});
+                alert->closeWith(QVariant());
+                // About's status line.
+                EXPECT_EQ(about->statusText(), language.*feedSetting.text);
+            }
         }
     }
 }

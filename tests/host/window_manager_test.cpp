@@ -22,12 +22,16 @@ TEST(WindowManagerTest, SizesCentresAndShowsTheRegisteredWindow)
     EXPECT_FALSE(manager.isVisible());
 
     manager.setMinimumSize(QSizeF(500, 400));
-    manager.setSize(QSizeF(300.4, 900.6));
+    manager.setSize(QSizeF(300.4, 450.6));
     EXPECT_EQ(window.minimumSize(), QSize(500, 400));
-    EXPECT_EQ(window.size(), QSize(500, 901));
+    EXPECT_EQ(window.size(), QSize(500, 451));
+    // The screen's available area bounds the window, frame included; the minimum still applies.
+    const QRect available = window.screen()->availableGeometry();
+    manager.setSize(QSizeF(300, available.height() + 2000));
+    EXPECT_EQ(window.width(), 500);
+    EXPECT_EQ(window.frameGeometry().height(), available.height());
 
     manager.center();
-    const QRect available = window.screen()->availableGeometry();
     EXPECT_LE((window.frameGeometry().center() - available.center()).manhattanLength(), 1);
 
     manager.show();

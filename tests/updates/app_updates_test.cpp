@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -251,7 +252,7 @@ TEST_F(AppUpdatesTest, ACheckWithoutAFeedLeavesTheLastFailureLog)
     EXPECT_EQ(warnings.size(), 1);
 }
 
-// A check without a feed to read has nothing to try again; every other failure asks to.
+// A check that the feed setting stopped has nothing to try again; every other failure asks to.
 TEST_F(AppUpdatesTest, AnnouncesEveryManualCheckAndAlertsForUpToDateAndFailed)
 {
     showWindow();
@@ -273,6 +274,11 @@ TEST_F(AppUpdatesTest, AnnouncesEveryManualCheckAndAlertsForUpToDateAndFailed)
          UpdateError::make(QStringLiteral("No update feed is configured.")),
          QStringLiteral("No update feed is configured."),
          QString()},
+        {ResultKind::failed,
+         UpdateError::make(
+             QStringLiteral("The update feed address is not valid: it must be an https address.")),
+         QStringLiteral("The configured update feed address is not valid."),
+         QString()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title.toStdString());
@@ -290,13 +296,13 @@ TEST_F(AppUpdatesTest, AnnouncesEveryManualCheckAndAlertsForUpToDateAndFailed)
         alert->closeWith(QVariant());
         settle();
     }
-    EXPECT_EQ(announced.count(), 4);
+    EXPECT_EQ(announced.count(), qsizetype(std::size(cases)));
 
     m_client->nextResult = ResultKind::available;
     m_client->nextError = nullptr;
     m_updates->checkForUpdates();
     settle();
-    EXPECT_EQ(announced.count(), 5);
+    EXPECT_EQ(announced.count(), qsizetype(std::size(cases)) + 1);
     EXPECT_TRUE(openDialogs().isEmpty());
 }
 

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -210,6 +211,52 @@ TEST_F(SelfUpdateClientTest, WithoutAnEndpointEachCheckSaysSoOnce)
     EXPECT_EQ(check(*client)->kind(), ResultKind::failed);
     const QString report = client->state().problemReport().toPlainText();
     EXPECT_EQ(report.count(QStringLiteral("Failed: ")), 1) << report.toStdString();
+}
+
+// A feed setting that names no address the updater may use is the user's mistake to mend: each
+// check fails on it as on any other failure, with a report, rather than reading as no feed.
+TEST_F(SelfUpdateClientTest, AFeedSettingThatIsNoAllowedAddressFailsEachCheck)
+{
+    const QString invalid
+        = QStringLiteral("The update feed address is not valid: it must be an https address.");
+    const struct
+    {
+        const char *what;
+        QString setting;
+        bool loggedAsNoAddress;
+    } cases[] = {
+        {"a mistyped address", QStringLiteral("htps:/updates example"), true},
+        {"a host without a scheme", QStringLiteral("updates.example.com/kelvora/"), true},
+        {"plain http to another machine", QStringLiteral("http://updates.example.com/"), false},
+        {"another scheme", QStringLiteral("ftp://updates.example.com/kelvora/"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QSettings(settingsPath(), QSettings::IniFormat)
+            .setValue(UpdateSettings::feedEndpointKey, c.setting);
+        QStringList warnings;
+        const auto logged = Logger::root().onRecord([&](const LogRecord &record) {
+            if (record.loggerName == QStringLiteral("kelvora.updates")
+                && record.level >= Level::WARNING) {
+                warnings.append(record.message);
+            }
+        });
+        const auto client = startClient();
+        ASSERT_EQ(client->state().kind(), Kind::failed);
+        EXPECT_EQ(errorText(*client), invalid);
+
+        const auto result = check(*client);
+        EXPECT_EQ(result->kind(), ResultKind::failed);
+        EXPECT_EQ(result->error()->message(), invalid);
+        EXPECT_EQ(client->state().kind(), Kind::failed);
+        EXPECT_EQ(reportedError(*client), invalid);
+        EXPECT_TRUE(client->state().problemReport().toPlainText().contains(
+            QStringLiteral("Failed: ") + invalid));
+        EXPECT_EQ(
+            warnings.contains(QStringLiteral("The update-feed endpoint setting is not an address")),
+            c.loggedAsNoAddress);
+    }
+    EXPECT_EQ(m_server.totalRequests(), 0);
 }
 
 TEST_F(SelfUpdateClientTest, DecidesFromTheSignedRelease)

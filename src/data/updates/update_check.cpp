@@ -29,12 +29,14 @@ UpdateCheck::UpdateCheck(QNetworkAccessManager *network,
 QCoro::Task<UpdateCheck::Outcome> UpdateCheck::run(QUrl endpoint)
 {
     m_feedAddress = endpoint;
+    // Checked before the path is added: adding it clears the parse error of a setting that is no
+    // address.
+    if (!isAllowedUpdateAddress(endpoint))
+        throw UpdateError(UpdateError::invalidFeedAddressMessage);
     QString path = m_feedAddress.path();
     if (!path.endsWith(u'/'))
         path += u'/';
     m_feedAddress.setPath(path + UpdateFeed::fileName);
-    if (!isAllowedUpdateAddress(m_feedAddress))
-        throw UpdateError(QStringLiteral("The update feed must be an https address."));
 
     m_steps.add(QStringLiteral("Reading the feed at %1").arg(redactedAddress(m_feedAddress)));
     const QByteArray feed

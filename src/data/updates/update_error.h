@@ -34,6 +34,14 @@ public:
     {
         return !isPlatformError() && m_message == noFeedConfiguredMessage;
     }
+    // A feed setting that names no address the updater may use. A failure like any other, but one
+    // that only the setting mends, so the application names it rather than asking to try again.
+    static inline const QString invalidFeedAddressMessage
+        = QStringLiteral("The update feed address is not valid: it must be an https address.");
+    bool isInvalidFeedAddress() const
+    {
+        return !isPlatformError() && m_message == invalidFeedAddressMessage;
+    }
 
     const QString &message() const { return m_message; }
     bool isPlatformError() const { return m_code.has_value(); }

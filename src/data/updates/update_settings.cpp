@@ -28,7 +28,6 @@ std::optional<QUrl> UpdateSettings::feedEndpoint() const
     if (!endpoint.isValid() || endpoint.isRelative()) {
         Logger::get(QStringLiteral("kelvora.updates"))
             .warning(QStringLiteral("The update-feed endpoint setting is not an address"));
-        return std::nullopt;
     }
     return endpoint;
 }

@@ -33,7 +33,8 @@ public:
     UpdateSettings &operator=(UpdateSettings &&) noexcept;
     ~UpdateSettings();
 
-    // None when no endpoint is configured or the setting is not an address.
+    // None when no endpoint is configured. A setting that is not an address is logged and given
+    // as it is, for the check to refuse: a mistyped endpoint is a mistake to mend, not no feed.
     std::optional<QUrl> feedEndpoint() const;
     void setFeedEndpoint(const QUrl &endpoint);
 

@@ -1,7 +1,7 @@
 #include "pages/about/update_status_text.h"
 
-#include "data/updates/update_error.h"
 #include "data/updates/update_state.h"
+#include "widgets/updates/feed_setting_text.h"
 
 QString UpdateStatusText::of(const UpdateClient *client, const AppLocalizations &l10n)
 {
@@ -21,12 +21,9 @@ QString UpdateStatusText::of(const UpdateClient *client, const AppLocalizations 
         return l10n.updateDownloaded();
     case UpdateState::Kind::installing:
         return l10n.installingUpdate();
-    case UpdateState::Kind::failed: {
-        // Without a feed nothing failed that another try could mend.
-        const auto &error = client->state().error();
-        return error && error->isNoFeedConfigured() ? l10n.noUpdateFeedIsConfigured()
-                                                    : l10n.updateFailed();
-    }
+    case UpdateState::Kind::failed:
+        return FeedSettingText::of(client->state().error().get(), l10n)
+            .value_or(l10n.updateFailed());
     case UpdateState::Kind::blockedBySupportPolicy:
         return l10n.updateRequired();
     }

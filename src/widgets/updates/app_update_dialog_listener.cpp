@@ -3,10 +3,10 @@
 #include "core/detached_task.h"
 #include "core/future_result.h"
 #include "core/logging/logger.h"
-#include "data/updates/update_error.h"
 #include "l10n/app_localizations.h"
 #include "widgets/app_alert.h"
 #include "widgets/updates/app_update_dialog.h"
+#include "widgets/updates/feed_setting_text.h"
 
 #include <QEvent>
 #include <QScopeGuard>
@@ -128,10 +128,9 @@ void AppUpdateDialogListener::onManualCheckChanged()
         showAppAlertDialog(this, nullptr, texts.upToDate(), {.height = alertHeight});
         break;
     case ManualCheckResult::Kind::failed:
-        // Without a feed another try cannot help: the answer says why nothing was checked.
-        if (result->error() && result->error()->isNoFeedConfigured()) {
-            showAppAlertDialog(
-                this, nullptr, texts.noUpdateFeedIsConfigured(), {.height = alertHeight});
+        // When the feed setting stopped the check another try cannot help: the answer says why.
+        if (const auto feedSetting = FeedSettingText::of(result->error().get(), texts)) {
+            showAppAlertDialog(this, nullptr, *feedSetting, {.height = alertHeight});
         } else {
             showAppAlertDialog(this,
                                createAlertText(texts.anErrorOccurred()),
