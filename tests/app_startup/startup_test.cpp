@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -98,6 +99,11 @@ struct StoreProblem
     QByteArray state;
     QStringList told;
 };
+
+void PrintTo(const StoreProblem &problem, std::ostream *out)
+{
+    *out << problem.name;
+}
 
 class StoreProblemAtStart : public testing::TestWithParam<StoreProblem>
 {};
