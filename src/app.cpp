@@ -124,8 +124,11 @@ QCoro::Task<> App::initializeEngine()
         appLog().severe(QStringLiteral("The engine could not be initialised"),
                         LogError::fromException(e));
         if (self) {
-            self->m_failure = new StartupFailure(AppLocalizations::of(self).engineCouldNotStart(),
-                                                 QString::fromUtf8(e.what()));
+            // Another copy runs on the store, and this start could not hand over to it.
+            const QString message = self->m_calls.dataFolderInUse()
+                ? AppLocalizations::of(self).kelvoraIsAlreadyRunning()
+                : AppLocalizations::of(self).engineCouldNotStart();
+            self->m_failure = new StartupFailure(message, QString::fromUtf8(e.what()));
             self->setContent(self->m_failure);
         }
         co_return;

@@ -3,6 +3,7 @@
 #include "quor/api/initialize.h"
 #include "quor/api/onboarding.h"
 #include "quor/api/ui.h"
+#include "quor/engine_data_folder.h"
 
 #include <QFuture>
 
@@ -21,4 +22,8 @@ struct AppEngineCalls final
         = &::writeOnboardingState;
     std::function<QFuture<void>()> initializeEngine = &::initializeEngine;
     std::function<QFuture<void>()> shutdownEngine = &::shutdownEngine;
+    // Whether another process holds the engine's data folder, which the engine then refuses.
+    std::function<bool()> dataFolderInUse = [] {
+        return EngineDataFolder::isInUse(EngineDataFolder::path());
+    };
 };

@@ -9,7 +9,9 @@
 #include "l10n/toolkit_translations.h"
 #include "platform/platform_services.h"
 #include "quor/api/ui.h"
+#include "quor/engine_data_folder.h"
 #include "quor/quor_lib.h"
+#include "running_copy.h"
 #include "startup_failure.h"
 #include "theme/app_fonts.h"
 
@@ -84,11 +86,37 @@ QCoro::Task<> configureWindow()
     }
 }
 
+// Whether a copy already running on the engine's data folder took this start over by bringing
+// its window to the front, so that this one ends. Otherwise this one listens for later starts,
+// unless a copy that gave no answer listens already: whether that one still holds the store, the
+// engine's start tells.
+QCoro::Task<bool> handedOverToRunningCopy()
+{
+    const QString folder = EngineDataFolder::path();
+    // Without a folder nothing is stored, so there is nothing to share.
+    if (folder.isEmpty())
+        co_return false;
+    const QString name = RunningCopy::serverName(folder);
+    const RunningCopy::Answer answer = co_await RunningCopy::askToShow(name);
+    if (answer == RunningCopy::Answer::shown) {
+        appMainLog().info(QStringLiteral("Kelvora already runs on %1; its window was brought to "
+                                         "the front")
+                              .arg(folder));
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        co_return true;
+    }
+    if (answer == RunningCopy::Answer::absent)
+        (new RunningCopy(qApp))->listen(name);
+    co_return false;
+}
+
 QCoro::Task<> run()
 {
     try {
         setupLogging();
         installToolkitTranslations(AppLocalizations::of().localeName());
+        if (co_await handedOverToRunningCopy())
+            co_return;
         loadAppFonts();
         co_await QuorLib::instance().init();
         ExtraLicenses::load();

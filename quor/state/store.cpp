@@ -227,6 +227,7 @@ QString Store::startProblem()
 void Store::close()
 {
     const std::lock_guard lock(m_mutex);
+    m_lock.release();
     m_loaded = false;
     m_document = QJsonObject();
     m_saveBlockedBy.clear();
@@ -245,6 +246,7 @@ void Store::ensureLoaded()
 {
     if (m_loaded)
         return;
+    m_lock.acquire(dataDirectory());
     m_loaded = true;
     m_document = QJsonObject();
     m_saveBlockedBy.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/store_lock.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -45,10 +47,12 @@ public:
     void keepLockedUntilSaved(std::unique_lock<std::mutex> lock,
                               const std::function<void()> &onSaved = {});
 
-    // Reads the document now unless it was read already.
+    // Reads the document now unless it was read already. Any use of the store reads it first,
+    // and throws OperationError, reading and changing nothing, while another process uses its
+    // data folder.
     void load();
-    // Forgets the document, so that the next use reads the file again. Every change was saved
-    // or refused when it was made, so nothing is left to save.
+    // Forgets the document and lets go of the data folder, so that the next use reads the file
+    // again. Every change was saved or refused when it was made, so nothing is left to save.
     void close();
 
     // Why the store did not start from the document on disk, in words for the user; empty
@@ -85,6 +89,7 @@ private:
 
     const std::function<QJsonObject()> m_newDocument;
     std::mutex m_mutex;
+    StoreLock m_lock;
     bool m_loaded = false;
     QString m_path;
     QJsonObject m_document;

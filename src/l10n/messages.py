@@ -59,6 +59,8 @@ message("engineLibraryCouldNotBeLoaded", "Kelvora could not load its lighting en
         "Kelvora n'a pas pu charger son moteur d'éclairage.")
 message("engineCouldNotStart", "Kelvora's lighting engine could not start.",
         "Le moteur d'éclairage de Kelvora n'a pas pu démarrer.")
+message("kelvoraIsAlreadyRunning", "Kelvora is already running.",
+        "Kelvora est déjà en cours d'exécution.")
 
 message("continueTutorial", "Continue Tutorial", "Continuer le tutoriel")
 message("doYouWantToContinueTheTutorial",

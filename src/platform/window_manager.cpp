@@ -74,6 +74,7 @@ void WindowManager::focus() const
 {
     if (!m_window)
         return;
+    m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
     m_window->raise();
     m_window->activateWindow();
 }

@@ -29,7 +29,7 @@ public:
     // Centres the window on the available area of the screen it is on.
     void center() const;
     void show() const;
-    // Raises the window and gives it the keyboard focus.
+    // Restores the window if it was minimised, raises it and gives it the keyboard focus.
     void focus() const;
 
 private:

@@ -2,6 +2,7 @@
 #include "app_lifecycle.h"
 #include "app_main.h"
 #include "data/updates/app_updates.h"
+#include "l10n/app_localizations.h"
 #include "platform/platform_services.h"
 #include "support/await.h"
 #include "support/engine_test.h"
@@ -55,6 +56,9 @@ public:
             ++shutdowns;
             return QtFuture::makeReadyFuture();
         };
+        calls.dataFolderInUse = [this] {
+            return folderInUse;
+        };
         return calls;
     }
 
@@ -76,6 +80,8 @@ public:
     QList<UIConfig> writes;
     QList<OnboardingState> onboardingWrites;
     bool failWrites = false;
+    // Whether another process holds the engine's data folder.
+    bool folderInUse = false;
     bool writtenAfterShutdown = false;
     int shutdowns = 0;
 };
@@ -202,15 +208,36 @@ TEST_F(RootView, TheShellStacksTheProvidersInOrderAroundTheHomePage)
     EXPECT_NE(AppUpdates::of(app->home()), nullptr);
 }
 
+// A start that could not hand over to the copy running on the store is told so: the engine
+// refused the store because that copy holds it.
 TEST_F(RootView, AFailedInitialisationShowsWhyInsteadOfTheRing)
 {
-    engine->initialized.start();
-    engine->initialized.setException(std::make_exception_ptr(std::runtime_error("no audio host")));
-    engine->initialized.finish();
-    test::waitUntil([&] { return app->failure() != nullptr && !app->progressRing(); });
-    EXPECT_FALSE(app->engineReady());
-    EXPECT_EQ(app->shell(), nullptr);
-    EXPECT_EQ(app->failure()->detail(), QStringLiteral("no audio host"));
+    const struct
+    {
+        const char *language;
+        bool folderInUse;
+        const char *message;
+    } cases[] = {
+        {"en", false, "Kelvora's lighting engine could not start."},
+        {"en", true, "Kelvora is already running."},
+        {"fr", true, "Kelvora est déjà en cours d'exécution."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        AppLocalizations::setCurrent(QLocale(QString::fromLatin1(c.language)));
+        stop();
+        start();
+        engine->folderInUse = c.folderInUse;
+        engine->initialized.start();
+        engine->initialized.setException(
+            std::make_exception_ptr(std::runtime_error("no audio host")));
+        engine->initialized.finish();
+        test::waitUntil([&] { return app->failure() != nullptr && !app->progressRing(); });
+        EXPECT_FALSE(app->engineReady());
+        EXPECT_EQ(app->shell(), nullptr);
+        EXPECT_EQ(app->failure()->message(), QString::fromUtf8(c.message));
+        EXPECT_EQ(app->failure()->detail(), QStringLiteral("no audio host"));
+    }
 }
 
 TEST_F(RootView, ResizeBurstStoresTheLastSizeOnce)

@@ -22,6 +22,8 @@ namespace kill_safety {
 namespace {
 
 const QString storeCheckFileName = QStringLiteral("state.json");
+// The engine's lock on the folder: the killed driver's until the check's own engine takes it over.
+const QString storeCheckLockName = QStringLiteral("engine.lock");
 
 QStringList storeCheckEntries(const QString &directory)
 {
@@ -44,7 +46,7 @@ void checkBesideStore(const QString &dataDirectory,
                       QStringList &problems)
 {
     for (const QString &name : storeCheckEntries(dataDirectory)) {
-        if (name != storeCheckFileName && !allowed(name))
+        if (name != storeCheckFileName && name != storeCheckLockName && !allowed(name))
             problems.append(QStringLiteral("left beside the store: %1").arg(name));
     }
 }

@@ -1,4 +1,5 @@
 #include "core/logging/logger.h"
+#include "engine_phase.h"
 #include "quor/api/app_releases.h"
 #include "quor/api/initialize.h"
 #include "quor/api/onboarding.h"
@@ -79,32 +80,9 @@ TEST(EngineLevels, MapOntoApplicationLevels)
         EXPECT_EQ(quor::levelFromEngine(QString::fromLatin1(text)), level) << text;
 }
 
-// Persistence is checked across real processes: this executable runs itself with a phase.
-const char phaseVariable[] = "KELVORA_TEST_PHASE";
-
-QString phase()
-{
-    return qEnvironmentVariable(phaseVariable);
-}
-
-QProcess *startPhase(const QString &name, const QString &dataDir, const QString &test)
-{
-    auto *process = new QProcess;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(phaseVariable), name);
-    env.insert(QStringLiteral("KELVORA_ENGINE_DATA"), dataDir);
-    process->setProcessEnvironment(env);
-    process->start(QCoreApplication::applicationFilePath(),
-                   {QStringLiteral("--gtest_filter=PersistencePhase.") + test});
-    return process;
-}
-
-void runPhase(const QString &name, const QString &dataDir, const QString &test)
-{
-    std::unique_ptr<QProcess> process(startPhase(name, dataDir, test));
-    ASSERT_TRUE(process->waitForFinished(30000));
-    EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardOutput().toStdString();
-}
+using test::phase;
+using test::runPhase;
+using test::startPhase;
 
 TEST(PersistencePhase, Write)
 {

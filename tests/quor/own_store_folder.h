@@ -27,22 +27,36 @@ protected:
         m_usual = qgetenv("KELVORA_ENGINE_DATA");
     }
 
-    void TearDown() override { restartOn(m_usual); }
+    void TearDown() override { await(startOn(m_usual)); }
 
     // Starts the engine on a new folder holding `state` as its state file, or no file at all.
     void startWith(const std::optional<QByteArray> &state)
     {
+        makeFolder(state);
+        restart();
+    }
+
+    // Makes a new folder holding `state` as its state file, or no file at all, without starting
+    // the engine on it.
+    void makeFolder(const std::optional<QByteArray> &state)
+    {
+        // The engine lets go of the folder it used last before that folder goes.
+        await(shutdownEngine());
         m_folder.emplace();
         if (state) {
             QFile file(stateFile());
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(*state);
         }
-        restartOn(QFile::encodeName(m_folder->path()));
     }
 
     // Starts the engine again on the folder it used last.
-    void restart() { restartOn(QFile::encodeName(m_folder->path())); }
+    void restart() { await(startOnFolder()); }
+
+    // The engine's start on the folder, for a test that expects it to fail.
+    QFuture<void> startOnFolder() { return startOn(QFile::encodeName(folder())); }
+
+    QString folder() const { return m_folder->path(); }
 
     QString stateFile() const
     {
@@ -75,11 +89,11 @@ protected:
     }
 
 private:
-    static void restartOn(const QByteArray &folder)
+    static QFuture<void> startOn(const QByteArray &folder)
     {
         await(shutdownEngine());
         qputenv("KELVORA_ENGINE_DATA", folder);
-        await(initializeEngine());
+        return initializeEngine();
     }
 
     QString heldStateFile() const { return m_held.filePath(QStringLiteral("state.json")); }
