@@ -50,23 +50,22 @@ Item named(const QList<Item> &items, const QString &name)
     throw std::runtime_error("nothing is named " + name.toStdString());
 }
 
-const Section effects{
-    QStringLiteral("effects"),
-    [](const QString &name) { test::await(Effect::create().copyWith({.name = name}).write()); },
-    [] { return namesOf(test::await(Effect::list())); },
-    [](const QString &name) {
-        test::await(Effect::deleteById(named(test::await(Effect::list()), name).id()));
-    },
-};
+// Effects and effect mixes are kept alike.
+template<class Value>
+Section library(const char *key)
+{
+    return {
+        QString::fromLatin1(key),
+        [](const QString &name) { test::await(Value::create().copyWith({.name = name}).write()); },
+        [] { return namesOf(test::await(Value::list())); },
+        [](const QString &name) {
+            test::await(Value::deleteById(named(test::await(Value::list()), name).id()));
+        },
+    };
+}
 
-const Section mixes{
-    QStringLiteral("effectMixes"),
-    [](const QString &name) { test::await(EffectMix::create().copyWith({.name = name}).write()); },
-    [] { return namesOf(test::await(EffectMix::list())); },
-    [](const QString &name) {
-        test::await(EffectMix::deleteById(named(test::await(EffectMix::list()), name).id()));
-    },
-};
+const Section effects = library<Effect>("effects");
+const Section mixes = library<EffectMix>("effectMixes");
 
 const Section schemes{
     QStringLiteral("colorSchemes"),
